@@ -64,6 +64,10 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+# A signal that comes before the program runs is kept for it: the script
+# must not end at once and leave the program starting on its own.
+early_signal=""
+trap 'early_signal=1' TERM INT
 
 if [ "${1:-}" = "--sim" ]; then
   shift
@@ -97,15 +101,18 @@ folder=$(cd "$folder" && pwd)
 # The program reads the folder again from where it runs.
 if [ -n "${VNA_PROGRAM_DIR:-}" ]; then export VNA_PROGRAM_DIR="$folder"; fi
 
-# The program writes its process id first, so a signal reaches it even under
-# xvfb-run (which ends at once on a signal and leaves its display behind).
+# The program writes its process id once it catches signals, so a signal
+# reaches it even under xvfb-run (which ends at once on a signal and leaves
+# its display behind) and never ends it before it can leave cleanly.
 launch=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting under xvfb-run (set QT_QPA_PLATFORM=offscreen to run headless)." >&2
   launch=(xvfb-run -a)
 fi
-(cd "$folder" && exec setsid "${launch[@]}" sh -c 'echo $$ >"$0"; exec "$@"' "$tmp/app.pid" "$bin/vna" ${args[@]+"${args[@]}"}) &
+(cd "$folder" && VNA_PID_FILE="$tmp/app.pid" exec setsid ${launch[@]+"${launch[@]}"} "$bin/vna" ${args[@]+"${args[@]}"}) &
 apppid=$!
+trap pass_on TERM INT
+if [ -n "$early_signal" ]; then pass_on; fi
 
 status=0
 vna_wait_child "$apppid" pass_on || status=$?

@@ -7,6 +7,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +58,7 @@ std::vector<QPointer<QObject>> g_garbage;
 int g_dispatch_depth = 0;
 
 int g_signal_pipe[2] = {-1, -1};
+QSocketNotifier* g_signal_notifier = nullptr;
 Form* g_signal_target = nullptr;
 bool g_end_requested = false;
 
@@ -208,6 +212,27 @@ bool EndRequested() {
   return g_end_requested;
 }
 
+void CatchEndSignals() {
+  if (g_signal_pipe[0] >= 0) return;
+  if (pipe(g_signal_pipe) != 0) return;
+  fcntl(g_signal_pipe[0], F_SETFL, O_NONBLOCK);
+  fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  // A launcher that waits to pass a signal on learns the process id only
+  // now, when the signal would be caught (written whole, then renamed).
+  if (const char* pid_file = getenv("VNA_PID_FILE"); pid_file && *pid_file) {
+    const std::string tmp = std::string(pid_file) + ".new";
+    if (FILE* f = fopen(tmp.c_str(), "w")) {
+      const bool ok = fprintf(f, "%d\n", static_cast<int>(getpid())) > 0;
+      if (fclose(f) == 0 && ok) rename(tmp.c_str(), pid_file);
+    }
+  }
+}
+
 void SetSignalCloseTarget(Form* form) {
   g_signal_target = form;
   if (!form) {
@@ -216,22 +241,18 @@ void SetSignalCloseTarget(Form* form) {
   }
   // A request that came before the window opened reaches it now.
   if (g_end_requested && form->IsOpen()) PostEvent(*form, kEvClose);
-  if (g_signal_pipe[0] >= 0 || !g_dispatcher) return;
-  if (pipe(g_signal_pipe) != 0) return;
-  fcntl(g_signal_pipe[0], F_SETFL, O_NONBLOCK);
-  fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);
-  auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, g_dispatcher);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+  if (!g_dispatcher) return;
+  CatchEndSignals();
+  if (g_signal_pipe[0] < 0 || g_signal_notifier) return;
+  // A signal caught before the event loop ran waits in the pipe: the
+  // notifier reports it on the loop's first pass.
+  g_signal_notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, g_dispatcher);
+  QObject::connect(g_signal_notifier, &QSocketNotifier::activated, [] {
     char buf[16];
     while (read(g_signal_pipe[0], buf, sizeof buf) > 0) {
     }
     OnEndRequest();
   });
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
 }
 
 }  // namespace vna

@@ -80,6 +80,10 @@ void PostEvent(Form& form, int id, int ctl_id = 0, int wparam = 0, int x = 0, in
 // this is called again with the open window. nullptr turns it off and forgets
 // a request.
 void SetSignalCloseTarget(Form* form);
+// SIGINT and SIGTERM are caught from here on and kept until a close target
+// takes them: the program calls it first thing, so a signal that comes while
+// it is still starting ends it through its exit sequence, not at once.
+void CatchEndSignals();
 // True once a signal asked the program to end.
 bool EndRequested();
 

@@ -369,6 +369,7 @@ void ExitSequence() {
 }
 
 int MainProgram(int argc, char** argv) {
+  CatchEndSignals();
   PlatformInit(argc, argv);
   // From here on SIGINT and SIGTERM end the program cleanly, even while a
   // box of the start-up waits for a person.
