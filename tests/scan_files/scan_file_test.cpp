@@ -183,6 +183,32 @@ TEST_F(ScanFileA, LoadedLimitsAreMadeValid) {
   }
 }
 
+// Limits that do not cover the points: the replay draws each point with its
+// own values, and the exit save writes them back as the file held them.
+TEST_F(ScanFileA, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
+  const std::vector<std::string> golden = CrLfLines(GoldenFile("port_a.scn"));
+  for (const char* start : {" 5", " 1.75"}) {
+    SCOPED_TRACE(start);
+    test::ClearScanArrays();
+    PortB_on = 0;
+    LoadFrom(dir.Write("limits.scn", Edited({{4, start}, {5, " 6"}})));
+    EXPECT_EQ(vna_status, 0);
+    const double f[] = {1, 1.5, 2}, z[] = {50, 100, 25.125}, p[] = {0, 0.5, -0.25};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(scanA_freq[i], f[i]) << i;
+      EXPECT_DOUBLE_EQ(readA_zmag[i], z[i]) << i;
+      EXPECT_DOUBLE_EQ(readA_phase[i], p[i]) << i;
+      EXPECT_DOUBLE_EQ(scanA_zmag[i], z[i]) << i;
+    }
+    save_mode = 1;
+    SaveScanA();
+    const std::vector<std::string> saved = CrLfLines(dir.Read("ZiviRURGraph.scn"));
+    ASSERT_EQ(saved.size(), golden.size());
+    EXPECT_EQ(std::vector<std::string>(saved.begin() + 17, saved.begin() + 26),
+              std::vector<std::string>(golden.begin() + 17, golden.begin() + 26));
+  }
+}
+
 TEST_F(ScanFileA, OldFormatIsLoadedAfterAWarning) {
   std::vector<std::string> l = CrLfLines(GoldenFile("port_a.scn"));
   l[1] = " 120 ";
