@@ -132,6 +132,18 @@ class LineSource {
     }
     return true;
   }
+  // The file ends with its last row: a row after it means a point count
+  // below the rows the file holds, whose rest would be dropped unseen.
+  // Blank lines at the end are no rows.
+  bool AtEnd(int points) {
+    while (!FileEof(data_file)) {
+      Next();
+      if (line_buf.find_first_not_of(" \t") != std::string::npos) {
+        return Bad("It holds more rows than its" + NumStr(points) + " points.");
+      }
+    }
+    return true;
+  }
   // A table's frequencies rise from row to row (equal ones are kept).
   bool Rising(double freq, double before) {
     return freq >= before || Bad("Its frequency is below the one of the row before.");
@@ -436,7 +448,7 @@ bool ReadCalFile(LoadedCal& c) {
     p.ratio_high = Field(2);
     p.phase_high = Field(3) / 57.3;
   }
-  return true;
+  return in.AtEnd(n);
 }
 
 void TakeModelBlock(const LoadedCal& c) {

@@ -187,6 +187,16 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        [](Lines& l) { l.resize(IndexOf(l, " Open Circuit:") + 4); },
        87212,
        {"//87212"}},
+      // A count below the rows the file holds: the rows after the count's
+      // last would be dropped without a word.
+      {"a high row after the last",
+       [](Lines& l) {
+         l.push_back(
+             "  10    11.0000000      1.8437500      5.000000  1426    5.0150   24.2500   1  "
+             "High_range");
+       },
+       87212,
+       {"//87212"}},
       {"ends before the high table",
        [](Lines& l) { l.resize(IndexOf(l, "B High range")); },
        87212,
@@ -401,6 +411,9 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
     }
   });
   Load(flat);
+  const std::string more =
+      Damaged([](Lines& l) { l.push_back("  10    11.0  1.8  5.0  1426  5.0  1.0  1"); });
+  Load(more);
   EXPECT_EQ(
       Boxes(),
       (std::vector<std::string>{
@@ -416,6 +429,8 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
           "//87212|error in file\r\n" + flat +
               "\r\n on line  89\r\nIts table lies at one frequency: no scan fits "
               "inside it.",
+          "//87212|error in file\r\n" + more +
+              "\r\n on line  143\r\nIt holds more rows than its 10 points.",
       }));
 }
 
