@@ -209,6 +209,36 @@ TEST_F(ScanFileA, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
   }
 }
 
+// A replay ends at the calibration's end: the companion's rows of the
+// points it did not reach are still those points' own values (as a replay
+// over the whole scan gives them), and the save leaves the point in hand
+// alone.
+TEST_F(ScanFileA, TheCompanionHoldsEveryPointsOwnValues) {
+  PortB_on = 0;
+  const std::string path = dir.Write("in.scn", GoldenFile("port_a.scn"));
+  LoadFrom(path);
+  SaveAs("whole.scn");
+  std::vector<std::string> want = CrLfLines(dir.Read("whole.csv"));
+  for (int i = 0; i < 3; ++i) scanA_Rs[i] = scanA_Xs[i] = 77;  // an earlier scan's
+  cal_end_freq = 1.2;
+  LoadFrom(path);
+  EXPECT_EQ(scan_npoints, 1);
+  const double kept_swr = swr, kept_freq = freq, kept_zmag = Zmag;
+  SaveAs("short.scn");
+  EXPECT_EQ(swr, kept_swr);
+  EXPECT_EQ(freq, kept_freq);
+  EXPECT_EQ(Zmag, kept_zmag);
+  std::vector<std::string> csv = CrLfLines(dir.Read("short.csv"));
+  ASSERT_EQ(csv.size(), 8u);
+  csv[0] = want[0];
+  EXPECT_EQ(csv, want);
+  const std::vector<std::string> whole = CrLfLines(dir.Read("whole.scn"));
+  const std::vector<std::string> short_scn = CrLfLines(dir.Read("short.scn"));
+  ASSERT_EQ(short_scn.size(), whole.size());
+  EXPECT_EQ(std::vector<std::string>(short_scn.begin() + 17, short_scn.begin() + 26),
+            std::vector<std::string>(whole.begin() + 17, whole.begin() + 26));
+}
+
 TEST_F(ScanFileA, OldFormatIsLoadedAfterAWarning) {
   std::vector<std::string> l = CrLfLines(GoldenFile("port_a.scn"));
   l[1] = " 120 ";
