@@ -541,6 +541,23 @@ TEST_F(CalFileErrors, AMissingFile) {
   }
 }
 
+// Without an instrument a file of the other model stays unread: only the
+// load that shows its summary says why.
+TEST_F(CalFileErrors, AFileOfTheOtherModelWaitsForItsInstrument) {
+  for (int summary : {0, 1}) {
+    SCOPED_TRACE(summary);
+    StartModel("7306", 0);
+    FillCalibration(12, false);
+    const CalSnapshot before = CalSnapshot::Take();
+    EXPECT_EQ(Load(kGolden, summary), kStatusCalNeedsInstrument);
+    EXPECT_TRUE(SameCalibration(before, CalSnapshot::Take()));
+    const std::vector<std::string> said{
+        " Calibration|This calibration file was made on the other model of the VNA.\rWithout "
+        "the VNA (demonstration mode) it cannot be loaded."};
+    EXPECT_EQ(Boxes(), summary == 1 ? said : std::vector<std::string>{});
+  }
+}
+
 TEST_F(CalFileErrors, AChannelWithoutAUsableFileHasNoPortBCalibration) {
   const std::string damaged = Damaged(SetStarting(" Open Circuit:", " nothing"));
   for (const std::string& path : {dir / "missing.chan3", damaged}) {
