@@ -50,8 +50,10 @@ constexpr int kStatusCalNeedsInstrument = 34510;
 // loaded, else the failure's status after its message (none for a missing
 // file without an instrument, and under api_busy only the messages the
 // system always shows). A file larger than any calibration file is refused
-// unread; a table row without its numbers, or a frequency below the one of
-// the row before, ends the load. The whole file is checked before anything
+// unread; a table row without its numbers, a frequency below the one of the
+// row before or beyond what a calibration measures (the model's range and
+// the points a calibration measures past its end), or a row after the last
+// point's, ends the load. The whole file is checked before anything
 // is taken:
 // a file that fails leaves the tables, the calibration settings, the flags
 // and the names exactly as they were, except that with a multiplexer channel

@@ -61,12 +61,18 @@ struct LoadedCal {
   double band_lo[kOscBandSize] = {}, band_hi[kOscBandSize] = {};
 };
 
-// Within min_freq .. maximumfreq, to the file's 6 decimals; before the
-// model is known only its lower end holds.
+// A calibration measures on past its end (at most maximumfreq) until three
+// points lie beyond it: three steps of at most 2 MHz, each point moved up
+// off a spur by less than half a MHz, the last one before the end too. Its
+// last rows may lie that far above the instrument's range.
+constexpr double kCalOverrunMHz = 3 * 2 + 4 * 0.5;
+
+// Within min_freq .. maximumfreq and the calibration's overrun past it, to
+// the file's 6 decimals; before the model is known only its lower end holds.
 bool InstrumentRange(double freq) {
   constexpr double kSlack = 0.000001;
   if (!(freq >= min_freq - kSlack)) return false;
-  return maximumfreq <= min_freq || freq <= maximumfreq + kSlack;
+  return maximumfreq <= min_freq || freq <= maximumfreq + kCalOverrunMHz + kSlack;
 }
 
 // The next line of the file into line_buf. A file that ends before the
@@ -126,12 +132,24 @@ class LineSource {
     }
     return true;
   }
+  // The file ends with its last row: a row after it means a point count
+  // below the rows the file holds, whose rest would be dropped unseen.
+  // Blank lines at the end are no rows.
+  bool AtEnd(int points) {
+    while (!FileEof(data_file)) {
+      Next();
+      if (line_buf.find_first_not_of(" \t") != std::string::npos) {
+        return Bad("It holds more rows than its" + NumStr(points) + " points.");
+      }
+    }
+    return true;
+  }
   // A table's frequencies rise from row to row (equal ones are kept).
   bool Rising(double freq, double before) {
     return freq >= before || Bad("Its frequency is below the one of the row before.");
   }
-  // A row's frequency is one the instrument measures: a calibration holds
-  // no reading beyond its range.
+  // A row's frequency is one a calibration of the instrument measures: its
+  // range, and the points a calibration measures past its end.
   bool Measurable(double freq) {
     return InstrumentRange(freq) || Bad("Its frequency lies outside the instrument's range, up to" +
                                         NumStr(Rnd(maximumfreq)) + " MHz.");
@@ -430,7 +448,7 @@ bool ReadCalFile(LoadedCal& c) {
     p.ratio_high = Field(2);
     p.phase_high = Field(3) / 57.3;
   }
-  return true;
+  return in.AtEnd(n);
 }
 
 void TakeModelBlock(const LoadedCal& c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "platform/draw.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "scan/replayed_points.h"
 #include "scan/scan_a.h"
 #include "scan/state.h"
+#include "shell/complex.h"
 #include "shell/menus.h"
 #include "shell/quoted_text.h"
 #include "shell/state.h"
@@ -96,6 +99,30 @@ void WriteTrailer(TextFile& f) {
   Line(f, 0);
 }
 
+// The values a scan or replay worked out for point i: SWR, Rs, Xs, |Z| and
+// phase. A replay ends at the calibration's end and leaves the points after
+// it without them (no SWR, |Z| 0, an earlier scan's Rs and Xs): those are
+// worked out from the point's own |Z| and phase as the replay does, and the
+// point in hand (freq, swr and the others) stays as it was.
+struct CompanionRow {
+  double swr, rs, xs, zmag, phase;
+};
+CompanionRow RowOfPoint(int i) {
+  if (scanA_swr[i] >= 1 && scanA_zmag[i] == readA_zmag[i]) {
+    return {scanA_swr[i], scanA_Rs[i], scanA_Xs[i], scanA_zmag[i], scanA_phase[i]};
+  }
+  double* const point[] = {&freq, &Zmag, &Zphase,  &freq_plot, &point_Rs, &point_Xs,   &Rp,
+                           &Xp,   &rho,  &rho_mag, &rho_phase, &swr,      &return_loss};
+  double kept[std::size(point)];
+  for (size_t k = 0; k < std::size(point); ++k) kept[k] = *point[k];
+  const Complex kept_s11 = s11;
+  ReplayPointA(i);
+  const CompanionRow row{swr, point_Rs, point_Xs, Zmag, Zphase};
+  for (size_t k = 0; k < std::size(point); ++k) *point[k] = kept[k];
+  s11 = kept_s11;
+  return row;
+}
+
 // The spreadsheet rows: frequency, SWR, Rs, Xs, |Z|, phase in degrees, rho,
 // return loss and reflected power in percent.
 void WriteCompanion(TextFile& f, int n) {
@@ -105,14 +132,14 @@ void WriteCompanion(TextFile& f, int n) {
   WriteText(f, "Z0," + NumStr(Zref));
   WriteText(f, "Freq(MHz),SWR,Rs,Xs,Zmag,Phase(deg),Rho,ReturnLoss,%ReflectedPower");
   for (int i = 0; i < n; ++i) {
-    const double s = scanA_swr[i];
+    const CompanionRow p = RowOfPoint(i);
+    const double s = p.swr;
     const double rho = (s - 1) / (s + 1);
     // A perfect match has no finite return loss: 200 dB stands for it.
     const double rl = rho > 1e-10 ? -20 * std::log10(rho) : 200;
     const double f_single = static_cast<float>(scanA_freq[i] + 0.0000005);
     std::string row = NumStr(f_single);
-    for (double v : {s, scanA_Rs[i], scanA_Xs[i], scanA_zmag[i], scanA_phase[i] * 57.29588, rho, rl,
-                     rho * rho * 100}) {
+    for (double v : {s, p.rs, p.xs, p.zmag, p.phase * 57.29588, rho, rl, rho * rho * 100}) {
       row += ", " + NumStr(v);
     }
     WriteText(f, row);

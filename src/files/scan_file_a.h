@@ -23,7 +23,9 @@ enum : int {
 // the old file kept. Limits that no scan can have are refused with a box
 // (while the main loop runs); with no measured point (after a band scan, or
 // none yet) nothing is written, and the dialog save says so. In TDR mode it
-// saves the TDR data instead.
+// saves the TDR data instead. Every companion row is its point's own: a
+// point the last replay did not reach (past the calibration's end) is worked
+// out from its |Z| and phase.
 // save_mode is 0 afterwards (not after the TDR branch).
 void SaveScanA();
 

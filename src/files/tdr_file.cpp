@@ -113,9 +113,10 @@ TdrFileLines ReadTdrLines() {
     f.problem = "Its point count (line 5) is" + NumStr(n) + "; it must be 4 to 2099.";
     return f;
   }
+  const int need = kHeaderLines + n + 1;
   if (!read(n + 1)) {
     f.problem = "It ends after line" + NumStr(f.lines.size()) + ";" + NumStr(n) + " points need" +
-                NumStr(kHeaderLines + n + 1) + " lines.";
+                NumStr(need) + " lines.";
     return f;
   }
   // Lines 1, 3 and 4 are texts; every other line holds a number, also those
@@ -124,6 +125,16 @@ TdrFileLines ReadTdrLines() {
   for (int k = 2; k <= kHeaderLines + n + 1; ++k) {
     if (k == 3 || k == 4 || HoldsNumber(f.Line(k))) continue;
     f.problem = "Line" + NumStr(k) + " holds no number, where one belongs.";
+    return f;
+  }
+  // The file ends with its last response: values after it mean a count
+  // below what the file holds, whose rest would be dropped unseen. Blank
+  // lines at the end are no values.
+  while (!FileEof(data_file)) {
+    ReadDataLine(need + 1);
+    if (line_buf.find_first_not_of(" \t") == std::string::npos) continue;
+    f.problem = "It goes on after line" + NumStr(need) + ";" + NumStr(n) + " points need" +
+                NumStr(need) + " lines.";
     return f;
   }
   const double feet = f.Value(17);

@@ -15,7 +15,8 @@ void SaveTDR(int auto_save);
 // auto_save 0 asks with the open dialog; otherwise reads the path in
 // file_name. A file that cannot be opened is ignored silently; a file larger
 // than any TDR file, whose point count is not 4..2099, that ends before its
-// last response line, that holds a line without a number where one belongs,
+// last response line or goes on after it (blank lines aside), that holds a
+// line without a number where one belongs,
 // whose frequency step no instrument has, or whose rho full scale, feet per
 // sample or averaging no trace can be drawn with, is refused with a message,
 // and nothing changes. A loaded trace is drawn with its own point count and

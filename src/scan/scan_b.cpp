@@ -418,7 +418,8 @@ bool PortBScan::PointValues(bool& read_now) {
   // Halted before the first reading: the scan has no reading of its own to
   // show or store.
   if (live && scan_running == 0 && read_points == 0) return false;
-  if (scan_running == 0) return true;
+  // A replay shows every stored point with its own values, also past the
+  // graph's end or after Halt: no point takes another's.
   if (!live) {
     freq = scanB_freq[scanloop];
     point_s21db = s21_dB[scanloop];
@@ -428,6 +429,7 @@ bool PortBScan::PointValues(bool& read_now) {
     swr = scanB_swr[scanloop];
     return true;
   }
+  if (scan_running == 0) return true;
   // A later channel is only its difference to channel 1's reading of the
   // point: without one there is nothing to show or store.
   if (multichan_scan != 0 && mux_chan > 1 && !HasChannelOneReading(scanloop)) {
@@ -602,12 +604,18 @@ void PortBScan::DrawPoint(const Rows& row) {
 
 // The point into the stored scan, and on to the next one.
 void PortBScan::StorePoint(const Rows& row) {
-  if (live && scanloop == 0) {
-    // The first point of the new scan replaces the stored one.
+  if (scanloop == 0) {
     const int n = std::clamp(Numscanpts + 1, 0, kScanArraySize);
-    std::fill(s21_dB, s21_dB + n, 0.0);
-    std::fill(scanB_phase, scanB_phase + n, 0.0);
+    // A point the scan does not reach has no group delay of its own.
+    std::fill(delay_B, delay_B + n, 0.0);
+    if (live) {
+      // The first point of the new scan replaces the stored one.
+      std::fill(s21_dB, s21_dB + n, 0.0);
+      std::fill(scanB_phase, scanB_phase + n, 0.0);
+    }
   }
+  // A replay stores each point's own values back (a value that is not a
+  // number becomes one).
   s21_dB[scanloop] = Finite(point_s21db, kNoDb);
   scanB_phase[scanloop] = Finite(Zphase, 0);
   scanB_s11rl[scanloop] = Finite(s11_rl, 0);

@@ -22,7 +22,10 @@ enum : int {
 // Runs the scan inside the caller, letting window events through every 5
 // points so that Halt can stop it (the rest of the list then repeats the
 // last reading). A live scan needs a Port B calibration; a replay needs
-// none and sends nothing to the instrument. Afterwards scanb_ok is 1,
+// none, sends nothing to the instrument and shows every stored point with
+// its own values, past the graph's end and after Halt too; the points it
+// does not reach (past the calibration's end) have no group delay (0).
+// Afterwards scanb_ok is 1,
 // scan_npoints holds the points stored and avg_delay the mean delay.
 // vna_status is 0 after a good scan; a scan that was refused or whose
 // reading failed keeps that status, whatever the commands after it said,

@@ -9,7 +9,10 @@
 
 #include "calibration/cal_file.h"
 #include "calibration/cal_fixture.h"
+#include "calibration/cal_port_a.h"
 #include "instrument/freq_plan.h"
+#include "scan/freq_list.h"
+#include "scan/state.h"
 #include "shell/state.h"
 
 namespace vna::test {
@@ -184,6 +187,16 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        [](Lines& l) { l.resize(IndexOf(l, " Open Circuit:") + 4); },
        87212,
        {"//87212"}},
+      // A count below the rows the file holds: the rows after the count's
+      // last would be dropped without a word.
+      {"a high row after the last",
+       [](Lines& l) {
+         l.push_back(
+             "  10    11.0000000      1.8437500      5.000000  1426    5.0150   24.2500   1  "
+             "High_range");
+       },
+       87212,
+       {"//87212"}},
       {"ends before the high table",
        [](Lines& l) { l.resize(IndexOf(l, "B High range")); },
        87212,
@@ -241,9 +254,22 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        87212,
        {"//87212"},
        0},
-      {"a short row at 1200.01 MHz",
+      // A calibration measures at most three steps of 2 MHz past its end,
+      // each moved up a little off the spurs.
+      {"a short row beyond a calibration's overrun",
        SetAfter(" Short Circuit:", 10,
-                "    9   1200.010000      9.1250     -4.7500  1426    5.0150    1  short"),
+                "    9   1208.010000      9.1250     -4.7500  1426    5.0150    1  short"),
+       87212,
+       {"//87212"}},
+      {"a short row at a negative frequency",
+       SetAfter(" Short Circuit:", 1,
+                "    0   -1.000000      0.1250     -2.5000  2459    1.0000    2  short"),
+       87212,
+       {"//87212"}},
+      {"a Port B row beyond a calibration's overrun",
+       SetAfter("B Low range", 10,
+                "   9    1208.0100000      0.5703125     12.500000  1426    5.0150   24.2500   1  "
+                "Low_range"),
        87212,
        {"//87212"}},
       {"a short row below the instrument",
@@ -385,6 +411,9 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
     }
   });
   Load(flat);
+  const std::string more =
+      Damaged([](Lines& l) { l.push_back("  10    11.0  1.8  5.0  1426  5.0  1.0  1"); });
+  Load(more);
   EXPECT_EQ(
       Boxes(),
       (std::vector<std::string>{
@@ -400,6 +429,8 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
           "//87212|error in file\r\n" + flat +
               "\r\n on line  89\r\nIts table lies at one frequency: no scan fits "
               "inside it.",
+          "//87212|error in file\r\n" + more +
+              "\r\n on line  143\r\nIt holds more rows than its 10 points.",
       }));
 }
 
@@ -510,6 +541,23 @@ TEST_F(CalFileErrors, AMissingFile) {
   }
 }
 
+// Without an instrument a file of the other model stays unread: only the
+// load that shows its summary says why.
+TEST_F(CalFileErrors, AFileOfTheOtherModelWaitsForItsInstrument) {
+  for (int summary : {0, 1}) {
+    SCOPED_TRACE(summary);
+    StartModel("7306", 0);
+    FillCalibration(12, false);
+    const CalSnapshot before = CalSnapshot::Take();
+    EXPECT_EQ(Load(kGolden, summary), kStatusCalNeedsInstrument);
+    EXPECT_TRUE(SameCalibration(before, CalSnapshot::Take()));
+    const std::vector<std::string> said{
+        " Calibration|This calibration file was made on the other model of the VNA.\rWithout "
+        "the VNA (demonstration mode) it cannot be loaded."};
+    EXPECT_EQ(Boxes(), summary == 1 ? said : std::vector<std::string>{});
+  }
+}
+
 TEST_F(CalFileErrors, AChannelWithoutAUsableFileHasNoPortBCalibration) {
   const std::string damaged = Damaged(SetStarting(" Open Circuit:", " nothing"));
   for (const std::string& path : {dir / "missing.chan3", damaged}) {
@@ -551,6 +599,23 @@ TEST_F(CalFileErrors, ValuesAtTheEdgeOfEachCheckLoad) {
        SetAfter(" Short Circuit:", 10,
                 "    9   1200.000000      9.1250     -4.7500  1426    5.0150    1  short"),
        [] { EXPECT_EQ(cal_end_freq, 1200); }},
+      // The points a calibration measures past its end, the model's top.
+      {"a last row just past the instrument's top",
+       SetAfter(" Short Circuit:", 10,
+                "    9   1200.010000      9.1250     -4.7500  1426    5.0150    1  short"),
+       [] { EXPECT_EQ(cal_end_freq, 1200.01); }},
+      {"a last row at the end of a calibration's overrun",
+       [](Lines& l) {
+         l[IndexOf(l, " Short Circuit:") + 10] =
+             "    9   1208.000000      9.1250     -4.7500  1426    5.0150    1  short";
+         l[IndexOf(l, "B Low range") + 10] =
+             "   9    1208.0000000      0.5703125     12.500000  1426    5.0150   24.2500   1  "
+             "Low_range";
+       },
+       [] {
+         EXPECT_EQ(cal_end_freq, 1208);
+         EXPECT_EQ(CalDataB[9].freq, 1208);
+       }},
       {"a first row at its bottom",
        SetAfter(" Short Circuit:", 1,
                 "    0    0.005000      0.1250     -2.5000  2459    1.0000    2  short"),
@@ -579,6 +644,74 @@ TEST_F(CalFileErrors, ValuesAtTheEdgeOfEachCheckLoad) {
     EXPECT_NEAR(CalDataA[0].shortR, 0.125, 1e-12);
     EXPECT_EQ(cal_file_name, "damaged.vcal");
     c.check();
+  }
+}
+
+// The frequencies of a standard calibration as earlier versions measured
+// them: the pass went on past the model's maximum until three points lay
+// beyond it, each moved off the spurs as the pass moves it.
+std::vector<double> EarlierStandardCalibrationFreqs() {
+  CalinProgress = 1;
+  scan_running = 1;
+  start_freq = 0.005;
+  end_freq = maximumfreq;
+  const double clk4 = dds_clk4;
+  std::vector<double> freqs;
+  double step = 0.002;
+  freq = 0.005;
+  for (int i = 0, overrun = 0; overrun < 4; ++i) {
+    StdCalPoint(i, freq, step);
+    dds_clk4 = ddsclk1 / 4;
+    NextFreq();
+    dds_clk4 = clk4;
+    freqs.push_back(freq);
+    freq = NextCalFreq(freq, step, maximumfreq);
+    if (freq > maximumfreq) ++overrun;
+  }
+  CalinProgress = 0;
+  scan_running = 0;
+  return freqs;
+}
+
+// A full-range calibration written by an earlier version ends with its three
+// points past the model's maximum: it loads on both models, as the
+// calibration file, through an export and as a channel's file.
+TEST_F(CalFileErrors, AFullRangeCalibrationOfEarlierVersionsLoads) {
+  struct Case {
+    const char* model;
+    int api, chan;
+  };
+  const Case cases[] = {{"uhf", 0, 0}, {"7306", 0, 0}, {"uhf", 1, 0}, {"7306", 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.model << " api " << c.api << " channel " << c.chan);
+    StartModel(c.model, 1);
+    const std::vector<double> freqs = EarlierStandardCalibrationFreqs();
+    const int n = static_cast<int>(freqs.size());
+    ASSERT_GT(freqs[n - 3], maximumfreq);
+    ASSERT_LE(freqs[n - 4], maximumfreq + 0.5);
+    FillCalibration(n, true);
+    for (int i = 0; i < n; ++i) CalDataA[i].freq = CalDataB[i].freq = freqs[i];
+    cal_start_freq = freqs.front();
+    cal_end_freq = freqs.back();
+    std_cal = 1;
+    mux_chan = c.chan;
+    const std::string path = dir / (c.chan != 0 ? "std.chan2" : "std.vcal");
+    if (c.chan != 0) cal_save_name = dir / "std.vcal";
+    Save(c.chan != 0 ? "std.chan2" : "std.vcal");
+    ClearCalibration();
+    testhook::ClearLogs();
+    api_busy = c.api;
+    EXPECT_EQ(Load(path), 0);
+    api_busy = 0;
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(cal_points, n);
+    EXPECT_EQ(PortA_cal, 1);
+    EXPECT_EQ(PortB_cal, 1);
+    EXPECT_NEAR(cal_end_freq, freqs.back(), 1e-6);
+    EXPECT_NEAR(CalDataA[n - 1].freq, freqs.back(), 1e-6);
+    EXPECT_NEAR(CalDataB[n - 1].freq, freqs.back(), 1e-6);
+    EXPECT_NEAR(CalDataA[n - 1].shortR, 0.125 + (n - 1), 1e-6);
+    mux_chan = 0;
   }
 }
 

@@ -224,6 +224,61 @@ TEST_F(ScanFileB, SaveLoadSaveGivesTheSameFileAndTheReplayKeepsThePoints) {
   EXPECT_EQ(second, first);
 }
 
+// Limits that do not cover the points (other limits, a start above the end,
+// a step of 0, which the reader replaces with limits of its own): the
+// replay draws each point with its own values, and the exit save writes
+// them back as the file held them.
+TEST_F(ScanFileB, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
+  const std::vector<std::pair<int, std::string>> limits[] = {
+      {{4, " 1"}, {5, " 2"}, {6, " 0.5"}},
+      {{4, " 20"}, {5, " 11"}, {6, " 0.5"}},
+      {{4, " 10"}, {5, " 11"}, {6, " 0"}},
+  };
+  const std::vector<std::string> golden = CrLfLines(GoldenFile("port_b.scnb"));
+  const std::vector<std::string> golden_csv = CrLfLines(GoldenFile("port_b_B.csv"));
+  for (const auto& edit : limits) {
+    SCOPED_TRACE(edit[0].second + edit[1].second + edit[2].second);
+    test::ClearScanArrays();
+    PortB_on = 1;
+    LoadBFrom(dir.Write("limits.scnb", EditedB(edit)));
+    EXPECT_EQ(vna_status, 0);
+    const double s[] = {-3, -6.25, -40}, p[] = {0.5, -0.25, 1}, rl[] = {-20, -15.5, -30};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_DOUBLE_EQ(s21_dB[i], s[i]);
+      EXPECT_NEAR(scanB_phase[i], p[i], 1e-12);
+      EXPECT_DOUBLE_EQ(scanB_s11rl[i], rl[i]);
+    }
+    save_mode = 1;
+    SaveScanB();
+    // The point records (lines 30 to 49) as the file held them, and the
+    // companion's frequency, S21 and phase of every row.
+    const std::vector<std::string> saved = CrLfLines(dir.Read("ZiviRURGraphB.scnb"));
+    ASSERT_EQ(saved.size(), golden.size());
+    EXPECT_EQ(std::vector<std::string>(saved.begin() + 29, saved.begin() + 49),
+              std::vector<std::string>(golden.begin() + 29, golden.begin() + 49));
+    const std::vector<std::string> csv = CrLfLines(dir.Read("ZiviRURGraphB_B.csv"));
+    ASSERT_EQ(csv.size(), golden_csv.size());
+    for (size_t r = 5; r < csv.size(); ++r) {
+      EXPECT_EQ(csv[r].substr(0, csv[r].rfind(',')),
+                golden_csv[r].substr(0, golden_csv[r].rfind(',')));
+    }
+  }
+}
+
+// A replay that ends at the calibration's end leaves the group delay of the
+// points it did not reach empty, not an earlier scan's.
+TEST_F(ScanFileB, PointsAReplayDoesNotReachHaveNoEarlierDelay) {
+  for (int i = 0; i < 4; ++i) delay_B[i] = 77;
+  cal_end_freq = 10.2;
+  PortB_on = 1;
+  LoadBFrom(dir.Write("in.scnb", GoldenFile("port_b.scnb")));
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_EQ(scan_npoints, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(delay_B[i], 0) << i;
+  EXPECT_DOUBLE_EQ(s21_dB[2], -40);
+}
+
 TEST_F(ScanFileB, OldFormatIsLoadedAfterAWarning) {
   std::vector<std::string> l = CrLfLines(GoldenFile("port_b.scnb"));
   l[1] = " 4070 ";

@@ -183,6 +183,62 @@ TEST_F(ScanFileA, LoadedLimitsAreMadeValid) {
   }
 }
 
+// Limits that do not cover the points: the replay draws each point with its
+// own values, and the exit save writes them back as the file held them.
+TEST_F(ScanFileA, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
+  const std::vector<std::string> golden = CrLfLines(GoldenFile("port_a.scn"));
+  for (const char* start : {" 5", " 1.75"}) {
+    SCOPED_TRACE(start);
+    test::ClearScanArrays();
+    PortB_on = 0;
+    LoadFrom(dir.Write("limits.scn", Edited({{4, start}, {5, " 6"}})));
+    EXPECT_EQ(vna_status, 0);
+    const double f[] = {1, 1.5, 2}, z[] = {50, 100, 25.125}, p[] = {0, 0.5, -0.25};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(scanA_freq[i], f[i]) << i;
+      EXPECT_DOUBLE_EQ(readA_zmag[i], z[i]) << i;
+      EXPECT_DOUBLE_EQ(readA_phase[i], p[i]) << i;
+      EXPECT_DOUBLE_EQ(scanA_zmag[i], z[i]) << i;
+    }
+    save_mode = 1;
+    SaveScanA();
+    const std::vector<std::string> saved = CrLfLines(dir.Read("ZiviRURGraph.scn"));
+    ASSERT_EQ(saved.size(), golden.size());
+    EXPECT_EQ(std::vector<std::string>(saved.begin() + 17, saved.begin() + 26),
+              std::vector<std::string>(golden.begin() + 17, golden.begin() + 26));
+  }
+}
+
+// A replay ends at the calibration's end: the companion's rows of the
+// points it did not reach are still those points' own values (as a replay
+// over the whole scan gives them), and the save leaves the point in hand
+// alone.
+TEST_F(ScanFileA, TheCompanionHoldsEveryPointsOwnValues) {
+  PortB_on = 0;
+  const std::string path = dir.Write("in.scn", GoldenFile("port_a.scn"));
+  LoadFrom(path);
+  SaveAs("whole.scn");
+  std::vector<std::string> want = CrLfLines(dir.Read("whole.csv"));
+  for (int i = 0; i < 3; ++i) scanA_Rs[i] = scanA_Xs[i] = 77;  // an earlier scan's
+  cal_end_freq = 1.2;
+  LoadFrom(path);
+  EXPECT_EQ(scan_npoints, 1);
+  const double kept_swr = swr, kept_freq = freq, kept_zmag = Zmag;
+  SaveAs("short.scn");
+  EXPECT_EQ(swr, kept_swr);
+  EXPECT_EQ(freq, kept_freq);
+  EXPECT_EQ(Zmag, kept_zmag);
+  std::vector<std::string> csv = CrLfLines(dir.Read("short.csv"));
+  ASSERT_EQ(csv.size(), 8u);
+  csv[0] = want[0];
+  EXPECT_EQ(csv, want);
+  const std::vector<std::string> whole = CrLfLines(dir.Read("whole.scn"));
+  const std::vector<std::string> short_scn = CrLfLines(dir.Read("short.scn"));
+  ASSERT_EQ(short_scn.size(), whole.size());
+  EXPECT_EQ(std::vector<std::string>(short_scn.begin() + 17, short_scn.begin() + 26),
+            std::vector<std::string>(whole.begin() + 17, whole.begin() + 26));
+}
+
 TEST_F(ScanFileA, OldFormatIsLoadedAfterAWarning) {
   std::vector<std::string> l = CrLfLines(GoldenFile("port_a.scn"));
   l[1] = " 120 ";

@@ -441,6 +441,12 @@ TEST_F(TdrFileTest, RefusedFilesChangeNothing) {
          return dir.Write("r.tdr", Join(lines));
        }(),
        "Line 58 holds no number, where one belongs."},
+      // A count below its values: the values after the count's last would
+      // be dropped without a word.
+      {"a count below its values", Variant({{5, " 255"}}, -1, "u.tdr"),
+       "It goes on after line 284; 255 points need 284 lines."},
+      {"a value after the last response", dir.Write("v.tdr", full + " 0.5\r\n"),
+       "It goes on after line 285; 256 points need 285 lines."},
       // Its frequency step is one of an instrument.
       {"frequency step 1e250", Variant({{6, " 1e250"}}, -1, "s.tdr"), kStep},
       {"frequency step -1.25", Variant({{6, " -1.25"}}, -1, "t.tdr"), kStep},
