@@ -295,15 +295,19 @@ bool StandardStage(double short_load, double short_ref) {
   return PassFinished(StandardPass(2));
 }
 
-// Step 35: the comment the file keeps. The dialog offers the calibration's
-// own comment (or its parameters) rather than the graph's.
+// A comment that is a calibration's parameters line, as the comment dialog
+// offers it.
+bool IsParametersLine(const std::string& comment) {
+  const size_t first = comment.find_first_not_of(' ');
+  return first != std::string::npos && comment.compare(first, 15, "Cal parameters:") == 0;
+}
+
+// Step 35: the comment the file keeps: the user's own from the calibration
+// before, else this calibration's parameters; the earlier calibration's
+// parameters line would state its range, not this one's.
 void CalComment(const std::string& parameters) {
-  const std::string offered = cal_comment.size() < 2 ? parameters : cal_comment;
-  const std::string graph_comment = last_comment_A;
-  last_comment_A = offered;
-  EnterComment();
-  if (!(dlg_result == 1 && !dlg_text1.empty())) last_comment_A = graph_comment;
-  cal_comment = msg_text;
+  EnterCalComment(cal_comment.size() < 2 || IsParametersLine(cal_comment) ? parameters
+                                                                           : cal_comment);
 }
 
 // Steps 30..38 with the three passes done: test, Port B, comment, file.
@@ -363,6 +367,18 @@ void Finish() {
 }
 
 }  // namespace
+
+void EnterCalComment(const std::string& offered) {
+  // The dialog offers the comment it remembers for the graph shown: for
+  // this once, the calibration's.
+  std::string& shown =
+      tdr_mode != 0 ? tdr_title : PortB_on != 0 ? last_comment_B : last_comment_A;
+  const std::string graph_comment = shown;
+  shown = offered;
+  EnterComment();
+  if (!(dlg_result == 1 && !dlg_text1.empty())) shown = graph_comment;
+  cal_comment = msg_text;
+}
 
 void StdCalPoint(int i, double& f, double& step) {
   if (i <= 22) {

@@ -3,6 +3,8 @@
 // CalDataA, checked, tested and saved.
 #pragma once
 
+#include <string>
+
 namespace vna {
 
 // The guided calibration over cal_start_freq .. cal_end_freq (cal_band 0:
@@ -17,6 +19,13 @@ namespace vna {
 // for saving. vna_status: 7321 after a step-size failure (a multiplier
 // change within two points).
 void CalA();
+
+// The " Enter a comment" dialog for the calibration's file, offering
+// `offered` rather than the graph's comment: cal_comment becomes the text
+// entered, or `offered` when the dialog is left without one. A text entered
+// also becomes the graph's title, as any comment does; otherwise the graph
+// keeps its comment.
+void EnterCalComment(const std::string& offered);
 
 // Two-multiplier model only: the ratio of Port A gain 5 to gain 1, read at
 // 1 MHz (gain 5 at 20 % amplitude), into PortA_HiGain; a ratio outside 4..6

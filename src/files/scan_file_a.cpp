@@ -64,7 +64,7 @@ std::string AutomaticName(int mode) {
 // ---- Writing ----
 
 void WriteHeader(TextFile& f, int n) {
-  WriteText(f, scan_stamp + "    prog_ver= VNA" + model + "_" + prog_ver + prog_subver);
+  WriteText(f, scanA_stamp + "    prog_ver= VNA" + model + "_" + prog_ver + prog_subver);
   WriteText(f, NumStr(scan_format_A) + (plot_at_zero != 0 ? "     plot_at_zero" : " "));
   Line(f, n);
   const ScanLimits& l = scanA_limits;  // the stored scan's own
@@ -284,7 +284,7 @@ double TrailerValue(const ScanFileA& s, int t) {
 
 // Puts a file that was read whole in place of the stored scan.
 void TakeScanFile(const ScanFileA& s) {
-  scan_stamp = s.stamp;
+  scanA_stamp = s.stamp;
   plot_at_zero = s.plot_at_zero;
   scan_extra_value = 0;
   Numscanpts = s.points;

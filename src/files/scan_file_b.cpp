@@ -49,7 +49,7 @@ std::string CompanionName(const std::string& name) {
 // ---- Writing ----
 
 void WriteHeader(TextFile& f, int n) {
-  WriteText(f, scan_stamp + "    prog_ver= " + prog_ver + prog_subver);
+  WriteText(f, scanB_stamp + "    prog_ver= " + prog_ver + prog_subver);
   WriteText(f, NumStr(scan_format_B) + (plot_at_zero != 0 ? "     plot_at_zero" : " "));
   Line(f, n);
   const ScanLimits& l = scanB_limits;  // the stored scan's own
@@ -295,7 +295,7 @@ int ReadScanFile(ScanFileB& s) {
 
 // Puts a file that was read whole in place of the stored scan.
 void TakeScanFile(const ScanFileB& s) {
-  scan_stamp = s.stamp;
+  scanB_stamp = s.stamp;
   plot_at_zero = s.plot_at_zero;
   bandscan_mode = 0;
   scan_extra_value = 0;
@@ -419,12 +419,11 @@ void LoadScanB() {
     save_mode = 0;
     return;
   }
-  std::string comment;
   if (save_mode == 0) {
     scanfile::AskForName(" Load Port B Scan File", false, "Port B Scan Files(*.scnb)|*.scnb||",
                          "scnb");
+    // Its name labels no graph: the "File:" comment is the Port A scan's.
     if (!scanfile::IsChoice(file_name)) return;
-    comment = scanfile::CommentForChoice();
   } else if (scan_load_mode == 3) {
     scan_load_mode = 0;  // the command-line file serves the start-up load only
   } else {
@@ -444,7 +443,6 @@ void LoadScanB() {
     vna_status = status;
     return;
   }
-  if (!comment.empty()) scan_comment = comment;
   TakeScanFile(s);
   if (PortB_on != 0) ReplayLoadedScan();
 }

@@ -469,4 +469,12 @@ const std::vector<InitLine>& InitFileLines() {
   return table;
 }
 
+void ApplyInitReadRule(double& setting) {
+  for (const InitLine& l : InitFileLines()) {
+    if (l.double_value != &setting) continue;
+    if (l.read) l.read(setting, SettingNumber(setting));
+    return;
+  }
+}
+
 }  // namespace vna

@@ -34,7 +34,10 @@ extern float freq_single;  // freq at single precision, as last written
 
 // ---- Scan files ----
 extern double scn_const_a, scn_const_b, scn_const_c;  // constants written into Port A scan files
-extern std::string scan_comment;                      // comment of the loaded scan file
+// "File: " and the name of the Port A scan file chosen in the load dialog,
+// which the Port A replay prints beside its results; empty for a measured or
+// automatically loaded scan.
+extern std::string scan_comment;
 extern std::string loaded_scan_name;                  // name of the last loaded scan file
 extern int autosave_flipA;  // digit of the Port A graph saved or recalled last, 0 or 1
 extern int autosave_flipB;  // the same for Port B

@@ -61,29 +61,6 @@ const GridRow& Grid(int zoom) {
   return rows[zoom - 1];
 }
 
-// Size and centre of a chart window at chart_scale, and the radius of the
-// unit circle at a zoom.
-struct SmithGeometry {
-  double s;    // 0.9 chart_scale
-  int W, H;    // window size
-  int cx, cy;  // centre
-  double D;    // radius of the visible chart
-  double P;    // radius of |reflection| = 1 at the zoom
-  int zoom;
-};
-
-SmithGeometry Geometry(int zoom) {
-  SmithGeometry g;
-  g.s = 0.9 * chart_scale;
-  g.W = g.H = Rnd(650 * g.s);
-  g.cx = Rnd(g.s * smith_cx);
-  g.cy = Rnd(g.s * smith_cy);
-  g.D = 250 * g.s;
-  g.zoom = zoom;
-  g.P = g.D * zoom;
-  return g;
-}
-
 // The ring around the chart in the window's background, which hides what
 // the zoomed circles and the trace drew outside it.
 void Mask(Window& w, const SmithGeometry& g) {
@@ -166,8 +143,8 @@ void DrawTrace(Window& w, const SmithGeometry& g, double turn, bool keep_outside
   for (int i = 0; i < n; ++i) {
     point_Rs = scanA_Rs[i];
     point_Xs = scanA_Xs[i];
-    const Reflection r = ChartReflection(point_Rs, point_Xs);
-    int x = ChartPixel(r.re * g.P), y = ChartPixel(r.im * g.P);
+    int x = 0, y = 0;
+    SmithOffsets(g, point_Rs, point_Xs, x, y);
     if (turn != 0) {
       const int xt = Rnd(y * sin_t + x * cos_t);
       const int yt = Rnd(y * cos_t - x * sin_t);
@@ -215,6 +192,24 @@ const char* const kZoomCaptions[5] = {"1X", "2X", "3X", "4X", "5X"};
 
 }  // namespace
 
+SmithGeometry SmithChartGeometry(int zoom) {
+  SmithGeometry g;
+  g.s = 0.9 * chart_scale;
+  g.W = g.H = Rnd(650 * g.s);
+  g.cx = Rnd(g.s * smith_cx);
+  g.cy = Rnd(g.s * smith_cy);
+  g.D = 250 * g.s;
+  g.zoom = zoom;
+  g.P = g.D * zoom;
+  return g;
+}
+
+void SmithOffsets(const SmithGeometry& g, double r, double x, int& ox, int& oy) {
+  const Reflection gamma = ChartReflection(r, x);
+  ox = ChartPixel(gamma.re * g.P);
+  oy = ChartPixel(gamma.im * g.P);
+}
+
 void FindMarkerPoints() {
   for (int i = 1; i <= kMaxMarkers; ++i) marker_points[i] = -1;
   // The stored scan's own frequencies: the start and step in force may be
@@ -238,7 +233,7 @@ void Smith() {
     SUB = "";
     return;
   }
-  const SmithGeometry g = Geometry(ChartStep(smith_zoom));
+  const SmithGeometry g = SmithChartGeometry(ChartStep(smith_zoom));
   if (recycle_on == 0) {
     if (smith_drawn > 0) CloseWindow(smith_win);
     OpenWindow(smith_win, smith_x, smith_y, g.W, g.H,
@@ -294,7 +289,7 @@ void Smith_2() {
     SUB = "";
     return;
   }
-  const SmithGeometry g = Geometry(ChartStep(smith2_zoom));
+  const SmithGeometry g = SmithChartGeometry(ChartStep(smith2_zoom));
   if (smith2_active > 0) CloseWindow(smith2_win);
   OpenWindow(smith2_win, smith2_x, smith2_y, g.W, g.H,
              kWinCaption | kWinSysMenu | kWinMin | kWinTopmost,

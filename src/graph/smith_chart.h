@@ -3,6 +3,24 @@
 
 namespace vna {
 
+// Where a Smith chart window draws at chart_scale: its size, centre and
+// radii. Everything drawn over a chart (trace, marker circles, the cursor's
+// dot, the live dot of point data) takes its pixels from this one geometry.
+struct SmithGeometry {
+  double s;    // 0.9 chart_scale
+  int W, H;    // window size
+  int cx, cy;  // centre
+  double D;    // radius of the visible chart
+  double P;    // radius of |reflection| = 1 at the zoom
+  int zoom;
+};
+SmithGeometry SmithChartGeometry(int zoom);
+
+// Where the impedance R + jX lies on a chart of geometry g: the offsets in
+// pixels of its reflection against the charts' reference from the centre,
+// y upwards (the pixel is (cx + ox, cy - oy)).
+void SmithOffsets(const SmithGeometry& g, double r, double x, int& ox, int& oy);
+
 // marker_points from the marker table: for each marker shown (markerena)
 // below 9000 MHz and within the stored Port A scan's frequencies, the index
 // of its nearest stored point (halves up) plus 1; else -1.

@@ -58,6 +58,12 @@ void DrawDateStamp() {
   graph_stamp = scan_stamp;
 }
 
+void DrawScanStamp(std::string& stored, bool stored_points) {
+  if (live_data == 0) scan_stamp = stored;
+  DrawDateStamp();
+  if (live_data != 0 && stored_points) stored = scan_stamp;
+}
+
 void DrawFilesPanel() {
   Window& w = main_win;
   int tw = 0, h = 0;

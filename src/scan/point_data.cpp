@@ -99,16 +99,13 @@ void DrawSmithDot() {
 }  // namespace
 
 void SmithDotPosition(int& x, int& y) {
-  const double r = chart_scale * 0.78;
-  const int cx = Rnd(r * smith_cx), cy = Rnd(r * smith_cy);
-  const double radius = r * 250 * smith_zoom;
-  const double nr = point_Rs - Zsm_real, ni = point_Xs - Zsm_imag;
-  const double dr = point_Rs + Zsm_real, di = point_Xs + Zsm_imag;
-  const double den = di * di + dr * dr;
-  const double gr = (nr * dr + ni * di) / den;
-  const double gi = (ni * dr - nr * di) / den;
-  x = cx + Rnd(radius * gr);
-  y = cy - Rnd(radius * gi);
+  // The chart's own geometry: the dot lands where the chart's trace, grid
+  // and ruler circle put the same reflection.
+  const SmithGeometry g = SmithChartGeometry(smith_zoom);
+  int ox = 0, oy = 0;
+  SmithOffsets(g, point_Rs, point_Xs, ox, oy);
+  x = g.cx + ox;
+  y = g.cy - oy;
 }
 
 int EnterFreqHandler() {

@@ -18,7 +18,8 @@ void PointDataMode();
 int EnterFreqHandler();
 
 // The Smith dot of the present reading: its pixel in smith_win for the
-// impedance point_Rs + j point_Xs against Zsm_real + j Zsm_imag.
+// impedance point_Rs + j point_Xs against Zsm_real + j Zsm_imag, on the
+// chart as it is drawn at chart_scale and smith_zoom.
 void SmithDotPosition(int& x, int& y);
 
 }  // namespace vna

@@ -286,7 +286,7 @@ void Scan_A() {
       scanA_limits = {start_freq, end_freq, delta_freq};
     }
     SetFont(main_win, "arial", font_size + 1, font_weight);
-    DrawDateStamp();
+    DrawScanStamp(scanA_stamp, live);
     FindResonances();
     PrintResults(zmag_steps, points, failure != 0);
     SetDigits(3);

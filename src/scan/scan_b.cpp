@@ -329,8 +329,9 @@ bool PortBScan::Start() {
     DDSAmplitude(DDS_Amplitude);
     ProgGain();
     scan_from_file = 0;
-    PortA_title.clear();
-    scan_comment.clear();
+    // Its own title goes with the data it replaces; the stored Port A scan
+    // keeps its title and file name.
+    PortB_title.clear();
   }
   if (live && !(PortB_cal > 0 && vna_status == 0 && PortB_Gain > 0)) {
     if (PortB_cal < 1 && vna_present > 0) PortBNotCalibratedBox();
@@ -684,7 +685,7 @@ void PortBScan::StoreScan() {
   }
   CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
   SetFont(main_win, "arial", font_size + 1, font_weight);
-  DrawDateStamp();
+  DrawScanStamp(scanB_stamp, live && scanloop > 0);
   scanhdr_smooth = smoothing;
   scanhdr_avg = average;
   if (read_points > 0 && recycle_on == 0 && autosave_graph > 0 && autosave_block == 0 &&

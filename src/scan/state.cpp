@@ -25,6 +25,7 @@ int Numscanpts = 0, scan_npoints = 0, scanA_npoints = 0, scanB_npoints = 0, scan
     scan_running = 0, rescan_on = 0, live_data = 0;
 ScanLimits scanA_limits, scanB_limits;
 std::string scan_stamp, step_text;
+std::string scanA_stamp, scanB_stamp;
 
 int average_other = 0, fixed_avg = 0, maxsmooth = 0, smoothing_on = 0;
 

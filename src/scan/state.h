@@ -89,6 +89,10 @@ extern int scan_running;        // 1 while a scan or calibration measures
 extern int rescan_on;           // the running scan is a rescan
 extern int live_data;           // 1 = measure the instrument, 0 = replay the stored arrays
 extern std::string scan_stamp;  // date and time stamp of the shown scan
+// Date and time stamp of each port's stored scan: the one its live scan was
+// stamped with, or its file held. Its file is saved with it, and its replay
+// shows it, whatever the other port's scan or a TDR trace was stamped with.
+extern std::string scanA_stamp, scanB_stamp;
 extern std::string step_text;   // text of the step field of the scan and calibration limits
 
 // ---- Averaging and smoothing ----

@@ -76,6 +76,7 @@ void SetScanDefaults() {
   recycle_delay = 300;
   autosave_graph = 1;
   scan_stamp = " ";
+  scanA_stamp = scanB_stamp = " ";
   scan_comment = "";
   PortA_title = "";
   PortB_title = "";

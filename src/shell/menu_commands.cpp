@@ -169,9 +169,7 @@ void PortBCal() {
   calB_only = 1;
   CalB();
   if (calB_error != 0 || PortB_cal != 1) return;
-  msg_text = cal_comment;
-  EnterComment();
-  cal_comment = msg_text;
+  EnterCalComment(cal_comment);
   cal_unsaved = 0;  // set again by SaveCalFile when the chosen file could not be written
   SaveCalFile();
   // The file in force is read back, unless the new calibration stays in

@@ -15,6 +15,7 @@
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
 #include "scan/scan_sim.h"
+#include "scan/stored_scan_files.h"
 #include "shell/dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -143,6 +144,48 @@ TEST_P(CalASim, ScriptedBandCalibrationReadsKnownLoads) {
   KeepPicture(main_win, "cal_a_" + GetParam());
 
   ExpectScansRead(1, 60, 0.37);
+}
+
+// The comment a new calibration offers: the previous calibration's
+// parameters line would state another range, so the new calibration's own
+// is offered; a comment the user wrote is offered again. Accepted as
+// offered, it is what the calibration file holds.
+TEST_F(CalSim, ANewCalibrationOffersItsOwnParametersOrTheUsersComment) {
+  Begin("uhf");
+  const std::string stale = " Cal parameters:  start= 0.100   end= 60.450  delta= 0.150  Load= 50     ";
+  struct Case {
+    std::string previous;
+    bool own_parameters;  // else the previous comment is offered
+  };
+  const Case cases[] = {{stale, true}, {"bench fixture, 1 m cable", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.previous);
+    LoadPrevious(c.previous);
+    ASSERT_EQ(cal_comment, c.previous);
+    AnswerLimits("1", "21", "1");
+    AnswerPrompt("short");
+    AnswerPrompt("open");
+    AnswerPrompt("load");
+    AnswerRstd("50");
+    AnswerBox(kIdNo, " Cal B Option ");
+    AnswerPrompt("");  // save the calibration
+    std::string offered;
+    AnswerCommentAsOffered(offered);
+    testhook::QueueFileAnswer(dir / "new.vcal");
+    AnswerBox(kIdOk, " Calibration");
+    RunBandCal();
+    ExpectScriptFollowed();
+    ASSERT_EQ(PortA_cal, 1);
+    // 1 to 21 MHz in 1 MHz steps and three points beyond: whole numbers,
+    // whose text the decimals in force do not change.
+    ASSERT_EQ(cal_end_freq, 24);
+    const std::string own = " Cal parameters:  start= 1   end= 24  delta= 1  Load= 50     ";
+    EXPECT_EQ(offered, c.own_parameters ? own : c.previous);
+    EXPECT_EQ(cal_comment, offered);
+    const std::vector<std::string> lines = FileLines(dir / "new.vcal");
+    ASSERT_GT(lines.size(), 7u);
+    EXPECT_EQ(lines[7], offered);
+  }
 }
 
 // A calibration ended at each of its questions leaves the calibration in

@@ -19,7 +19,10 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "scan/state.h"
+#include "scan/stored_scan_files.h"
+#include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/state.h"
 #include "support/shell_fixture.h"
 #include "support/watchdog.h"
 
@@ -208,6 +211,34 @@ TEST_F(CalBSim, PortBOnlyNeedsAPortACalibrationAndRunsOverItsLimits) {
   ExpectScriptFollowed();
   EXPECT_EQ(start_freq, 5);  // the scan settings back after the cancel
   EXPECT_EQ(calB_error, 999);
+}
+
+// "PORT B CAL" from the Calibrate menu writes the calibration in force again
+// with its new Port B part: the comment dialog offers the calibration's own
+// comment, not the graph's, and accepted as offered the file keeps it; the
+// graph keeps its title.
+TEST_F(CalBSim, PortBCalibrationFromTheMenuOffersTheCalibrationsOwnComment) {
+  BeginB("uhf");
+  cal_comment = "bench fixture, 1 m cable";
+  PortA_title = last_comment_A = "dipole";  // the graph's comment
+  AnswerBox(kIdOk, " Cal Port B only ");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+  AnswerBox(kIdOk, " Port B Cal");
+  std::string offered;
+  AnswerCommentAsOffered(offered);
+  testhook::QueueFileAnswer(dir / "port_b.vcal");
+  {
+    Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
+    DispatchCommand(39179);
+  }
+  ExpectScriptFollowed();
+  ASSERT_EQ(PortB_cal, 1);
+  EXPECT_EQ(offered, "bench fixture, 1 m cable");
+  EXPECT_EQ(cal_comment, offered);
+  const std::vector<std::string> lines = FileLines(dir / "port_b.vcal");
+  ASSERT_GT(lines.size(), 7u);
+  EXPECT_EQ(lines[7], offered);
+  EXPECT_EQ(PortA_title, "dipole");
 }
 
 TEST_F(CalBSim, CancelAndHaltLeaveNoPortBCalibration) {

@@ -54,9 +54,9 @@ void CalSim::Begin(const std::string& model, std::vector<std::string> args) {
   testhook::ClearLogs();
 }
 
-void CalSim::LoadPrevious() {
+void CalSim::LoadPrevious(const std::string& comment) {
   FillCalibration(12, false);
-  cal_comment = "previous cal";
+  cal_comment = comment;
   const std::string path = dir / "previous.vcal";
   testhook::QueueFileAnswer(path);
   ASSERT_TRUE(SaveCalFile());
@@ -95,6 +95,14 @@ void CalSim::AnswerRstd(const std::string& ohms) {
 
 void CalSim::AnswerBox(int button, const std::string& caption) {
   testhook::QueueMsgBoxAnswer(button, caption);
+}
+
+void CalSim::AnswerCommentAsOffered(std::string& offered) {
+  testhook::Answer a;
+  a.caption = " Enter a comment";
+  a.act = [&offered] { offered = GetCtlText(dlg_comment, 1); };
+  a.press = 2;  // "Enter"
+  testhook::QueueAnswer(a);
 }
 
 void CalSim::AnswerSave(const std::string& comment, const std::string& file) {

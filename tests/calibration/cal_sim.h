@@ -26,8 +26,9 @@ class CalSim : public PointSim {
   void Begin(const std::string& model, std::vector<std::string> args = {});
 
   // A calibration in force before the test's one: a made-up table of 12
-  // points written to "previous.vcal" and loaded the way start-up loads it.
-  void LoadPrevious();
+  // points written with `comment` to "previous.vcal" and loaded the way
+  // start-up loads it.
+  void LoadPrevious(const std::string& comment = "previous cal");
 
   // ---- The person at the instrument ----
   // The " Cal Limits" dialog: start, stop, step, amplitude, averaging.
@@ -40,6 +41,9 @@ class CalSim : public PointSim {
   // The box asking for the standard resistor's value (empty: Cancel).
   void AnswerRstd(const std::string& ohms);
   void AnswerBox(int button, const std::string& caption);
+  // The " Enter a comment" dialog answered with "Enter" as it stands; the
+  // text it offered goes to `offered`, which must outlive the answer.
+  void AnswerCommentAsOffered(std::string& offered);
   // Everything after the standard-resistor pass: no Port B, save with a
   // comment to `file` in the folder (empty: cancel the file dialog), the
   // summary of the file read back.

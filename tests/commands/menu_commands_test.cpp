@@ -144,9 +144,9 @@ TEST_F(CommandsTest, PortBCalibrationSavesOnlyAfterSuccess) {
     PortB_cal = 1;
   });
   DDS_Amplitude = 50;
-  cal_comment = "old";
-  last_comment_A = "my cal";
-  AnswerDialog(" Enter a comment", {}, 2);  // accepts the shown text
+  cal_comment = "my cal";
+  last_comment_A = "graph title";
+  AnswerDialog(" Enter a comment", {}, 2);  // accepts the shown text: the calibration's own
   Pick(39179);
   EXPECT_EQ(Calls(), (Strings{"CalB", "DrawTitle", "SaveCalFile", "GetPortACal(0)"}));
   EXPECT_EQ(cal_comment, "my cal");

@@ -2,23 +2,32 @@
 // instrument (demonstration mode) and against the simulator of both models.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "calibration/cal_port_b.h"
 #include "calibration/state.h"
 #include "files/init_file.h"
 #include "files/settings.h"
 #include "files/state.h"
+#include "graph/state.h"
+#include "instrument/commands.h"
 #include "instrument/state.h"
+#include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/qt_internal.h"
 #include "platform/testhook.h"
+#include "scan/state.h"
+#include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/init_vars.h"
+#include "shell/menus.h"
 #include "shell/main_program.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "support/sim_calibration.h"
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
 
@@ -202,6 +211,75 @@ TEST_F(StartupTest, CloseDuringStartUpEndsTheLoopAtOnce) {
   MainLoop();  // returns without waiting
   ExitSequence();
   EXPECT_TRUE(std::filesystem::exists(dir / kInitFile));
+}
+
+// A first start, with no init file: the S21 phase and group delay scales,
+// which no default sets, take what the init file's reader makes of a line
+// without a usable value (200 degrees, 100 ns), so the first Port B scan
+// draws its phase trace where its readings put it: the pixel of point i at
+// x = rnd(graph_left + (f - graph_start) px_per_MHz) and y = rnd(zero -
+// degrees x half / 200), half the plot box's height, zero its middle line.
+TEST_F(StartupTest, AFirstStartDrawsThePortBPhaseAndDelay) {
+  test::SimRunner sim({"--model", "7306"});
+  StartUp();
+  ASSERT_EQ(vna_present, 1);
+  ASSERT_FALSE(std::filesystem::exists(dir / kInitFile));
+  EXPECT_EQ(s21phase_scale, 200);
+  EXPECT_EQ(delay_scale, 100);
+
+  // Port A, then Port B through its prompts, over 1 to 12 MHz.
+  relayA = relayB = 1;
+  ProgRelay(3);
+  test::CalibratePortAOnSim(sim, test::CalFrequencies(1, 12, 1));
+  cal_start_freq = 1;
+  cal_end_freq = 12;
+  cal_delta_freq = 1;
+  testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
+  testhook::Answer through;
+  through.press = kIdOk;
+  through.act = [&sim] { sim.SetDutB("thru"); };
+  testhook::QueueAnswer(through);
+  testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
+  calB_only = 1;
+  CalB();
+  calB_only = 0;
+  ASSERT_EQ(PortB_cal, 1);
+
+  PortB_on = 0;  // in Port A mode, as the whole calibration ends
+  DispatchCommand(kBtnPortAB);
+  ASSERT_EQ(PortB_on, 1);
+  ASSERT_EQ(plot_phaseS21, 1);  // as the defaults have it
+  plot_delay = 1;               // as a person picks it
+  sim.SetDutB("delay:ns=20,db=20");
+  testhook::ClearLogs();
+  start_freq = 1;
+  end_freq = 12;
+  delta_freq = 0.1;
+  DispatchCommand(kBtnScan);
+  ASSERT_EQ(vna_status, 0);
+  ASSERT_GT(scanB_npoints, 100);
+  std::filesystem::create_directories(std::string(VNA_BINARY_DIR) + "/e2e");
+  main_win.impl->image.save(
+      QString::fromStdString(std::string(VNA_BINARY_DIR) + "/e2e/first_port_b_scan.png"));
+  for (const auto& t : testhook::Prints())
+    EXPECT_EQ(t.text.find("cannot be drawn"), std::string::npos) << t.text;
+  const double half = (graph_bottom - graph_top) * 0.5;
+  const double zero = graph_top + half;
+  const int grey = Rgb(200, 200, 200);  // the phase trace before its first wrap
+  for (int i : {scanB_npoints / 4, scanB_npoints / 2, 3 * scanB_npoints / 4}) {
+    const double degrees = scanB_phase[i] * 57.296;
+    ASSERT_LT(degrees, -20) << "a phase the middle line does not hold";
+    const int x = static_cast<int>(
+        std::lrint(graph_left + (scanB_freq[i] - graph_start) * px_per_MHz));
+    const int y = static_cast<int>(std::lrint(zero - degrees * half / 200));
+    int on_trace = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int c = ReadPixel(main_win, x, y + dy);
+      on_trace += c == grey || c == Magenta;
+    }
+    EXPECT_GT(on_trace, 0) << "point " << i << " at (" << x << ", " << y << ")";
+  }
+  CloseAndExit();
 }
 
 // A damaged init file must not open a window of any size.

@@ -2,9 +2,11 @@
 // real frequency dialog, the point window and its buttons, the Port A
 // correction of every reading, the Ports A & B reading, a failed reading and
 // the Smith dot.
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -304,52 +306,85 @@ TEST_P(PointDataSimModels, PortsAAndBRangeTheGainOfTheReading) {
   }
 }
 
-TEST_F(PointDataSim, SmithDotSitsAtTheReflectionOfTheReading) {
+// The dot of a reading on the Smith chart beside the point window sits where
+// the chart's own geometry puts its reflection: at chart scale c and zoom z,
+// s = 0.9 c, centre (rnd(300 s), rnd(260 s)), unit circle radius 250 s z, the
+// reflection G at (cx + rnd(Re G P), cy - rnd(Im G P)). G is taken from the
+// reading against the chart's reference, 50 ohms; the reading itself lies
+// within 0.01 of the load's own G, so 50 ohms falls on the centre pixel and
+// 200 ohms (G = 0.6) 0.6 of the radius from it.
+TEST_F(PointDataSim, SmithDotSitsWhereTheChartPutsTheReflectionOfTheReading) {
   Begin();
-  Sim().SetDut("z=30,20");
-  chart_scale = 1;
-  smith_zoom = 1;
-  scanA_npoints = 3;  // the chart opens only with a Port A scan in memory
-  scana_ok = 1;
-  point_smith = 1;
-  Smith();  // opened beside the point window, returns at once
-  point_smith_new = 1;
-  ASSERT_TRUE(smith_win.IsOpen());
+  struct Case {
+    const char* dut;
+    std::complex<double> z;  // the load's own impedance
+    double scale;            // chart_scale
+    int zoom;
+  };
+  const Case cases[] = {
+      {"r=50", {50, 0}, 1, 1},     {"r=50", {50, 0}, 0.6, 3},        {"r=50", {50, 0}, 1.5, 2},
+      {"r=75", {75, 0}, 1, 1},     {"r=75", {75, 0}, 1.5, 3},        {"r=200", {200, 0}, 1, 1},
+      {"r=200", {200, 0}, 0.8, 1}, {"z=20,-80", {20, -80}, 1, 1},    {"z=20,-80", {20, -80}, 0.6, 1},
+  };
+  // Pixels around the expected centre: inside the dot of radius 4, or clear of it.
   struct Pixel {
     int dx, dy;
     bool in_dot;
   };
-  const Pixel table[] = {{3, 0, true}, {-3, 0, true}, {0, 3, true},  {0, -3, true},
-                         {2, 2, true}, {7, 0, false}, {0, -7, false}};
-  std::vector<int> before(std::size(table));
-  int x = 0, y = 0;
-  std::vector<int> after;
-  Run("10", 7, [&] {
-    // Where the Smith chart puts the reading against Zsm = 50 ohms: centre
-    // (234, 203) = 0.78 x (300, 260), radius 0.78 x 250 = 195 pixels.
-    const std::complex<double> z(point_Rs, point_Xs), z0(Zsm_real, Zsm_imag);
-    const std::complex<double> g = (z - z0) / (z + z0);
-    x = 234 + Rnd(195 * g.real());
-    y = 203 - Rnd(195 * g.imag());
-    for (const Pixel& p : table) after.push_back(ReadPixel(smith_win, x + p.dx, y + p.dy));
-    std::filesystem::create_directories(std::string(VNA_BINARY_DIR) + "/scan");
-    smith_win.impl->image.save(
-        QString::fromStdString(std::string(VNA_BINARY_DIR) + "/scan/point_data_smith.png"));
-    return true;
-  });
-  ASSERT_EQ(after.size(), std::size(table));
-  EXPECT_NEAR(point_Rs, 30, 0.5);
-  EXPECT_NEAR(point_Xs, 20, 0.5);
-  // The chart again without the dot, for the pixels underneath.
-  point_smith = 1;
-  smith_open = 0;
-  CloseWindow(smith_win);
-  Smith();
-  for (size_t i = 0; i < std::size(table); ++i) {
-    const Pixel& p = table[i];
-    const int under = ReadPixel(smith_win, x + p.dx, y + p.dy);
-    EXPECT_EQ(after[i], p.in_dot ? (under ^ Magenta) : under)
-        << "pixel (" << x + p.dx << ", " << y + p.dy << ")";
+  const Pixel around[] = {{3, 0, true}, {-3, 0, true}, {0, 3, true},  {0, -3, true},
+                          {2, 2, true}, {7, 0, false}, {0, -7, false}, {-7, 0, false}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.dut) + " at chart scale " + NumStr(c.scale) +
+                             ", zoom " + std::to_string(c.zoom);
+    SCOPED_TRACE(name);
+    Sim().SetDut(c.dut);
+    chart_scale = c.scale;
+    smith_zoom = c.zoom;
+    scanA_npoints = 3;  // the chart opens only with a Port A scan in memory
+    scana_ok = 1;
+    point_smith = 1;
+    smith_open = smith_drawn = 0;
+    Smith();  // opened beside the point window, returns at once
+    point_smith_new = 1;
+    ASSERT_TRUE(smith_win.IsOpen());
+    const double s = 0.9 * c.scale;
+    const int cx = Rnd(s * 300), cy = Rnd(s * 260);
+    const double P = 250 * s * c.zoom;
+    int x = 0, y = 0;
+    std::vector<int> after;
+    Run("10", 7, [&] {
+      const std::complex<double> z(point_Rs, point_Xs), z0(Zsm_real, Zsm_imag);
+      const std::complex<double> g = (z - z0) / (z + z0);
+      x = cx + Rnd(P * g.real());
+      y = cy - Rnd(P * g.imag());
+      for (const Pixel& p : around) after.push_back(ReadPixel(smith_win, x + p.dx, y + p.dy));
+      std::string png = name;
+      for (char& ch : png) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      std::filesystem::create_directories(std::string(VNA_BINARY_DIR) + "/scan");
+      smith_win.impl->image.save(QString::fromStdString(std::string(VNA_BINARY_DIR) +
+                                                        "/scan/point_data_smith_" + png + ".png"));
+      return true;
+    });
+    ASSERT_EQ(after.size(), std::size(around));
+    const std::complex<double> own = (c.z - 50.0) / (c.z + 50.0);
+    const std::complex<double> read =
+        (std::complex<double>(point_Rs, point_Xs) - 50.0) / (std::complex<double>(point_Rs, point_Xs) + 50.0);
+    EXPECT_LT(std::abs(read - own), 0.01) << "the reading " << point_Rs << " + j" << point_Xs;
+    EXPECT_NEAR(std::hypot(x - cx, y - cy), std::abs(own) * P, 0.01 * P + 1);
+    // The chart again without the dot, for the pixels underneath.
+    point_smith = 1;
+    smith_open = 0;
+    CloseWindow(smith_win);
+    Smith();
+    for (size_t i = 0; i < std::size(around); ++i) {
+      const Pixel& p = around[i];
+      const int under = ReadPixel(smith_win, x + p.dx, y + p.dy);
+      EXPECT_EQ(after[i], p.in_dot ? (under ^ Magenta) : under)
+          << "pixel (" << x + p.dx << ", " << y + p.dy << ")";
+    }
+    CloseWindow(smith_win);
   }
 }
 

@@ -2,6 +2,7 @@
 // charts, the cursor readout of each port and the files draw, show and save
 // the points of that port's own stored scan, never another port's count,
 // another measurement written over its arrays, or none at all.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "files/scan_file_a.h"
 #include "files/scan_file_b.h"
 #include "instrument/diag_graph.h"
+#include "platform/clock.h"
 #include "scan/band_scan.h"
 #include "scan/noise_filters.h"
 #include "scan/scan_a.h"
@@ -23,12 +25,14 @@
 #include "shell/menus.h"
 #include "shell/setup_dialogs.h"
 #include "scan/stored_scan_files.h"
+#include "support/shell_fixture.h"
 
 namespace vna {
 namespace {
 
 constexpr int kPolarS11 = 4795;  // "S11" of the "Polar Plot" submenu
-constexpr int kSavePortA = 2;    // "Save Port A Graph"
+constexpr int kLoadGraph = 1;    // "Load Port A Graph", or B in Port B mode
+constexpr int kSavePortA = 2;    // "Save Port A Graph", or B in Port B mode
 
 // A chart window's picture, under build/scan/ for a person to look at.
 void SaveChartPng(Window& win, const std::string& name) {
@@ -43,6 +47,7 @@ class StoredScanConsumers : public ScanSim {
  protected:
   void TearDown() override {
     StopWatch();
+    SetLocalDate(0, 0, 0);  // the clock's own day again
     bandscan_mode = 0;  // else a later Rescan would be a band scan
     ScanSim::TearDown();
   }
@@ -299,6 +304,79 @@ TEST_F(StoredScanConsumers, ARescanThatMeasuredNothingFiltersNothing) {
     EXPECT_EQ(scanA_npoints, n);
     EXPECT_EQ(std::vector<double>(readA_zmag, readA_zmag + n), zmag);
     EXPECT_EQ(std::vector<double>(readA_phase, readA_phase + n), phase);
+  }
+}
+
+// Each port's stored scan keeps its own date stamp, file name and title: a
+// later scan and load of the other port show and save theirs, and the first
+// port's graph, drawn again, and its exit file carry its own. Each port's
+// scan is measured on a day of its own, titled, saved through the file
+// dialog and loaded back from its file.
+TEST_F(StoredScanConsumers, EachPortsScanKeepsItsOwnStampFileNameAndTitle) {
+  BeginBothPorts();
+  struct Port {
+    int on;
+    int year, month, day;
+    std::string title, file, day_text;
+    std::string stamp;  // as the loaded scan shows it
+  };
+  Port ports[] = {{0, 2024, 3, 7, "dipole", "a10.scn", "Mar 7, 2024  ", ""},
+                  {1, 2025, 12, 12, "filter", "b20.scnb", "Dec 12, 2025  ", ""}};
+  for (Port& p : ports) {
+    SCOPED_TRACE(p.file);
+    if (PortB_on != p.on) DispatchCommand(kBtnPortAB);
+    ASSERT_EQ(PortB_on, p.on);
+    SetLocalDate(p.year, p.month, p.day);
+    Sim().SetDut("r=75");
+    Sim().SetDutB("atten:db=6");
+    ScanButton(1, 3, p.on != 0 ? 0.01 : 0.05);
+    ASSERT_EQ(vna_status, 0);
+    test::AnswerDialog(" Enter a comment", {{1, p.title}}, 2);
+    DispatchCommand(kBtnComment);
+    testhook::QueueFileAnswer(Folder() + "/" + p.file);
+    DispatchCommand(kSavePortA);
+    testhook::QueueFileAnswer(Folder() + "/" + p.file);
+    DispatchCommand(kLoadGraph);
+    ASSERT_EQ(vna_status, 0);
+    p.stamp = graph_stamp;
+    EXPECT_EQ(p.stamp.rfind(p.day_text, 0), 0u) << p.stamp;
+  }
+  ASSERT_EQ(scana_ok, 1);  // the Port B file's limits are the Port A scan's
+
+  // Port A again: its graph, drawn anew, shows its own stamp, file and title.
+  testhook::ClearLogs();
+  DispatchCommand(kBtnPortAB);
+  ASSERT_EQ(PortB_on, 0);
+  test::SaveMainWindowPng("stored_consumers_port_a_after_port_b");
+  EXPECT_EQ(graph_stamp, ports[0].stamp);
+  std::vector<std::string> shown;
+  for (const auto& t : testhook::Prints())
+    if (t.window == "main_win") shown.push_back(t.text);
+  const auto printed = [&shown](const std::string& text) {
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  };
+  EXPECT_TRUE(printed(ports[0].stamp));
+  EXPECT_TRUE(printed("   File: a10.scn             "));
+  EXPECT_TRUE(printed("dipole"));
+  for (const std::string& t : shown) {
+    EXPECT_EQ(t.find("b20"), std::string::npos) << t;
+    EXPECT_EQ(t.find("Dec 12"), std::string::npos) << t;
+  }
+
+  // The exit saves each port's scan with its own stamp and title.
+  const struct {
+    void (*save)();
+    const char* file;
+    size_t title_line;
+  } exits[] = {{SaveScanA, "/ZiviRURGraph.scn", 16}, {SaveScanB, "/ZiviRURGraphB.scnb", 28}};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(exits[k].file);
+    save_mode = 1;
+    exits[k].save();
+    const std::vector<std::string> l = test::FileLines(Folder() + exits[k].file);
+    ASSERT_GT(l.size(), exits[k].title_line);
+    EXPECT_EQ(l[0].rfind(ports[k].stamp + "    prog_ver= ", 0), 0u) << l[0];
+    EXPECT_EQ(l[exits[k].title_line], ports[k].title);
   }
 }
 

@@ -44,7 +44,7 @@ struct SnapshotB {
     s.vf = VF;
     s.phase_scale = s21phase_scale;
     s.title = PortB_title;
-    s.stamp = scan_stamp;
+    s.stamp = scanB_stamp;
     s.comment = scan_comment;
     return s;
   }
@@ -60,7 +60,7 @@ class ScanFileB : public test::ScanFileTest {
   }
   // The scan of the golden files, as a Port B scan leaves it in memory.
   void StoreGoldenScanB() {
-    scan_stamp = "Dec 10, 2025  14:05:09";
+    scanB_stamp = "Dec 10, 2025  14:05:09";
     plot_at_zero = 0;
     scan_npoints = scanB_npoints = Numscanpts = 3;
     start_freq = 10;
@@ -178,6 +178,8 @@ TEST_F(ScanFileB, LoadInPortAModeSetsEverythingAndDrawsNothing) {
   start_freq = 1;
   end_freq = 2;
   s21phase_scale = 50;
+  scan_comment = "File: a.scn               ";
+  scan_stamp = "Mar 7, 2021  09:15:00";  // of the Port A graph on display
   LoadBFrom(path);
   EXPECT_EQ(vna_status, 0);
   EXPECT_EQ(Numscanpts, 3);
@@ -188,7 +190,7 @@ TEST_F(ScanFileB, LoadInPortAModeSetsEverythingAndDrawsNothing) {
     EXPECT_NEAR(scanB_phase[i], p[i], 1e-12);
   }
   EXPECT_NEAR(scanB_s11phase[0], -1, 1e-12);
-  EXPECT_EQ(scan_stamp, "Dec 10, 2025  14:05:09");  // the stamp does not grow
+  EXPECT_EQ(scanB_stamp, "Dec 10, 2025  14:05:09");  // the stamp does not grow
   EXPECT_EQ(PortB_title, "Filter test");
   EXPECT_EQ(PortB_Gain, 2);
   EXPECT_EQ(ruler_2, -20);
@@ -196,7 +198,9 @@ TEST_F(ScanFileB, LoadInPortAModeSetsEverythingAndDrawsNothing) {
   EXPECT_EQ(average, 16);
   EXPECT_EQ(s21phase_scale, 180);
   EXPECT_EQ(scanb_ok, 1);
-  EXPECT_EQ(scan_comment, "File: in.scnb             ");
+  // The Port A graph's file name and stamp are its own.
+  EXPECT_EQ(scan_comment, "File: a.scn               ");
+  EXPECT_EQ(scan_stamp, "Mar 7, 2021  09:15:00");
   // Other limits: the Port A scan is cleared and no longer counts.
   EXPECT_EQ(scanA_swr[4], 0);
   EXPECT_EQ(scana_ok, 0);

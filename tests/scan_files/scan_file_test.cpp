@@ -101,7 +101,7 @@ TEST_F(ScanFileA, LoadGivesBackTheArraysAndSettingsAndDrawsTheScan) {
     EXPECT_DOUBLE_EQ(readA_zmag[i], z[i]);
     EXPECT_DOUBLE_EQ(readA_phase[i], p[i]);
   }
-  EXPECT_EQ(scan_stamp, "Dec 10, 2025  14:05:09");  // without the blanks before "prog_ver="
+  EXPECT_EQ(scanA_stamp, "Dec 10, 2025  14:05:09");  // without the blanks before "prog_ver="
   EXPECT_EQ(PortA_title, "Antenna test");
   EXPECT_EQ(Zref, 50);
   EXPECT_DOUBLE_EQ(VF, 0.66);

@@ -49,7 +49,7 @@ ScanSnapshot ScanSnapshot::Take() {
   s.vf = VF;
   s.cable = cable_length;
   s.title = PortA_title;
-  s.stamp = scan_stamp;
+  s.stamp = scanA_stamp;
   s.comment = scan_comment;
   return s;
 }
@@ -81,7 +81,7 @@ void ScanFileTest::ChangeSettingsSinceTheScan() {
 }
 
 void ScanFileTest::StoreGoldenScan() {
-  scan_stamp = "Dec 10, 2025  14:05:09";
+  scanA_stamp = "Dec 10, 2025  14:05:09";
   plot_at_zero = 0;
   scan_npoints = scanA_npoints = Numscanpts = 3;
   start_freq = 1;
