@@ -156,7 +156,7 @@ int BoxStatus(const std::vector<std::pair<std::string, int>>& captions) {
 }
 
 int SettingsRefusal() {
-  return BoxStatus({{" Invalid *.ini file", 1}});
+  return settings_status;
 }
 
 void ExpectSettingsTaken(const uint8_t* data, size_t size,

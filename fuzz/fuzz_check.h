@@ -98,9 +98,9 @@ int BoxStatus(const std::vector<std::pair<std::string, int>>& captions);
 // Every setting of the init and state files (the lines of their table) and
 // the marker table they carry.
 Guard& Settings();
-// The init and state reader refuses a file whole with a box " Invalid *.ini
-// file" (1); any other outcome takes what the file holds (a short file
-// keeps the present values of what it lacks).
+// The status of the init and state reader's refusal (settings_status), 0
+// when it took what the file holds (a short file keeps the present values
+// of what it lacks).
 int SettingsRefusal();
 // After a settings file was taken: every text setting, up to the marker
 // count, holds the text of its line (after its key word). A last line

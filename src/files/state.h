@@ -29,6 +29,12 @@ extern std::string dialog_folder;  // start folder of the file dialogs
 // as absolute paths, until they are set aside (refused_file.h).
 extern std::vector<std::string> refused_files;
 
+// ---- Init and state files ----
+// Outcome of the last read of an init or state file (LoadInitData): 0 when
+// it was taken, whole or as far as it went; else the status of its refusal
+// (init_file.h), and no setting changed.
+extern int settings_status;
+
 // ---- Values the init file writer keeps ----
 extern float freq_single;  // freq at single precision, as last written
 
