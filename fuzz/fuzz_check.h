@@ -38,8 +38,7 @@ class Guard {
   template <class T>
   Guard& Add(const std::string& name, T& v) {
     void* p = &v;
-    items_.push_back({name, p,
-                      [p] { return std::string(static_cast<const char*>(p), sizeof(T)); },
+    items_.push_back({name, p, [p] { return std::string(static_cast<const char*>(p), sizeof(T)); },
                       // The lowest bit of the first byte: a valid value of
                       // any type (a bool stays a bool), never padding.
                       [p] { *static_cast<unsigned char*>(p) ^= 1; }});

@@ -90,8 +90,8 @@ bool NextHoldsNumber(InitReader& r) {
 // 0..20, which leaves every line after it without its place. Lines the file
 // does not hold are not counted: they keep their settings.
 struct LinesCheck {
-  int status = 0;  // 0, kStatusInitNoNumber or kStatusInitMarkerCount
-  int line = 0;    // the line without a number
+  int status = 0;   // 0, kStatusInitNoNumber or kStatusInitMarkerCount
+  int line = 0;     // the line without a number
   int markers = 0;  // the marker count out of range
 };
 
@@ -249,10 +249,9 @@ void LoadInitData() {
   const InputRefusal refusal = OpenInputFile(data_file, file_name, most, &size);
   if (refusal == InputRefusal::kTooLarge) {
     settings_status = kStatusInitTooLarge;
-    InitMessage(
-        "The file named: " + QuotedPath(file_name) + kCR + TooLargeText(size, "any settings file") +
-            NoteRefusedFile(file_name),
-        " Invalid *.ini file");
+    InitMessage("The file named: " + QuotedPath(file_name) + kCR +
+                    TooLargeText(size, "any settings file") + NoteRefusedFile(file_name),
+                " Invalid *.ini file");
     return;
   }
   if (refusal != InputRefusal::kNone) {
@@ -293,10 +292,10 @@ void LoadInitData() {
     SetDigits(decimals);
     const std::string none = std::string(kCR) + "None of its settings were taken.";
     if (bad.status == kStatusInitMarkerCount) {
-      InitMessage(" Incorrect number of markers in init file.\r\nNumber read = " +
-                      NumStr(bad.markers) + kCR + QuotedPath(file_name) + none +
-                      NoteRefusedFile(file_name),
-                  " Init file error 2183");
+      InitMessage(
+          " Incorrect number of markers in init file.\r\nNumber read = " + NumStr(bad.markers) +
+              kCR + QuotedPath(file_name) + none + NoteRefusedFile(file_name),
+          " Init file error 2183");
     } else {
       InitMessage("The file named: " + QuotedPath(file_name) + kCR + "holds no number on line" +
                       NumStr(bad.line) + ", where a setting needs one." + none +

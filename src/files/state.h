@@ -53,15 +53,16 @@ extern int xtal_seq_no;          // sequence number of the last crystal saved (0
 extern std::string xtal_folder;  // folder of the last crystal data file chosen
 
 // ---- Config file and its editor ----
+// Outcome of the last LoadConfig: 0 when it read the file (whole, or as
+// far as it went); else the status of its refusal (config_file.h).
+extern int config_status;
+
 extern double config_numbers[13];  // numbers of the value line last read: [n] first .. [1] last
 extern int config_end;             // the loader met the end of the file or "END of config"
 extern int config_line_no;         // line count handed to ReadDataLine
 extern int config_version;         // "config_version=" of the loaded file, 0 when none
 extern int config_version_min;     // lowest accepted version (252, set at start-up)
 extern int config_loaded;          // 1 once all 63 positions were read
-// Outcome of the last LoadConfig: 0 when it read the file (whole, or as
-// far as it went); else the status of its refusal (config_file.h).
-extern int config_status;
 extern int config_interactive;     // the load was asked for from the menu
 extern int band_name_count;        // band whose line is read next, 1..17
 extern int cfg_editor_open;        // the Config File Editor is open

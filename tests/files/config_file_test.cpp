@@ -494,8 +494,7 @@ TEST_F(ConfigTest, DamagedFiles) {
       {"binary after a good head", good.substr(0, 60) + binary, nullptr, -1, -1},
       // Larger than any config file can be: refused before it is read.
       {"oversized comment line", File(huge), "Config File", 0, kStatusConfigTooLarge},
-      {"oversized tail", good + std::string(4 << 20, 'x'), "Config File", 0,
-       kStatusConfigTooLarge},
+      {"oversized tail", good + std::string(4 << 20, 'x'), "Config File", 0, kStatusConfigTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

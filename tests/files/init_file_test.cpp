@@ -432,16 +432,16 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
     file_name = dir / "case.stat";
     testhook::ClearLogs();
     LoadInitData();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{
-                  c.markers == 0
-                      ? " Invalid *.ini file|The file named: " + file_name +
-                            "\rholds no number on line " + std::to_string(c.line) +
-                            ", where a setting needs one.\rNone of its settings were taken."
-                      : " Init file error 2183| Incorrect number of markers in init file.\r\n"
-                        "Number read = " +
-                            NumStr(c.markers) + "\r" + file_name +
-                            "\rNone of its settings were taken."});
+    EXPECT_EQ(
+        Boxes(),
+        std::vector<std::string>{
+            c.markers == 0
+                ? " Invalid *.ini file|The file named: " + file_name +
+                      "\rholds no number on line " + std::to_string(c.line) +
+                      ", where a setting needs one.\rNone of its settings were taken."
+                : " Init file error 2183| Incorrect number of markers in init file.\r\n"
+                  "Number read = " +
+                      NumStr(c.markers) + "\r" + file_name + "\rNone of its settings were taken."});
     EXPECT_EQ(settings_status, c.markers == 0 ? kStatusInitNoNumber : kStatusInitMarkerCount);
     EXPECT_EQ(Snapshot(), before);
     std::vector<double> marker_after;

@@ -142,8 +142,7 @@ TEST_F(MarkerTest, DamagedFilesChangeNothing) {
   const std::string p = Dir() / "bad.mrk";
   const Case cases[] = {
       {"no file", "", "Marker File",
-       "The marker file was not found in the folder with the exe file.",
-       kStatusMarkerFileNotRead},
+       "The marker file was not found in the folder with the exe file.", kStatusMarkerFileNotRead},
       {"no format number", "Marker data for VNA. ::  DataFileFormat = 12071\r\n" + whole,
        " Marker File Error 4182",
        "This is not a valid marker file.\r\n\r\n" + p +
