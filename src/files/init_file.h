@@ -32,12 +32,14 @@ enum : int {
 
 // Reads the init or state file named by file_name into the settings. A file
 // that ends early sets the lines it holds and keeps the values of the rest,
-// and a box says so. A file that cannot be read, has a wrong format number,
-// a line that holds no number where the table has one (a keyed setting, the
-// marker count or a marker value) or a marker count outside 0..20 is
-// refused whole with a message: no setting and no marker changes. The init
-// file itself, refused whole, is noted to be kept before the next write over
-// it, and the message says where. settings_status says the outcome.
+// and a box says so. A file with a wrong format number, a line that holds no
+// number where the table has one (a keyed setting, the marker count or a
+// marker value), a marker count outside 0..20, or more bytes than any
+// settings file is refused whole with a message: no setting and no marker
+// changes. One that cannot be opened is said so, and the settings are only
+// clamped. The init file itself, refused whole for its contents, is noted to
+// be kept before the next write over it, and the message says where.
+// settings_status says the outcome.
 void LoadInitData();
 // Writes every setting to file_name; msg_text names the file in the failure
 // messages. The old file is replaced only by a complete new one. Returns
