@@ -1,4 +1,4 @@
-// Drawing a Smith chart and a polar plot of a full scan (30012 points)
+// Drawing a Smith chart and a polar plot of a full scan (30010 points)
 // beside one frame of a 60 Hz display (16.7 ms): a chart of the longest scan
 // should take no more than one frame.
 //
@@ -22,25 +22,31 @@
 #include "scan/state.h"
 #include "shell/init_vars.h"
 #include "shell/state.h"
+#include "support/stored_scan.h"
 
 namespace vna {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
 
+// The most points a Port A scan stores.
+constexpr int kPoints = kScanArraySize - 2;
+
 // A scan whose reflection winds round the chart many times, as a long line
-// does: every point lies somewhere else, every segment is short.
+// does: every point lies somewhere else, every segment is short. Stored as
+// a Port A scan over 1..30 MHz stores it: the charts draw a stored scan.
 void FullScan() {
   InitVars();
-  scan_npoints = kChartPoints;
-  for (int i = 0; i < kChartPoints; ++i) {
-    const double m = 0.2 + 0.75 * i / kChartPoints, a = i * 0.01;
+  for (int i = 0; i < kPoints; ++i) {
+    const double m = 0.2 + 0.75 * i / kPoints, a = i * 0.01;
     const double gr = m * std::cos(a), gi = m * std::sin(a);
     // Z = 50 (1 + G) / (1 - G)
     const double d = (1 - gr) * (1 - gr) + gi * gi;
     scanA_Rs[i] = 50 * (1 - gr * gr - gi * gi) / d;
     scanA_Xs[i] = 50 * 2 * gi / d;
+    scanA_freq[i] = 1 + 29.0 * i / (kPoints - 1);
   }
+  test::StoreScanA(kPoints, 1, 30);
   markerena = 0;
   recycle_on = 1;
   recycle_count = 1;
@@ -81,8 +87,7 @@ class FrameReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nOne drawing of %d points against a 60 Hz frame (%.1f ms):\n", kChartPoints,
-                kFrameMs);
+    std::printf("\nOne drawing of %d points against a 60 Hz frame (%.1f ms):\n", kPoints, kFrameMs);
     for (const auto& [name, ms] : ms_)
       std::printf("  %-14s %7.2f ms = %.2f frames\n", name.c_str(), ms, ms / kFrameMs);
   }

@@ -1,4 +1,4 @@
-// The cursor readout at one mouse move over a full scan (30012 points) with
+// The cursor readout at one mouse move over a full scan (30010 points) with
 // the Smith chart, the second Smith chart and the polar plot open, beside
 // one frame of a 60 Hz display (16.7 ms): the readout should take under a
 // quarter of a frame, so the cursor keeps up with the mouse.
@@ -24,11 +24,15 @@
 #include "shell/init_vars.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "support/stored_scan.h"
 
 namespace vna {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
+
+// The most points a Port A scan stores.
+constexpr int kPoints = kScanArraySize - 2;
 
 void Setup() {
   InitVars();
@@ -40,18 +44,9 @@ void Setup() {
     OpenWindow(*w, 0, 0, 600, 600, kWinCaption, "", [] { return 0; });
   }
   MeasureGraphLayout();
-  start_freq = 1;
-  end_freq = 30.0011;
-  delta_freq = 0.001;
-  graph_start = 0;
-  graph_end = 30.0011;
-  px_per_MHz = (graph_right - graph_left) / (graph_end - graph_start);
-  last_x_px = graph_right;
-  files_panel_y = graph_bottom - 3 * text_height;  // as the file-name panel leaves it
-  last_step = delta_freq;
-  scanloop = kScanArraySize;
-  for (int i = 0; i < kScanArraySize; ++i) {
-    const double f = start_freq + i * delta_freq;
+  // A Port A scan in steps of 1 kHz from 1 MHz, stored as a scan stores it.
+  for (int i = 0; i < kPoints; ++i) {
+    const double f = 1 + i * 0.001;
     scanA_freq[i] = f;
     scanA_swr[i] = 1 + std::fabs(std::sin(f));
     scanA_zmag[i] = 50 + 20 * std::sin(f * 3);
@@ -59,6 +54,13 @@ void Setup() {
     smith_px[i] = smith2_px[i] = polar_px[i] = 100 + i % 400;
     smith_py[i] = smith2_py[i] = polar_py[i] = 100 + (i * 7) % 400;
   }
+  test::StoreScanA(kPoints, 1, 1 + (kPoints - 1) * 0.001);
+  graph_start = 0;
+  graph_end = end_freq;
+  px_per_MHz = (graph_right - graph_left) / (graph_end - graph_start);
+  last_x_px = graph_right;
+  files_panel_y = graph_bottom - 3 * text_height;  // as the file-name panel leaves it
+  last_step = delta_freq;
   smith_active = smith2_active = polar_active = 1;
   PortB_on = 0;
   tdr_mode = 0;
@@ -91,7 +93,7 @@ class FrameReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nOne readout over %d points with three charts against a 60 Hz frame (%.1f ms):\n",
-                kScanArraySize, kFrameMs);
+                kPoints, kFrameMs);
     for (const auto& [name, ms] : ms_)
       std::printf("  %-18s %7.3f ms = %.3f frames (goal: under 0.25)\n", name.c_str(), ms,
                   ms / kFrameMs);

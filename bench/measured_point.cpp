@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -296,8 +297,7 @@ BENCHMARK(BM_PointOnPacedLine)
     ->Args({1, kBaudHigh, 0, 0})
     ->Args({0, kBaudHigh, 0, 0})
     ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(3);
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace vna
@@ -305,7 +305,17 @@ BENCHMARK(BM_PointOnPacedLine)
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   vna::PlatformInit(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  // Each row measures for 3 s unless --benchmark_min_time says otherwise
+  // (the test suite runs it as briefly as it can).
+  std::vector<char*> args(argv, argv + argc);
+  static char three_seconds[] = "--benchmark_min_time=3";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_min_time");
+      })) {
+    args.insert(args.begin() + 1, three_seconds);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   std::printf(
       "Per point: link_us the line's own time for the command and its reply (bytes x 10 /\n"
       "baud); cpu_us the program's processor time, cpu_%%_link its share of link_us (goal: at\n"

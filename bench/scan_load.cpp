@@ -38,6 +38,7 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "support/series_rlc_scan.h"
+#include "support/stored_scan.h"
 #include "support/temp_dir.h"
 
 namespace vna {
@@ -98,8 +99,7 @@ void WritePortBFile() {
     scanB_s11rl[i] = -20 + 15 * std::tanh(d * d);
     scanB_s11phase[i] = std::atan(d);
   }
-  scanB_npoints = Numscanpts = kPoints;
-  scanb_ok = 1;
+  test::StoreScanB(kPoints, Mhz(0), Mhz(kPoints - 1));
   save_mode = 1;
   SaveScanB();
 }

@@ -117,3 +117,18 @@ vna_planted_fault(xtal_glued_line xtal_file src/shell/text_file.cpp
   "  if (last != '\\n' && last != '\\r') bytes.insert(0, \"\\r\\n\");\n"
   "  bytes.erase(0, bytes.size() - text.size());  // planted fault\n"
   ok_no_line_end.xdat "the crystal data file after a save")
+# The settings reader refuses a file for a bad line (here its marker count)
+# but keeps the settings of the lines before it: a half-taken file.
+foreach(harness IN ITEMS init_file state_file)
+  if(harness STREQUAL "init_file")
+    set(file "init file")
+    set(ext ini)
+  else()
+    set(file "state file")
+    set(ext stat)
+  endif()
+  vna_planted_fault(${harness}_kept_lines ${harness} src/files/init_file.cpp
+    "  if (const LinesCheck bad = CheckLines(held); bad.status != 0) {\n"
+    "    for (InitReader p{held}; const InitLine& l : lines) {  // planted fault\n      if (l.kind == InitLineKind::kMarkerCount) break;\n      if (l.kind == InitLineKind::kSetting) ReadSetting(p, l); else p.Next();\n    }\n"
+    no2183_marker_count.${ext} "a refused ${file} \\(status 2183\\): changed line 2 freq")
+endforeach()

@@ -60,6 +60,15 @@ void Guard::ExpectUnchanged(const std::string& when) const {
   Expect(changed.empty(), when + ": changed" + changed);
 }
 
+void Guard::Disturb() {
+  std::vector<const void*> done;
+  for (const Item& item : items_) {
+    if (std::find(done.begin(), done.end(), item.at) != done.end()) continue;
+    done.push_back(item.at);
+    item.disturb();
+  }
+}
+
 Guard& StoredScanData() {
   static Guard* guard = [] {
     auto* g = new Guard;
@@ -156,7 +165,7 @@ int BoxStatus(const std::vector<std::pair<std::string, int>>& captions) {
 }
 
 int SettingsRefusal() {
-  return BoxStatus({{" Invalid *.ini file", 1}});
+  return settings_status;
 }
 
 void ExpectSettingsTaken(const uint8_t* data, size_t size,

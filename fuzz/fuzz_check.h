@@ -37,26 +37,30 @@ class Guard {
  public:
   template <class T>
   Guard& Add(const std::string& name, T& v) {
-    const void* p = &v;
-    items_.push_back(
-        {name, p, [p] { return std::string(static_cast<const char*>(p), sizeof(T)); }});
+    void* p = &v;
+    items_.push_back({name, p, [p] { return std::string(static_cast<const char*>(p), sizeof(T)); },
+                      // The lowest bit of the first byte: a valid value of
+                      // any type (a bool stays a bool), never padding.
+                      [p] { *static_cast<unsigned char*>(p) ^= 1; }});
     return *this;
   }
   Guard& Add(const std::string& name, std::string& s) {
-    const std::string* p = &s;
-    items_.push_back({name, p, [p] { return *p; }});
+    std::string* p = &s;
+    items_.push_back({name, p, [p] { return *p; }, [p] { p->push_back('#'); }});
     return *this;
   }
   // Texts by their contents, not by the bytes of the objects that hold them.
   template <size_t N>
   Guard& Add(const std::string& name, std::string (&a)[N]) {
-    const std::string* p = a;
-    items_.push_back({name, p, [p] {
+    std::string* p = a;
+    items_.push_back({name, p,
+                      [p] {
                         std::string all;
                         for (size_t i = 0; i < N; ++i)
                           all += std::to_string(p[i].size()) + ":" + p[i];
                         return all;
-                      }});
+                      },
+                      [p] { p[0].push_back('#'); }});
     return *this;
   }
   // Every item of another guard.
@@ -67,12 +71,15 @@ class Guard {
   void Take();
   // Fails naming every item that differs from what Take copied.
   void ExpectUnchanged(const std::string& when) const;
+  // Changes every item (each place once), as an input might have changed it.
+  void Disturb();
 
  private:
   struct Item {
     std::string name;
     const void* at;
     std::function<std::string()> bytes;
+    std::function<void()> disturb;
   };
   std::vector<Item> items_;
   std::vector<std::string> kept_;
@@ -98,9 +105,9 @@ int BoxStatus(const std::vector<std::pair<std::string, int>>& captions);
 // Every setting of the init and state files (the lines of their table) and
 // the marker table they carry.
 Guard& Settings();
-// The init and state reader refuses a file whole with a box " Invalid *.ini
-// file" (1); any other outcome takes what the file holds (a short file
-// keeps the present values of what it lacks).
+// The status of the init and state reader's refusal (settings_status), 0
+// when it took what the file holds (a short file keeps the present values
+// of what it lacks).
 int SettingsRefusal();
 // After a settings file was taken: every text setting, up to the marker
 // count, holds the text of its line (after its key word). A last line

@@ -1,6 +1,7 @@
-// The config file, as start-up reads it. A file of an older version is
-// refused whole (the program's own config file is named in its place); a
-// file that ends early keeps the values of the positions it lacks.
+// The config file, as start-up reads it. A file it refuses (config_status:
+// an older version, one larger than any config file) changes no value (the
+// program's own config file may be named in its place); a file that ends
+// early keeps the values of the positions it lacks.
 #include "files/config_file.h"
 #include "files/settings.h"
 #include "files/state.h"
@@ -44,17 +45,13 @@ fuzz::Guard& Config() {
   return *guard;
 }
 
-int Refusal() {
-  return fuzz::BoxStatus({{" Invalid config file", 1}});
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Config());
   file_name = fuzz::InputFile(data, size, "input.cfg");
   if (fuzz::WholeOrNothing(
-          Config(), "config file", [] { LoadConfig(); }, Refusal)) {
+          Config(), "config file", [] { LoadConfig(); }, [] { return config_status; })) {
     // Loaded whole exactly when no box said it ended early.
     bool ended = false;
     for (const testhook::MsgBoxRecord& box : testhook::MsgBoxes()) {

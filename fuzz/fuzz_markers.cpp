@@ -20,12 +20,6 @@ fuzz::Guard& Table() {
   return *guard;
 }
 
-// The reader's refusal is its box: the wrong first line (4182) or a value
-// line missing or without a number (87212).
-int Refusal() {
-  return fuzz::BoxStatus({{" Marker File Error 4182", 4182}, {"//87212", 87212}});
-}
-
 // Four header lines, then eight values for each of the 20 rows: frequency,
 // Rs, Xs, phase in degrees, SWR, return loss, S21 dB and S21 phase.
 void ExpectTaken(const std::vector<std::string>& lines) {
@@ -44,8 +38,8 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Table());
   testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.mrk"));
-  if (fuzz::WholeOrNothing(
-          Table(), "marker file", [] { LoadMarkers(); }, Refusal)) {
+  // A refusal sets vna_status (graph/markers.h).
+  if (fuzz::WholeOrNothing(Table(), "marker file", [] { LoadMarkers(); })) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

@@ -56,6 +56,11 @@ void Begin(Guard* guarded) {
   auto [at, first] = StartUpState().try_emplace(guarded, *guarded);
   if (first) {
     at->second.Take();
+    // The reset must put back everything the guard holds, or what one input
+    // left would be where the next one starts: each item changed, then reset.
+    guarded->Disturb();
+    test::RestoreFreshState();
+    at->second.ExpectUnchanged("what the fresh-state reset does not put back");
   } else {
     at->second.ExpectUnchanged("the fresh state an input starts from");
   }

@@ -15,7 +15,8 @@ class Guard;
 // Before each input: the fresh state and the main window. What `guarded`
 // holds (the stored scans when none is given) must then be what it held
 // before the first input, as start-up left it: no input's state carries
-// over to the next.
+// over to the next. Before the first input every item of the guard is
+// changed and the reset must put it back.
 void Begin(Guard* guarded = nullptr);
 // The same check once more after the last input, so that the last input's
 // state is judged too (the replay driver's end).

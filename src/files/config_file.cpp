@@ -277,6 +277,7 @@ void LoadConfig() {
   config_line_no = 1;
   config_version = 0;
   config_loaded = 0;
+  config_status = 0;
 
   if (OpenTextFile(data_file, file_name, "R") != 0) {
     file_name = ProgramFolder() + kDefaultConfigName;
@@ -287,6 +288,8 @@ void LoadConfig() {
   int64_t size = 0;
   const InputRefusal refusal = OpenInputFile(data_file, file_name, kMaxConfigFileBytes, &size);
   if (refusal != InputRefusal::kNone) {
+    config_status =
+        refusal == InputRefusal::kTooLarge ? kStatusConfigTooLarge : kStatusConfigNotRead;
     ConfigMessage(refusal == InputRefusal::kTooLarge
                       ? "The file named: " + QuotedPath(file_name) + "\r" +
                             TooLargeText(size, "any config file")
@@ -306,6 +309,7 @@ void LoadConfig() {
     if (p != std::string::npos) config_version = Rnd(LineValue(line.substr(p + 15, 4)));
   }
   if (config_version < config_version_min) {
+    config_status = kStatusConfigVersion;
     CloseTextFile(data_file);
     ConfigMessage("This config file is not the latest version. " + NumStr(config_version_min) +
                       "\rIt doesn't have all the new features.\rPlease select a new config file.",

@@ -13,10 +13,20 @@ namespace vna {
 // a person wrote.
 constexpr int64_t kMaxConfigFileBytes = int64_t{1} << 20;
 
+// Why LoadConfig refused a file (config_status). No value it holds is
+// taken; only the file names may change (the program's own file named in
+// place of a missing one or one of an older version).
+enum : int {
+  kStatusConfigNotRead = 2521,   // neither the file nor the program's own could be read
+  kStatusConfigTooLarge = 2522,  // larger than any config file
+  kStatusConfigVersion = 2523,   // no version, or one older than config_version_min
+};
+
 // Reads the config file named by file_name (when it cannot be opened, the
 // program folder's "_VNA_Config_1.cfg") into the settings. config_loaded := 1
 // only when all 63 positions were read; a complete load is copied to the
 // program folder's "ZiviRUR.cfg". The loaded file itself is never written.
+// config_status says whether the file was read or why it was refused.
 // With config_interactive 1 the graph is redrawn and the title shown.
 void LoadConfig();
 

@@ -102,6 +102,9 @@ void LoadStateFile() {
   if (!IsChoice(file_name)) return;
   const CalNames kept = CalNames::Now();
   LoadInitData();
+  // A refused state file changes nothing: the calibration and config in
+  // memory are not read again from the names they already have.
+  if (settings_status != 0) return;
   file_name = cal_file_path;
   GetPortACal(0);
   // As for Load Calibration File: a calibration that could not be read

@@ -20,7 +20,7 @@ void LoadCalibrationPath(const std::string& path);
 // is loaded; a complete load asks for a restart and takes its window size.
 void LoadConfigFile();
 // Recall State: all settings from a state file, then its calibration and
-// config files.
+// config files. A state file its reader refuses changes nothing.
 void LoadStateFile();
 // Save State: all settings into a state file (no question before an existing
 // file is replaced).

@@ -84,12 +84,20 @@ bool NextHoldsNumber(InitReader& r) {
   return HoldsNumber(line_buf);
 }
 
-// The first line of the file that holds no number where the table has one
-// (a keyed setting, the marker count, a marker value); 0 when every line
-// does. Lines the file does not hold are not counted: they keep their
-// settings.
-int FirstLineWithoutNumber(const std::vector<std::string>& lines) {
+// Why a file must be refused before any of its settings is taken: the
+// first line that holds no number where the table has one (a keyed
+// setting, the marker count, a marker value), or a marker count outside
+// 0..20, which leaves every line after it without its place. Lines the file
+// does not hold are not counted: they keep their settings.
+struct LinesCheck {
+  int status = 0;   // 0, kStatusInitNoNumber or kStatusInitMarkerCount
+  int line = 0;     // the line without a number
+  int markers = 0;  // the marker count out of range
+};
+
+LinesCheck CheckLines(const std::vector<std::string>& lines) {
   InitReader r{lines};
+  auto no_number = [&r] { return LinesCheck{kStatusInitNoNumber, r.line_no - 1}; };
   for (const InitLine& l : InitFileLines()) {
     switch (l.kind) {
       case InitLineKind::kFormat:  // checked on its own
@@ -100,15 +108,15 @@ int FirstLineWithoutNumber(const std::vector<std::string>& lines) {
         if (!l.key) {
           r.Next();  // a text
         } else if (!NextHoldsNumber(r)) {
-          return r.line_no - 1;
+          return no_number();
         }
         break;
       case InitLineKind::kMarkerCount: {
-        if (!NextHoldsNumber(r)) return r.line_no - 1;
+        if (!NextHoldsNumber(r)) return no_number();
         const int n = r.ended ? 0 : LineValueInt();
-        if (n > kMaxMarkers || n < 0) return 0;  // refused on its own
+        if (n > kMaxMarkers || n < 0) return {kStatusInitMarkerCount, r.line_no - 1, n};
         for (int i = 0; i < 6 * n; ++i) {
-          if (!NextHoldsNumber(r)) return r.line_no - 1;
+          if (!NextHoldsNumber(r)) return no_number();
         }
         break;
       }
@@ -117,7 +125,7 @@ int FirstLineWithoutNumber(const std::vector<std::string>& lines) {
         break;
     }
   }
-  return 0;
+  return {};
 }
 
 // Reads one line of the table into its setting.
@@ -137,22 +145,13 @@ void ReadSetting(InitReader& r, const InitLine& l) {
   }
 }
 
-// The marker count line and its groups. False when the count is out of
-// range: the markers are then empty and nothing after the count is read.
-bool ReadMarkers(InitReader& r) {
+// The marker count line and its groups (the count checked before).
+void ReadMarkers(InitReader& r) {
   ClearMarkers();
   int n = 0;
   if (r.Next()) {
     GetInitValue();
     n = LineValueInt();
-  }
-  if (n > kMaxMarkers || n < 0) {
-    InitMessage(" Incorrect number of markers in init file.\r\nNumber read = " + NumStr(n) +
-                    NoteRefusedFile(file_name),
-                " Init file error 2183");
-    ClearMarkers();
-    marker_count = 0;
-    return false;
   }
   int valid = 0;
   for (int i = 1; i <= n; ++i) {
@@ -168,7 +167,6 @@ bool ReadMarkers(InitReader& r) {
   }
   marker_count = valid;
   SortMarkers();
-  return true;
 }
 
 // A calibration band beyond the instrument's range takes its defaults.
@@ -250,13 +248,14 @@ void LoadInitData() {
   int64_t size = 0;
   const InputRefusal refusal = OpenInputFile(data_file, file_name, most, &size);
   if (refusal == InputRefusal::kTooLarge) {
-    InitMessage(
-        "The file named: " + QuotedPath(file_name) + kCR + TooLargeText(size, "any settings file") +
-            NoteRefusedFile(file_name),
-        " Invalid *.ini file");
+    settings_status = kStatusInitTooLarge;
+    InitMessage("The file named: " + QuotedPath(file_name) + kCR +
+                    TooLargeText(size, "any settings file") + NoteRefusedFile(file_name),
+                " Invalid *.ini file");
     return;
   }
   if (refusal != InputRefusal::kNone) {
+    settings_status = kStatusInitNotRead;
     const std::string why = NotReadText(file_name);
     InitMessage(why.empty() ? std::string("The INIT data file was not found in the same folder "
                                           "with the .exe file.") +
@@ -270,46 +269,57 @@ void LoadInitData() {
   CloseTextFile(data_file);
   const int decimals = number_decimals;
   SetDigits(8);
+  int format_read = 0;
+  if (!held.empty()) {
+    line_buf = held[0];
+    GetInitValue();
+    format_read = LineValueInt();
+  }
+  if (format_read != format + 4152) {
+    settings_status = kStatusInitFormat;
+    InitMessage(std::string("The init file is not compatible with this program.") + kCR +
+                    "The expected format is: " + NumStr(format + 4152) + kCR + kCR +
+                    "\nA new init file will be created when you close this program.",
+                " Invalid *.ini file");
+    return;
+  }
+  // A line without a number where one belongs would read as 0, a line too
+  // many or too few would move every setting after it, and a marker count
+  // out of range leaves the lines after it without their place: the file is
+  // refused whole before a setting is taken.
+  if (const LinesCheck bad = CheckLines(held); bad.status != 0) {
+    settings_status = bad.status;
+    SetDigits(decimals);
+    const std::string none = std::string(kCR) + "None of its settings were taken.";
+    if (bad.status == kStatusInitMarkerCount) {
+      InitMessage(
+          " Incorrect number of markers in init file.\r\nNumber read = " + NumStr(bad.markers) +
+              kCR + QuotedPath(file_name) + none + NoteRefusedFile(file_name),
+          " Init file error 2183");
+    } else {
+      InitMessage("The file named: " + QuotedPath(file_name) + kCR + "holds no number on line" +
+                      NumStr(bad.line) + ", where a setting needs one." + none +
+                      NoteRefusedFile(file_name),
+                  " Invalid *.ini file");
+    }
+    return;
+  }
+  settings_status = 0;
   InitReader r{held};
   for (const InitLine& l : lines) {
     switch (l.kind) {
-      case InitLineKind::kFormat: {
-        int n = 0;
-        if (r.Next()) {
-          GetInitValue();
-          n = LineValueInt();
-        }
-        if (n != format + 4152) {
-          InitMessage(std::string("The init file is not compatible with this program.") + kCR +
-                          "The expected format is: " + NumStr(format + 4152) + kCR + kCR +
-                          "\nA new init file will be created when you close this program.",
-                      " Invalid *.ini file");
-          return;
-        }
-        // A line without a number where one belongs would read as 0, and a
-        // line too many or too few would move every setting after it: the
-        // file is refused whole before a setting is taken.
-        if (const int bad = FirstLineWithoutNumber(held); bad != 0) {
-          SetDigits(decimals);
-          InitMessage("The file named: " + QuotedPath(file_name) + kCR + "holds no number on line" +
-                          NumStr(bad) + ", where a setting needs one." + kCR +
-                          "None of its settings were taken." + NoteRefusedFile(file_name),
-                      " Invalid *.ini file");
-          return;
-        }
+      case InitLineKind::kFormat:
+      case InitLineKind::kSpare:
+        r.Next();
         break;
-      }
       case InitLineKind::kSetting:
         ReadSetting(r, l);
         break;
       case InitLineKind::kMarkerCount:
-        if (!ReadMarkers(r)) return;
+        ReadMarkers(r);
         break;
       case InitLineKind::kMarkers:
         break;  // read with the count
-      case InitLineKind::kSpare:
-        r.Next();
-        break;
       case InitLineKind::kEnd:
         break;  // the end line is not read
     }

@@ -21,14 +21,25 @@ void ReadInitFile();
 // replaced, and a box says so.
 void WriteInitFile();
 
-// Reads the init or state file named by file_name into the settings. A
-// missing file, a wrong format number, a wrong marker count or a file that
-// ends early is reported in a message box; what could not be read keeps its
-// value. A file with a line that holds no number where the table has one
-// (a keyed setting, the marker count or a marker value) is refused whole
-// with a message: no setting changes. The init file itself, refused whole
-// or at its marker count, is noted to be kept before the next write over it,
-// and the message says where. Never fails otherwise.
+// Why LoadInitData refused a file (settings_status); no setting changes.
+enum : int {
+  kStatusInitFormat = 2181,       // line 1 holds another format number (another kind of file)
+  kStatusInitNoNumber = 2182,     // a line without a number where the table has one
+  kStatusInitMarkerCount = 2183,  // a marker count outside 0..20
+  kStatusInitTooLarge = 2184,     // larger than any settings file can be
+  kStatusInitNotRead = 7321,      // missing or unreadable (the settings are clamped)
+};
+
+// Reads the init or state file named by file_name into the settings. A file
+// that ends early sets the lines it holds and keeps the values of the rest,
+// and a box says so. A file with a wrong format number, a line that holds no
+// number where the table has one (a keyed setting, the marker count or a
+// marker value), a marker count outside 0..20, or more bytes than any
+// settings file is refused whole with a message: no setting and no marker
+// changes. One that cannot be opened is said so, and the settings are only
+// clamped. The init file itself, refused whole for its contents, is noted to
+// be kept before the next write over it, and the message says where.
+// settings_status says the outcome.
 void LoadInitData();
 // Writes every setting to file_name; msg_text names the file in the failure
 // messages. The old file is replaced only by a complete new one. Returns

@@ -9,6 +9,7 @@ std::string line_buf;
 std::string file_name, aux_text, dialog_folder;
 
 std::vector<std::string> refused_files;
+int settings_status = 0;
 float freq_single = 0;
 
 double scn_const_a = 0, scn_const_b = 0, scn_const_c = 0;
@@ -23,6 +24,7 @@ std::string xtal_folder;
 double config_numbers[13] = {};
 int config_end = 0, config_line_no = 0, config_version = 0, config_version_min = 252,
     config_loaded = 0, config_interactive = 0, band_name_count = 0;
+int config_status = 0;
 int cfg_editor_open = 0, config_changed = 0, cfg_spare_int = 0;
 int cfg_editor_running = 0;
 Window cfg_editor_win{"cfg_editor_win"};

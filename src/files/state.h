@@ -29,6 +29,12 @@ extern std::string dialog_folder;  // start folder of the file dialogs
 // as absolute paths, until they are set aside (refused_file.h).
 extern std::vector<std::string> refused_files;
 
+// ---- Init and state files ----
+// Outcome of the last read of an init or state file (LoadInitData): 0 when
+// it was taken, whole or as far as it went; else the status of its refusal
+// (init_file.h), and no setting changed.
+extern int settings_status;
+
 // ---- Values the init file writer keeps ----
 extern float freq_single;  // freq at single precision, as last written
 
@@ -50,6 +56,10 @@ extern int xtal_seq_no;          // sequence number of the last crystal saved (0
 extern std::string xtal_folder;  // folder of the last crystal data file chosen
 
 // ---- Config file and its editor ----
+// Outcome of the last LoadConfig: 0 when it read the file (whole, or as
+// far as it went); else the status of its refusal (config_file.h).
+extern int config_status;
+
 extern double config_numbers[13];  // numbers of the value line last read: [n] first .. [1] last
 extern int config_end;             // the loader met the end of the file or "END of config"
 extern int config_line_no;         // line count handed to ReadDataLine

@@ -146,10 +146,12 @@ void LoadMarkers() {
   int64_t size = 0;
   const InputRefusal refusal = OpenInputFile(data_file, path, kMaxMarkerFileBytes, &size);
   if (refusal == InputRefusal::kTooLarge) {
+    vna_status = kStatusMarkerFileInvalid;
     Box(invalid + TooLargeText(size, "any marker file"), " Marker File Error 4182");
     return;
   }
   if (refusal != InputRefusal::kNone) {
+    vna_status = kStatusMarkerFileNotRead;
     const std::string why = NotReadText(path);
     Box(why.empty() ? "The marker file was not found in the folder with the exe file." : why,
         "Marker File");
@@ -162,6 +164,7 @@ void LoadMarkers() {
   int line_no = 0;
   std::string bad;  // the message of a damaged file
   std::string caption;
+  int status = 0;
   line_buf.clear();  // an empty file quotes nothing another reader left here
   auto next = [&]() -> bool {
     ++line_no;
@@ -173,6 +176,7 @@ void LoadMarkers() {
       line_buf.find("Marker data") == std::string::npos) {
     bad = invalid + QuotedText(line_buf);
     caption = " Marker File Error 4182";
+    status = kStatusMarkerFileInvalid;
   }
   for (int l = 2; bad.empty() && l <= kHeaderLines; ++l) {
     if (!next()) break;
@@ -189,6 +193,7 @@ void LoadMarkers() {
       if (!read || !HoldsNumber(line_buf)) {
         bad = "error in file\r\n" + QuotedPath(path) + "\r\n on line " + NumStr(line_no);
         caption = "//87212";
+        status = kStatusMarkerFileDamaged;
         break;
       }
       *field = LineValue();
@@ -198,7 +203,7 @@ void LoadMarkers() {
   CloseTextFile(data_file);
   SetDigits(3);
   if (!bad.empty()) {
-    if (caption == "//87212") vna_status = 87212;
+    vna_status = status;
     Box(bad, caption);
     return;
   }

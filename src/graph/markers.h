@@ -16,11 +16,18 @@ void SortMarkers();
 // the defined markers beside it, the name ending in "mrx". A file that
 // cannot be written is reported and the old one kept.
 void SaveMarkers();
+// Why LoadMarkers refused a file (vna_status).
+enum : int {
+  kStatusMarkerFileNotRead = 4181,   // missing or unreadable
+  kStatusMarkerFileInvalid = 4182,   // a wrong first line, or larger than any marker file
+  kStatusMarkerFileDamaged = 87212,  // a value line missing or without a number
+};
+
 // Asks for a marker file (" Load Markers") and reads its 20 rows into the
 // table, in the file's order (neither sorted nor counted). A file that is
 // missing, larger than any marker file, has the wrong first line, ends early
 // or holds a line without a number is reported and changes nothing, the
-// remembered marker file and folder included.
+// remembered marker file and folder included; vna_status says why.
 void LoadMarkers();
 
 }  // namespace vna

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include "platform/line_breaks.h"
+
 namespace vna {
 
 namespace {
@@ -10,7 +12,7 @@ Q_LOGGING_CATEGORY(debug_channel, "vna.debug", QtWarningMsg)
 }  // namespace
 
 void DebugOutput(const std::string& line) {
-  qCDebug(debug_channel).noquote() << QString::fromStdString(line);
+  qCDebug(debug_channel).noquote() << QString::fromStdString(MessageLines(line));
 }
 
 }  // namespace vna

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/line_breaks.h"
+
 namespace vna {
 
 namespace {
@@ -20,7 +22,7 @@ void SayOnce(const char* why) {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr, "vna: no MIDI output (%s); tones are silent\n", why);
+  std::fprintf(stderr, "vna: no MIDI output (%s); tones are silent\n", MessageLines(why).c_str());
 }
 
 // RtMidi's warnings would otherwise go to stderr on every call.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/line_breaks.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/testhook.h"
@@ -33,7 +34,7 @@ void SayOnce(Trouble kind, const std::string& what) {
   static bool said[kTroubles] = {};
   if (said[kind]) return;
   said[kind] = true;
-  std::fprintf(stderr, "vna: %s; voice output is silent\n", what.c_str());
+  std::fprintf(stderr, "vna: %s; voice output is silent\n", MessageLines(what).c_str());
 }
 
 uint32_t Le32(const unsigned char* p) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/line_breaks.h"
 #include "platform/qt_internal.h"
 #include "platform/testhook.h"
 
@@ -985,7 +986,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   if (!PlatformReady()) {
     // No window system (a program that only loads the library): nobody can
     // answer, so the box counts as closed and its text goes to stderr.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", MessageLines(caption).c_str(), MessageLines(text).c_str());
     rec.result = EscapeId(buttons);
     testhook::LogMsgBox(rec);
     return rec.result;

@@ -15,23 +15,14 @@
 #include <QScreen>
 
 #include "platform/events.h"
+#include "platform/line_breaks.h"
 #include "platform/qt_internal.h"
 
 namespace vna {
 namespace qt {
 
 QString NormalizeBreaks(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
-      out += '\n';
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else {
-      out += s[i];
-    }
-  }
-  return Q(out);
+  return Q(LfLineBreaks(s));
 }
 
 int VirtualKey(int key, Qt::KeyboardModifiers mods) {

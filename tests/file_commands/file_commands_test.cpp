@@ -305,6 +305,34 @@ TEST_F(StateFileTest, ASavedStateComesBackWithItsCalibrationAndConfig) {
   EXPECT_EQ(Calls(), (Strings{"GetPortACal(0) " + cal, "FreqGrid", "DrawGraph"}));
 }
 
+// A state file its reader refuses (here for its marker count) changes
+// nothing: not the settings before the bad line, nor the calibration and
+// config in memory, which are not read again from the names they have.
+TEST_F(StateFileTest, ARefusedStateFileChangesNothing) {
+  start_freq = 7.5;
+  cal_file_path = dir.Write("bench.vcal", "a calibration\r\n");
+  config_file_path = dir.Write("bench.cfg", complete_);
+  const std::string state = dir / "bench.stat";
+  testhook::QueueFileAnswer(state);
+  Pick(2196);
+  std::string bytes = ReadBytes(state);
+  const size_t at = bytes.find("\r\nmaxmarkers");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 2, bytes.find("\r\n", at + 2) - at - 2, "maxmarkers    21");
+  dir.Write("bench.stat", bytes);
+  start_freq = 1;
+  config_loaded = 0;
+  testhook::ClearLogs();
+  ClearCalls();
+  testhook::QueueFileAnswer(state);
+  Pick(21971);
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].caption, " Init file error 2183");
+  EXPECT_EQ(start_freq, 1);
+  EXPECT_EQ(config_loaded, 0);
+  EXPECT_TRUE(Calls().empty()) << Calls().front();
+}
+
 TEST_F(StateFileTest, AFailedSaveSaysSo) {
   const std::string state = dir / "no-such-folder/bench.stat";
   testhook::QueueFileAnswer(state);

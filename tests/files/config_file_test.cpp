@@ -301,6 +301,7 @@ TEST_F(ConfigTest, VersionCheck) {
     Load(c.head + body);
     EXPECT_EQ(config_version, c.version);
     EXPECT_EQ(config_loaded, c.accepted ? 1 : 0);
+    EXPECT_EQ(config_status, c.accepted ? 0 : kStatusConfigVersion);
     if (c.accepted) {
       EXPECT_TRUE(Boxes().empty());
     } else {
@@ -402,6 +403,7 @@ TEST_F(ConfigTest, FileNames) {
   LoadConfig();
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(config_loaded, 1);
+  EXPECT_EQ(config_status, 0);
   EXPECT_EQ(file_name, dir.path() + "/_VNA_Config_1.cfg");
   EXPECT_EQ(config_file_path, file_name);
   EXPECT_EQ(config_file_name, file_name);
@@ -415,6 +417,7 @@ TEST_F(ConfigTest, FileNames) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Config File|Config file was not found\r" +
                                               dir.path() + "/_VNA_Config_1.cfg"});
   EXPECT_EQ(config_loaded, 0);
+  EXPECT_EQ(config_status, kStatusConfigNotRead);
 
   // A bare name is kept as the name.
   std::filesystem::current_path(dir.path());
@@ -482,15 +485,16 @@ TEST_F(ConfigTest, DamagedFiles) {
     std::string bytes;
     const char* caption;  // nullptr: no message
     int loaded;
+    int status;  // config_status after; -1 any
   };
   const Case cases[] = {
-      {"truncated", good.substr(0, good.size() / 2), "Config File", 0},
-      {"empty", "", " Invalid config file", 0},
-      {"binary", binary, " Invalid config file", 0},
-      {"binary after a good head", good.substr(0, 60) + binary, nullptr, -1},
+      {"truncated", good.substr(0, good.size() / 2), "Config File", 0, 0},
+      {"empty", "", " Invalid config file", 0, kStatusConfigVersion},
+      {"binary", binary, " Invalid config file", 0, kStatusConfigVersion},
+      {"binary after a good head", good.substr(0, 60) + binary, nullptr, -1, -1},
       // Larger than any config file can be: refused before it is read.
-      {"oversized comment line", File(huge), "Config File", 0},
-      {"oversized tail", good + std::string(4 << 20, 'x'), "Config File", 0},
+      {"oversized comment line", File(huge), "Config File", 0, kStatusConfigTooLarge},
+      {"oversized tail", good + std::string(4 << 20, 'x'), "Config File", 0, kStatusConfigTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,6 +509,9 @@ TEST_F(ConfigTest, DamagedFiles) {
     }
     if (c.loaded >= 0) {
       EXPECT_EQ(config_loaded, c.loaded);
+    }
+    if (c.status >= 0) {
+      EXPECT_EQ(config_status, c.status);
     }
     EXPECT_TRUE(max_points >= 20 && max_points <= 30000);
     EXPECT_TRUE(font_size >= 3 && font_size <= 10);

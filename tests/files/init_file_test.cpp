@@ -371,15 +371,17 @@ TEST_F(InitFileTest, ReadRules) {
 }
 
 // A line that holds no number where the table has one would read as 0; a
-// line too many or too few moves every setting after it. Either way the
-// file is refused whole: no setting, marker or flag changes. A line the
-// file does not hold (it ended early) still keeps its setting.
+// line too many or too few moves every setting after it; a marker count
+// outside 0..20 leaves the lines after it without a place. Each refuses the
+// file whole: no setting, marker or flag changes, and the box says so. A
+// line the file does not hold (it ended early) still keeps its setting.
 TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
   const std::vector<std::string> base = WrittenLines();
   struct Case {
     const char* name;
     std::function<void(std::vector<std::string>&)> edit;
-    int line;  // the line the message names
+    int line;         // the line the message names
+    int markers = 0;  // a marker count out of range: the count the message names
   };
   auto set = [](size_t line, std::string text) {
     return [=](std::vector<std::string>& l) { l[line - 1] = text; };
@@ -404,6 +406,9 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
       // A line too few: the settings after it move up, numbers onto
       // numbers, until a folder reaches line 96.
       {"a line missing among the folders", [](auto& l) { l.erase(l.begin() + 75); }, 96},
+      // The settings before the count differ from those in memory.
+      {"a marker count of 21", set(100, "maxmarkers    21"), 100, 21},
+      {"a marker count of -1", set(100, "maxmarkers    -1"), 100, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,11 +432,17 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
     file_name = dir / "case.stat";
     testhook::ClearLogs();
     LoadInitData();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{" Invalid *.ini file|The file named: " + file_name +
-                                       "\rholds no number on line " + std::to_string(c.line) +
-                                       ", where a setting needs one.\rNone of its "
-                                       "settings were taken."});
+    EXPECT_EQ(
+        Boxes(),
+        std::vector<std::string>{
+            c.markers == 0
+                ? " Invalid *.ini file|The file named: " + file_name +
+                      "\rholds no number on line " + std::to_string(c.line) +
+                      ", where a setting needs one.\rNone of its settings were taken."
+                : " Init file error 2183| Incorrect number of markers in init file.\r\n"
+                  "Number read = " +
+                      NumStr(c.markers) + "\r" + file_name + "\rNone of its settings were taken."});
+    EXPECT_EQ(settings_status, c.markers == 0 ? kStatusInitNoNumber : kStatusInitMarkerCount);
     EXPECT_EQ(Snapshot(), before);
     std::vector<double> marker_after;
     for (const Marker& m : markers) {
@@ -527,19 +538,7 @@ TEST_F(InitFileTest, Markers) {
   EXPECT_EQ(marker_count, 0);
   EXPECT_EQ(Zsm_real, 75);
 
-  // A count of 21: message, empty markers, nothing after the count read.
-  lines[99] = "maxmarkers    21";
-  lines[220] = "Zsm_real    75";
-  lines[1] = "freq    7";
-  LoadLines(lines);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{" Init file error 2183| Incorrect number of markers "
-                                              "in init file.\r\nNumber read =  21"});
-  EXPECT_EQ(testhook::MsgBoxes()[0].owner, "main_win");
-  EXPECT_EQ(marker_count, 0);
-  EXPECT_EQ(markers[1].Freq, 10000);
-  EXPECT_EQ(freq, 7);       // read before the count
-  EXPECT_EQ(Zsm_real, 50);  // not read
-  EXPECT_FALSE(data_file.IsOpen());
+  // A count outside 0..20 refuses the whole file (the table of refusals).
 }
 
 TEST_F(InitFileTest, MissingAndForeignFiles) {
@@ -553,6 +552,7 @@ TEST_F(InitFileTest, MissingAndForeignFiles) {
                          "are in the same folder."});
   EXPECT_EQ(start_freq, 1);
   EXPECT_EQ(end_freq, 21);
+  EXPECT_EQ(settings_status, kStatusInitNotRead);
 
   // Another version's file: a message, and no setting changes.
   std::vector<std::string> lines = WrittenLines();
@@ -567,6 +567,7 @@ TEST_F(InitFileTest, MissingAndForeignFiles) {
                          " Invalid *.ini file|The init file is not compatible with this program."
                          "\rThe expected format is:  4177\r\r\nA new init file will be created "
                          "when you close this program."});
+  EXPECT_EQ(settings_status, kStatusInitFormat);
   EXPECT_EQ(start_freq, 5);
   EXPECT_FALSE(data_file.IsOpen());
 }
@@ -590,6 +591,7 @@ TEST_F(InitFileTest, DamagedFiles) {
     std::string bytes;
     std::vector<std::string> captions;  // the one message expected; several: any of them or none
     std::function<void()> check;
+    int status = -1;  // settings_status after; -1 any
   };
   const std::vector<Case> cases = {
       {"truncated",
@@ -599,7 +601,8 @@ TEST_F(InitFileTest, DamagedFiles) {
          EXPECT_EQ(Zref, 75);      // read before the end
          EXPECT_EQ(Zsm_real, 50);  // not in the file: keeps its default, not 0
          EXPECT_EQ(DDS_Amplitude, 100);
-       }},
+       },
+       0},
       {"cut after line 99",
        Join(std::vector<std::string>(good.begin(), good.begin() + 99)),
        {" Init file incomplete"},
@@ -607,8 +610,12 @@ TEST_F(InitFileTest, DamagedFiles) {
          EXPECT_EQ(marker_count, 0);
          EXPECT_EQ(DDS_Amplitude, 100);
        }},
-      {"empty", "", {" Invalid *.ini file"}, [] { EXPECT_EQ(start_freq, 5); }},
-      {"binary", binary, {" Invalid *.ini file"}, [] { EXPECT_EQ(start_freq, 5); }},
+      {"empty", "", {" Invalid *.ini file"}, [] { EXPECT_EQ(start_freq, 5); }, kStatusInitFormat},
+      {"binary",
+       binary,
+       {" Invalid *.ini file"},
+       [] { EXPECT_EQ(start_freq, 5); },
+       kStatusInitFormat},
       {"binary after a good first line",
        good[0] + "\r\n" + binary,
        {" Init file incomplete", " Init file error 2183", " Invalid *.ini file"},
@@ -624,11 +631,13 @@ TEST_F(InitFileTest, DamagedFiles) {
       {"oversized line",
        Join(with_huge_line),
        {" Invalid *.ini file"},
-       [] { EXPECT_NE(UHFcalEnd, 400); }},  // the file's value is not taken
+       [] { EXPECT_NE(UHFcalEnd, 400); },  // the file's value is not taken
+       kStatusInitTooLarge},
       {"oversized file",
        Join(good) + std::string(4 << 20, '\n'),
        {" Invalid *.ini file"},
-       [] { EXPECT_NE(UHFcalEnd, 400); }},
+       [] { EXPECT_NE(UHFcalEnd, 400); },
+       kStatusInitTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -647,6 +656,9 @@ TEST_F(InitFileTest, DamagedFiles) {
         EXPECT_NE(std::find(c.captions.begin(), c.captions.end(), b.caption), c.captions.end());
     }
     c.check();
+    if (c.status >= 0) {
+      EXPECT_EQ(settings_status, c.status);
+    }
     EXPECT_FALSE(data_file.IsOpen());
     EXPECT_EQ(dir.Read("damaged.stat"), c.bytes);
   }

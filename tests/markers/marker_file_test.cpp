@@ -137,11 +137,12 @@ TEST_F(MarkerTest, DamagedFilesChangeNothing) {
     const char* what;
     std::string bytes;  // "" = no file
     std::string caption, text;
+    int status = kStatusMarkerFileInvalid;  // vna_status after
   };
   const std::string p = Dir() / "bad.mrk";
   const Case cases[] = {
       {"no file", "", "Marker File",
-       "The marker file was not found in the folder with the exe file."},
+       "The marker file was not found in the folder with the exe file.", kStatusMarkerFileNotRead},
       {"no format number", "Marker data for VNA. ::  DataFileFormat = 12071\r\n" + whole,
        " Marker File Error 4182",
        "This is not a valid marker file.\r\n\r\n" + p +
@@ -156,9 +157,12 @@ TEST_F(MarkerTest, DamagedFilesChangeNothing) {
        " Marker File Error 4182", ""},
       {"empty", " ", " Marker File Error 4182",
        "This is not a valid marker file.\r\n\r\n" + p + "\r\n\r\n "},
-      {"header only", header, "//87212", "error in file\r\n" + p + "\r\n on line  5"},
-      {"one value short", missing_one, "//87212", "error in file\r\n" + p + "\r\n on line  164"},
-      {"a word for a value", word_in_it, "//87212", "error in file\r\n" + p + "\r\n on line  14"},
+      {"header only", header, "//87212", "error in file\r\n" + p + "\r\n on line  5",
+       kStatusMarkerFileDamaged},
+      {"one value short", missing_one, "//87212", "error in file\r\n" + p + "\r\n on line  164",
+       kStatusMarkerFileDamaged},
+      {"a word for a value", word_in_it, "//87212", "error in file\r\n" + p + "\r\n on line  14",
+       kStatusMarkerFileDamaged},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(p);
@@ -177,7 +181,7 @@ TEST_F(MarkerTest, DamagedFilesChangeNothing) {
       EXPECT_EQ(testhook::MsgBoxes()[0].text, c.text) << c.what;
     }
     EXPECT_TRUE(testhook::MsgBoxes()[0].topmost) << c.what;
-    EXPECT_EQ(vna_status, c.caption == "//87212" ? 87212 : 0) << c.what;
+    EXPECT_EQ(vna_status, c.status) << c.what;
     EXPECT_EQ(number_decimals, 3) << c.what;
   }
 }

@@ -107,7 +107,8 @@ void KeepStoredScans() {
   Keep(scanB_freq, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
   Keep(scan_npoints, scanA_npoints, scanB_npoints, last_point, scana_ok, scanb_ok, bandscan_mode,
        scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
-  Keep(scan_stamp, scanA_stamp, scanB_stamp, scan_comment, scan_extra_value, scn_spare_1, scn_spare_2, scn_spare_3);
+  Keep(scan_stamp, scanA_stamp, scanB_stamp, scan_comment, scan_extra_value, scn_spare_1,
+       scn_spare_2, scn_spare_3, spare_scale_1, spare_scale_2);
   Keep(graph_start, graph_end, freq_per_div, grid_units_per_div, PortA_title, PortB_title,
        average_saved);
   Keep(scan_format_A, scan_format_B, xtal_seq_no, xtal_folder, marker_count, marker_next);

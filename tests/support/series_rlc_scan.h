@@ -1,14 +1,13 @@
 // A stored Port A scan as a loaded file or a finished scan leaves it, for
 // the redraw and load tests and benchmarks: a series R-L-C circuit (20 ohms,
 // 2 uH, 62.8 pF, resonant near 14.2 MHz) over 1..30 MHz, its frequencies,
-// |Z| and phase in the arrays a replay reads, with the point count and the
-// scan limits.
+// |Z| and phase in the arrays a replay reads, stored as a scan stores them.
 #pragma once
 
 #include <cmath>
 
-#include "files/settings.h"
 #include "scan/state.h"
+#include "support/stored_scan.h"
 
 namespace vna::test {
 
@@ -21,11 +20,7 @@ inline void StoreSeriesRlcScanA(int points) {
     readA_zmag[i] = std::hypot(20.0, x);
     readA_phase[i] = std::atan2(x, 20.0);
   }
-  scanA_npoints = Numscanpts = scanloop = points;
-  scana_ok = 1;
-  start_freq = 1;
-  end_freq = 30;
-  delta_freq = 29.0 / (points - 1);
+  StoreScanA(points, 1, 30);
 }
 
 }  // namespace vna::test
