@@ -143,6 +143,12 @@ TEST_P(ScanSimModels, HaltStopsTheReadsAndTheRestRepeatsTheLastReadingDotted) {
     EXPECT_EQ(scanA_zmag[k], scanA_zmag[last]) << k;
   }
   EXPECT_NE(readA_zmag[last - 1], readA_zmag[last]);
+  // The results are of the measured points: the SWR still falls towards the
+  // 5 MHz resonance where the scan was halted, and the repeated rest, lower
+  // than every point before the last reading, is no minimum.
+  EXPECT_EQ(last_point, last);
+  EXPECT_LT(scanA_swr[last], scanA_swr[last - 1]);
+  EXPECT_LT(min_swr_freq, scanA_freq[last]);
 
   // The |Z| trace after the halt is one flat dotted line in the cycle colour:
   // along its row some pixels are drawn and some are not; before the halt it
