@@ -144,9 +144,8 @@ class PortAScan {
 
   const bool live = live_data != 0;
   Reached reached = Reached::kRefused;
-  int failure = 0;              // status of the first failure; kept to the end
-  int read_points = 0;          // points 0 .. read_points - 1 were read from the instrument
-  bool relays_on_sent = false;  // this scan switched the relays on
+  int failure = 0;      // status of the first failure; kept to the end
+  int read_points = 0;  // points 0 .. read_points - 1 were read from the instrument
   // The stored scan stays as it was until the scan stores a point of its
   // own: a scan refused or failing before it measured leaves it alone.
   StoredList stored{scanA_freq};
@@ -216,10 +215,7 @@ bool PortAScan::SetOut() {
   StartTracePlot();
   if (graph_end > maximumfreq) scan_stop = maximumfreq;
   scan_stop = std::min(scan_stop + delta_freq, maximumfreq);
-  if (live && recycle_on < 2) {
-    ProgRelay(3);
-    relays_on_sent = true;
-  }
+  if (live && recycle_on < 2) ProgRelay(3);
   if (live && vna_present > 0) SendLoopCounterReset();
   reached = Reached::kSetOut;
   if (live) {
@@ -227,9 +223,10 @@ bool PortAScan::SetOut() {
     ReadPoint_A(0);
     scan_recalled = 0;
   }
+  // A failed settling reading ends the scan as a failed point does, and
+  // Recycle with it.
   if (vna_status != 0) {
-    failure = vna_status;
-    scan_running = 0;
+    Stop(vna_status);
     return false;
   }
   return true;
@@ -350,8 +347,12 @@ void PortAScan::End() {
     // scan that set out to measure says it measured nothing.
     stored.Restore();
     scana_ok = stored_ok;
-    if (reached == Reached::kSetOut) scan_npoints = 0;  // this scan stored no point
-    if (relays_on_sent && recycle_on == 0) RelaysOff();
+    if (reached == Reached::kSetOut) {
+      scan_npoints = 0;  // this scan stored no point
+      // On since this scan, or the Recycle pass before it, switched them
+      // on: off whenever the scan ends Recycle, as after stored points.
+      if (recycle_on == 0) RelaysOff();
+    }
   }
   // The ending, also of a scan that measured nothing.
   FocusMainWindow();

@@ -388,7 +388,9 @@ void PortBScan::StartAndRanging() {
   if (live) {
     ReadPoint_B(0);
     scan_recalled = 0;
-    failure = vna_status;
+    // A failed settling reading ends the scan as a failed point does, and
+    // Recycle with it.
+    if (vna_status != 0) Stop(vna_status);
   }
 }
 

@@ -348,19 +348,29 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
   struct Pass {
     int recycle;
     bool relays_on, relays_off;
+    const char* fault;
   };
-  const Pass passes[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+  // A later pass that fails, before its first point too, ends Recycle and
+  // switches the relays off.
+  const Pass passes[] = {{0, true, true, "none"},
+                         {1, true, false, "none"},
+                         {2, false, false, "none"},
+                         {2, false, true, "noref"}};
   for (const Pass& p : passes) {
+    const std::string name = "pass" + std::to_string(p.recycle) + p.fault;
     recycle_on = p.recycle;
-    Sim().Mark("pass" + std::to_string(p.recycle));
+    Sim().Fault(p.fault);
+    Sim().Mark(name);
     start_freq = 1;
     end_freq = 2;
     delta_freq = 0.05;
     Scan_A();
-    const std::vector<Command> sent = SentSince("pass" + std::to_string(p.recycle));
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {43})), p.relays_on) << p.recycle;
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {40})), p.relays_off) << p.recycle;
+    Sim().Fault("none");
+    const std::vector<Command> sent = SentSince(name);
+    EXPECT_EQ(HasCommand(sent, Cmd("K", {43})), p.relays_on) << name;
+    EXPECT_EQ(HasCommand(sent, Cmd("K", {40})), p.relays_off) << name;
   }
+  EXPECT_EQ(recycle_on, 0);
   recycle_on = 0;
   EXPECT_EQ(autosave_flipA, 1);  // only the pass outside recycle mode was saved
 }
