@@ -34,6 +34,7 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/stored_scan.h"
 
 namespace vna {
 namespace {
@@ -139,6 +140,12 @@ class PortAScan {
   int StoredPoints() const { return live ? read_points : scanloop; }
   // The results and the closing of a scan that stored points.
   void StoreScan(int points);
+  // After a live scan that stored nothing: the stored scan it kept (which
+  // Save and the exit write) drawn again over the frame, point by point as
+  // its replay draws it, so that the graph, the readout and every redraw
+  // show it. Nothing is stored, and no result is printed over what said
+  // why this scan measured nothing.
+  static void ShowKeptScan();
   // Ends the scan with `status`; a scan that stops also stops recycling.
   void Stop(int status);
 
@@ -338,6 +345,22 @@ void PortAScan::StoreScan(int points) {
   scanhdr_z0imag = Z0imag;
 }
 
+void PortAScan::ShowKeptScan() {
+  const int n = std::min(MeasuredPointsA(), kScanArraySize - 2);
+  if (n < 1) return;
+  const double failed_at = freq;  // where this scan failed, for what says so after it
+  scan_running = 1;               // the replay's solid pen
+  StartTracePlot();
+  scanloop = 0;
+  do {
+    ReplayPointA(scanloop);
+    PlotPointA();
+    ++scanloop;
+  } while (scanloop < n && WithinCalibration(scanA_freq[scanloop]));
+  scan_running = 0;
+  freq = failed_at;
+}
+
 void PortAScan::End() {
   const int points = StoredPoints();
   if (points > 0) {
@@ -353,6 +376,7 @@ void PortAScan::End() {
       // on: off whenever the scan ends Recycle, as after stored points.
       if (recycle_on == 0) RelaysOff();
     }
+    ShowKeptScan();
   }
   // The ending, also of a scan that measured nothing.
   FocusMainWindow();

@@ -38,12 +38,7 @@ TEST_F(RecycleSim, AFailureOrHaltEndsRecycleAtItsPassWithTheRelaysOff) {
       {"Halt as the second pass starts", Stop::kHaltAtStart, 2, 0},
   };
   Begin();
-  Calibrate(1, 11, 0.5);
-  PortB_on = 1;
-  CalibrateThrough(1, 11, 0.5);
-  cal_end_freq = 11;
-  Sim().SetDut("r=75");
-  Sim().SetDutB("atten:db=6");
+  CalibrateBoth(11);
   recycle_delay = 5;
   testhook::AnswerAlways(" Hardware Reset", kIdIgnore);
   for (const Case& c : cases) {
