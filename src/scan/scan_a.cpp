@@ -127,8 +127,8 @@ class PortAScan {
  private:
   // How far the scan went: what its end gives back.
   enum class Reached {
-    kRefused,  // refused, or a replay with nothing to draw: nothing sent for a point
-    kSetOut,   // went to the instrument (or to the stored points): settling reading, points
+    kRefused,  // refused (or a replay with nothing to draw): no relay switched, nothing read
+    kSetOut,   // relays on and the settling reading taken (a replay: on to its points)
   };
 
   // The point's values: its reading, or in a replay the stored ones; after
