@@ -37,11 +37,11 @@ void TestCalData() {
   do {
     freq = (CalDataA[i].freq + CalDataA[i + 1].freq) / 2;
     ReadPoint_A(0);
-    if (ReadingFailed()) {
+    if (const FailedReading failure = ReadingFailed()) {
       // No reading to judge (below 10 MHz the link leaves a missing
       // reference to us): the test ends there, said once. The calibration's
       // own readings are not in question.
-      SayReadingFailed(vna_status, " Cal Data Test", "The calibration data could not be checked.");
+      SayReadingFailed(failure, " Cal Data Test", "The calibration data could not be checked.");
       break;
     }
     const double e = std::abs(point_Rs - Rstd) / Rstd * 100;

@@ -70,8 +70,8 @@ bool Remeasure(int i) {
   if (scan_recalled == 0 && vna_present != 0) {
     vna_status = 0;
     MeasureAtFreq();
-    if (ReadingFailed()) {
-      SayReadingFailed(vna_status, " Marker Data", "The markers keep the values they had.");
+    if (const FailedReading failure = ReadingFailed()) {
+      SayReadingFailed(failure, " Marker Data", "The markers keep the values they had.");
       return false;
     }
   } else {

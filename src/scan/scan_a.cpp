@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "calibration/state.h"
@@ -33,6 +34,7 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/stored_scan.h"
 
 namespace vna {
 namespace {
@@ -42,9 +44,8 @@ namespace {
 // reads failed prints none: why it failed ("=== No data") stands above the
 // graph, and results of the readings it repeated would be printed over it.
 void PrintResults(long zmag_steps, int points, bool failed) {
-  Window& w = main_win;
-  scan_npoints = std::max(scanloop, 1);
   if (failed) return;
+  Window& w = main_win;
   if (plot_swrA != 0) {
     MoveTo(w, graph_left + 25, line0_y);
     PrintText(w, "Min SWR = " + FormatUsing("###.##", {min_swr}) + " @ " + NumStr(min_swr_freq) +
@@ -99,17 +100,75 @@ void AutoSave() {
   SaveScanA();
 }
 
-}  // namespace
-
-bool ScanAInProgress() {
-  return scan_a_active;
+void RelaysOff() {
+  relayA = 0;
+  relayB = 0;
+  ProgRelay(0);
 }
 
-void Scan_A() {
-  // A scan key pressed while a scan lets window events through would start a
-  // second scan inside the first, over the same arrays.
-  if (scan_a_active) return;
-  const ActiveScan active;
+// One run of Scan_A. Its steps change the program's state as the scan goes
+// (the frequency list, the stored scan, the relays); End gives back what
+// they changed, according to how far the scan got.
+class PortAScan {
+ public:
+  // Settings, frequency plan, amplitude, gain and the frequency list. False
+  // when a live scan is refused (no Port A calibration or a failed command,
+  // an empty list) or a replay has no point stored.
+  bool Start();
+  // The traces' start, the relays, the loop counter reset and the settling
+  // reading, which is not stored. False when that reading failed.
+  bool SetOut();
+  // The points of the list, one by one, until the list, the calibration, a
+  // failure or Halt ends them.
+  void Points();
+  // The one way out.
+  void End();
+
+ private:
+  // How far the scan went: what its end gives back.
+  enum class Reached {
+    kRefused,  // refused (or a replay with nothing to draw): no relay switched, nothing read
+    kSetOut,   // relays on and the settling reading taken (a replay: on to its points)
+  };
+
+  // The point's values: its reading, or in a replay the stored ones; after
+  // Halt the last reading's, repeated. False: the scan ends before the point.
+  bool PointValues();
+  void StorePoint();
+  // The points that are the stored scan from now on: those read, or in a
+  // replay those drawn.
+  int StoredPoints() const { return live ? read_points : scanloop; }
+  // The results and the closing of a scan that stored points.
+  void StoreScan(int points);
+  // After a live scan that stored nothing: the stored scan it kept (which
+  // Save and the exit write) drawn again over the frame, point by point as
+  // its replay draws it, so that the graph, the readout and every redraw
+  // show it. Nothing is stored, and no result is printed over what said
+  // why this scan measured nothing.
+  static void ShowKeptScan();
+  // Ends the scan with `status`; a scan that stops also stops recycling.
+  void Stop(int status);
+
+  const bool live = live_data != 0;
+  Reached reached = Reached::kRefused;
+  int failure = 0;      // status of the first failure; kept to the end
+  int read_points = 0;  // points 0 .. read_points - 1 were read from the instrument
+  // The stored scan stays as it was until the scan stores a point of its
+  // own: a scan refused or failing before it measured leaves it alone.
+  StoredList stored{scanA_freq};
+  const int stored_ok = scana_ok;
+  uint64_t start_tick = 0;
+  long zmag_steps = 0;  // the |Z| trace's steps in pixels, summed over the points measured
+  int delay_count = 0;
+};
+
+void PortAScan::Stop(int status) {
+  failure = status;
+  scan_running = 0;
+  recycle_on = 0;
+}
+
+bool PortAScan::Start() {
   ClampSettings();
   scan_running = 1;
   InitFreqPlan();
@@ -117,16 +176,6 @@ void Scan_A() {
   vna_status = 0;
   cal_ndx_A = 0;
   if (smoothing < 0 || smoothing > maxsmooth) smoothing = 0;
-  const bool live = live_data != 0;
-  int failure = 0;        // status of the first failure; kept to the end
-  bool measured = false;  // at least one point went into the arrays
-  int read_points = 0;    // points 0 .. read_points - 1 were read from the instrument
-  bool nothing_stored = false;
-  StoredList stored(scanA_freq);
-  const int stored_ok = scana_ok;
-  bool set_out = false;          // the scan passed its checks and went to the instrument
-  bool relays_switched = false;  // this scan switched the relays on
-
   if (live) {
     DDSAmplitude(DDS_Amplitude);
     PortB_Sens = 1;
@@ -145,175 +194,192 @@ void Scan_A() {
       MsgBox(&main_win, "The instrument needs to be calibrated.", "Cal Problem  4482", kMbOk,
              kIconNone, true);
     }
-    failure = vna_status != 0 ? vna_status : kStatusNotCalibrated;
-  } else if (Numscanpts < 1 && live) {
+    Stop(vna_status != 0 ? vna_status : kStatusNotCalibrated);
+    return false;
+  }
+  if (Numscanpts < 1 && live) {
     // Only band skip can leave the list empty.
     MsgBox(&main_win, "No frequency of the scan limits lies in a band of the band skip.",
            " Band Skip", kMbOk, kIconNone, true);
-    failure = kStatusEmptyList;
-  } else if (Numscanpts < 1) {
-    nothing_stored = true;  // a replay with no point draws nothing
+    Stop(kStatusEmptyList);
+    return false;
   }
-  if (failure != 0) {
-    scan_running = 0;
-    recycle_on = 0;
-  }
+  return Numscanpts >= 1;  // a replay with no point stored draws nothing
+}
 
-  uint64_t start_tick = 0;
-  long zmag_steps = 0;
-  if (failure == 0 && !nothing_stored) {
-    scanloop = 0;
-    transmission_mode = 0;
-    if (live) {
-      PortA_title.clear();
-      scan_comment.clear();
-      scan_from_file = 0;
+bool PortAScan::SetOut() {
+  scanloop = 0;
+  transmission_mode = 0;
+  if (live) {
+    PortA_title.clear();
+    scan_comment.clear();
+    scan_from_file = 0;
+  }
+  swr = -1;
+  freq = scanA_freq[0];
+  scan_stop = scanA_freq[Numscanpts - 1];
+  if (recycle_on == 0) CloseSmithCharts(true);
+  StartTracePlot();
+  if (graph_end > maximumfreq) scan_stop = maximumfreq;
+  scan_stop = std::min(scan_stop + delta_freq, maximumfreq);
+  if (live && recycle_on < 2) ProgRelay(3);
+  if (live && vna_present > 0) SendLoopCounterReset();
+  reached = Reached::kSetOut;
+  if (live) {
+    new_mults = 1;
+    ReadPoint_A(0);
+    scan_recalled = 0;
+  }
+  // A failed settling reading ends the scan as a failed point does, and
+  // Recycle with it.
+  if (vna_status != 0) {
+    Stop(vna_status);
+    return false;
+  }
+  return true;
+}
+
+bool PortAScan::PointValues() {
+  if (!live) {
+    ReplayPointA(scanloop);
+    return true;
+  }
+  // After Halt nothing more is read: the last reading is drawn again,
+  // dotted, at every remaining point, and stored there, but it is no
+  // measured point. Halted before the first reading, the scan has no
+  // reading of its own to show or store.
+  if (scan_running == 1) {
+    ReadPoint_A(0);
+    if (vna_status == 0 && MagRef < 50) {
+      NoReferenceText();
+      vna_status = kStatusScanNoReference;
     }
-    swr = -1;
-    freq = scanA_freq[0];
-    scan_stop = scanA_freq[Numscanpts - 1];
-    if (recycle_on == 0) CloseSmithCharts(true);
-    StartTracePlot();
-    if (graph_end > maximumfreq) scan_stop = maximumfreq;
-    scan_stop = std::min(scan_stop + delta_freq, maximumfreq);
-    if (live && recycle_on < 2) {
-      ProgRelay(3);
-      relays_switched = true;
-    }
-    if (live && vna_present > 0) SendLoopCounterReset();
-    if (live) {
-      set_out = true;
-      new_mults = 1;
-      ReadPoint_A(0);  // settling read, not stored
-      scan_recalled = 0;
-    }
+    // A failed reading is no point of the scan: it is neither drawn nor
+    // stored, and the scan ends before it.
     if (vna_status != 0) {
-      failure = vna_status;
-      scan_running = 0;
+      Stop(vna_status);
+      return false;
     }
+    read_points = scanloop + 1;
+  } else if (read_points == 0) {
+    return false;
   }
+  readA_zmag[scanloop] = Zmag;
+  readA_phase[scanloop] = Zphase;
+  return true;
+}
 
-  if (failure == 0 && !nothing_stored) {
-    int delay_count = 0;
-    start_tick = TickMs64();
-    do {
-      if (live) {
-        // After Halt nothing more is read: the last reading is drawn again,
-        // dotted, at every remaining point, and stored there, but it is no
-        // measured point. Halted before the first reading, the scan has no
-        // reading of its own to show or store.
-        if (scan_running == 1) {
-          ReadPoint_A(0);
-          if (vna_status == 0 && MagRef < 50) {
-            NoReferenceText();
-            vna_status = kStatusScanNoReference;
-          }
-          // A failed reading is no point of the scan: it is neither drawn
-          // nor stored, and the scan ends before it.
-          if (vna_status != 0) {
-            failure = vna_status;
-            scan_running = 0;
-            recycle_on = 0;
-            break;
-          }
-          read_points = scanloop + 1;
-        } else if (read_points == 0) {
-          break;
-        }
-        readA_zmag[scanloop] = Zmag;
-        readA_phase[scanloop] = Zphase;
-      } else {
-        ReplayPointA(scanloop);
-      }
-      if (scanloop == 0) {
-        // Cleared only once the first point is at hand, so a scan that
-        // measures nothing leaves the stored values alone.
-        std::fill(scanA_swr, scanA_swr + Numscanpts + 1, 0.0);
-        std::fill(scanA_zmag, scanA_zmag + Numscanpts + 1, 0.0);
-        std::fill(scanA_phase, scanA_phase + Numscanpts + 1, 0.0);
-        measured = true;
-        scana_ok = 0;
-      }
-      scanA_Rs[scanloop] = point_Rs;
-      scanA_Xs[scanloop] = point_Xs;
-      PlotPointA();
-      // The resolution of the trace is judged on the points measured.
-      if (scanloop > 0 && (!live || scanloop < read_points)) zmag_steps += zmag_y_step;
-      scanA_freq[scanloop] = smoothing != 0 ? freq_plot : freq;
-      scanA_swr[scanloop] = swr;
-      scanA_zmag[scanloop] = Zmag;
-      scanA_phase[scanloop] = Zphase;
-
-      ++scanloop;
-      freq = scanA_freq[scanloop];
-      if (freq > scan_stop) scan_running = 0;
-      if (freq >= maximumfreq + 1) freq = maximumfreq + 1;
-      if (++delay_count > 10 && live) {
-        DelayMs(1);  // Halt and the other windows get their turn
-        delay_count = 0;
-      }
-    } while (scanloop < Numscanpts && WithinCalibration(freq));
+// The point into the stored scan and onto the graph, and on to the next one.
+void PortAScan::StorePoint() {
+  if (scanloop == 0) {
+    // Cleared only once the first point is at hand, so a scan that
+    // measures nothing leaves the stored values alone.
+    std::fill(scanA_swr, scanA_swr + Numscanpts + 1, 0.0);
+    std::fill(scanA_zmag, scanA_zmag + Numscanpts + 1, 0.0);
+    std::fill(scanA_phase, scanA_phase + Numscanpts + 1, 0.0);
+    scana_ok = 0;
   }
+  scanA_Rs[scanloop] = point_Rs;
+  scanA_Xs[scanloop] = point_Xs;
+  PlotPointA();
+  // The resolution of the trace is judged on the points measured.
+  if (scanloop > 0 && (!live || scanloop < read_points)) zmag_steps += zmag_y_step;
+  scanA_freq[scanloop] = smoothing != 0 ? freq_plot : freq;
+  scanA_swr[scanloop] = swr;
+  scanA_zmag[scanloop] = Zmag;
+  scanA_phase[scanloop] = Zphase;
 
-  // The points that are the stored scan from now on: those read, or in a
-  // replay those drawn.
-  const int points = live ? read_points : scanloop;
-  if (measured && points > 0) {
-    last_step = delta_freq;
-    scana_ok = 1;
-    if (DIAGMODE != 0) {
-      const auto elapsed = static_cast<int>(TickMs64() - start_tick);
-      const double rate = Numscanpts * 1000.0 / (elapsed + 1);
-      SetTextColor(main_win, Magenta);
-      MoveTo(main_win, graph_right, graph_bottom + 10);
-      PrintItems(main_win, {Rnd(rate + 0.5), " pts/sec (", elapsed, "msec)"});
-      SetTextColor(main_win, Black);
-    }
-    // After a failure the instrument is not asked again: its supply reading
-    // and the markers' readings would fail and say so once more.
-    if (vna_present > 0 && failure == 0) CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
-    if (markerwin_open != 0 && failure == 0) ListMarkers_A();
-    if (recycle_on == 0) {
-      relayA = 0;
-      relayB = 0;
-      ProgRelay(0);
-    }
-    // Only what was read is the stored scan: the repeated rest of a halted
-    // scan is drawn but never saved, replayed or searched as measured points.
-    last_point = points - 1;
-    if (live) {
-      scanA_npoints = points;
-      scanA_limits = {start_freq, end_freq, delta_freq};
-    }
-    SetFont(main_win, "arial", font_size + 1, font_weight);
-    DrawScanStamp(scanA_stamp, live);
-    FindResonances();
-    PrintResults(zmag_steps, points, failure != 0);
-    SetDigits(3);
-    scan_running = 0;
-    rescan_on = 0;
+  ++scanloop;
+  freq = scanA_freq[scanloop];
+  if (freq > scan_stop) scan_running = 0;
+  if (freq >= maximumfreq + 1) freq = maximumfreq + 1;
+  if (++delay_count > 10 && live) {
+    DelayMs(1);  // Halt and the other windows get their turn
+    delay_count = 0;
+  }
+}
+
+void PortAScan::Points() {
+  start_tick = TickMs64();
+  do {
+    if (!PointValues()) break;
+    StorePoint();
+  } while (scanloop < Numscanpts && WithinCalibration(freq));
+}
+
+void PortAScan::StoreScan(int points) {
+  last_step = delta_freq;
+  scana_ok = 1;
+  if (DIAGMODE != 0) {
+    const auto elapsed = static_cast<int>(TickMs64() - start_tick);
+    const double rate = Numscanpts * 1000.0 / (elapsed + 1);
+    SetTextColor(main_win, Magenta);
+    MoveTo(main_win, graph_right, graph_bottom + 10);
+    PrintItems(main_win, {Rnd(rate + 0.5), " pts/sec (", elapsed, "msec)"});
+    SetTextColor(main_win, Black);
+  }
+  // After a failure the instrument is not asked again: its supply reading
+  // and the markers' readings would fail and say so once more.
+  if (vna_present > 0 && failure == 0) CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
+  if (markerwin_open != 0 && failure == 0) ListMarkers_A();
+  if (recycle_on == 0) RelaysOff();
+  // Only what was read is the stored scan: the repeated rest of a halted
+  // scan is drawn but never saved, replayed or searched as measured points.
+  last_point = points - 1;
+  if (live) {
+    scanA_npoints = points;
+    scanA_limits = {start_freq, end_freq, delta_freq};
+  }
+  SetFont(main_win, "arial", font_size + 1, font_weight);
+  DrawScanStamp(scanA_stamp, live);
+  FindResonances();
+  scan_npoints = scanloop;
+  PrintResults(zmag_steps, points, failure != 0);
+  SetDigits(3);
+  scan_running = 0;
+  rescan_on = 0;
+  scanhdr_smooth = smoothing;
+  scanhdr_extra = scan_extra_value;
+  scanhdr_avg = average;
+  scanhdr_zref = Zref;
+  scanhdr_z0imag = Z0imag;
+}
+
+void PortAScan::ShowKeptScan() {
+  const int n = std::min(MeasuredPointsA(), kScanArraySize - 2);
+  if (n < 1) return;
+  const double failed_at = freq;  // where this scan failed, for what says so after it
+  scan_running = 1;               // the replay's solid pen
+  StartTracePlot();
+  scanloop = 0;
+  do {
+    ReplayPointA(scanloop);
+    PlotPointA();
+    ++scanloop;
+  } while (scanloop < n && WithinCalibration(scanA_freq[scanloop]));
+  scan_running = 0;
+  freq = failed_at;
+}
+
+void PortAScan::End() {
+  const int points = StoredPoints();
+  if (points > 0) {
+    StoreScan(points);
   } else if (live) {
     // Nothing of this scan is stored: the stored scan stays as it was. A
     // scan that set out to measure says it measured nothing.
     stored.Restore();
     scana_ok = stored_ok;
-    if (set_out) scan_npoints = 0;  // this scan stored no point
-    if (relays_switched && recycle_on == 0) {
-      relayA = 0;
-      relayB = 0;
-      ProgRelay(0);
+    if (reached == Reached::kSetOut) {
+      scan_npoints = 0;  // this scan stored no point
+      // On since this scan, or the Recycle pass before it, switched them
+      // on: off whenever the scan ends Recycle, as after stored points.
+      if (recycle_on == 0) RelaysOff();
     }
+    ShowKeptScan();
   }
-
   // The ending, also of a scan that measured nothing.
   FocusMainWindow();
-  if (measured) {
-    scanhdr_smooth = smoothing;
-    scanhdr_extra = scan_extra_value;
-    scanhdr_avg = average;
-    scanhdr_zref = Zref;
-    scanhdr_z0imag = Z0imag;
-  }
   scan_running = 0;
   rescan_on = 0;
   alt_colors = 1 - alt_colors;
@@ -326,6 +392,22 @@ void Scan_A() {
     AutoSave();
   }
   vna_status = failure;  // 0 after a good scan, whatever the supply check said
+}
+
+}  // namespace
+
+bool ScanAInProgress() {
+  return scan_a_active;
+}
+
+void Scan_A() {
+  // A scan key pressed while a scan lets window events through would start a
+  // second scan inside the first, over the same arrays.
+  if (scan_a_active) return;
+  const ActiveScan active;
+  PortAScan scan;
+  if (scan.Start() && scan.SetOut()) scan.Points();
+  scan.End();
 }
 
 }  // namespace vna

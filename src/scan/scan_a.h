@@ -20,8 +20,11 @@ enum : int {
 // last reading, drawn dotted). Afterwards the minimum SWR and the
 // resonances are printed, the cursor readout shown and a live scan saved
 // automatically. vna_status is 0 after a good scan; a scan that failed keeps
-// the failure's status, whatever the supply check after it found. A scan
-// that measured nothing leaves the stored scan as it was.
+// the failure's status, whatever the supply check after it found; a
+// failure (the settling reading's too) or Halt ends Recycle, and a live scan
+// that ends it switches the relays off. A scan that measured nothing leaves
+// the stored scan as it was and draws it again over the frame, so the graph,
+// the cursor readout and a redraw show the scan Save writes.
 void Scan_A();
 // True while a Port A scan (live or replayed) runs; a call of Scan_A meanwhile
 // (from a key its window events let through) does nothing.

@@ -36,6 +36,7 @@
 #include "shell/text.h"
 #include "shell/windows.h"
 #include "tools/state.h"
+#include "tools/stored_scan.h"
 
 namespace vna {
 namespace {
@@ -137,6 +138,12 @@ void AutoSave() {
   SaveScanB();
 }
 
+// The progress line above the main graph, once the scan is over.
+void EraseProgressLine() {
+  SetPen(main_win, bg_color, kPenSolid, 2);
+  DrawLine(main_win, graph_left, graph_top - 3, graph_right, graph_top - 3);
+}
+
 // The measured transmission of the point through the mismatch correction,
 // when a compensation other than the standard one is chosen.
 double MismatchCorrected(double ratio, double phase) {
@@ -230,6 +237,7 @@ namespace {
 // back what they changed, whichever step the scan ended at.
 class PortBScan {
  public:
+  PortBScan() = default;
   // Settings, frequency list, plot box, colours, amplitude and gain. False
   // when the scan is refused for want of a Port B calibration.
   bool Start();
@@ -254,12 +262,26 @@ class PortBScan {
     kSetOut,    // not refused: ranged, read, and went on to its points if it could
   };
 
+  // A replay through the same steps, drawing only (ShowKeptScan).
+  explicit PortBScan(const Box& kept_box) : live(false), box(kept_box) {}
+  // After a live scan that stored nothing: the stored scan it kept (which
+  // Save and the exit write) drawn again over the frame, point by point as
+  // its replay draws it, so that the graph, the readout and every redraw
+  // show it. Nothing is stored, and no result is printed over what said
+  // why this scan measured nothing.
+  void ShowKeptScan() const;
+  void DrawStoredPoints(int n);
+  // The point's rows and its drawing, after its values.
+  void RowsAndDrawing(Rows& row, bool read_now);
+
   bool PointValues(bool& read_now);
   void FollowPhase(Rows& row, double phase_px);
   void RelativeToChannelOne(Rows& row, double phase_px);
   void PointRows(Rows& row);
   void DrawPoint(const Rows& row);
   void StorePoint(const Rows& row);
+  // On from the point just drawn to the next one.
+  void NextPoint(const Rows& row);
   void StoreScan();
   // Ends the scan with `status`; a scan that stops also stops recycling.
   void Stop(int status);
@@ -389,7 +411,9 @@ void PortBScan::StartAndRanging() {
   if (live) {
     ReadPoint_B(0);
     scan_recalled = 0;
-    failure = vna_status;
+    // A failed settling reading ends the scan as a failed point does, and
+    // Recycle with it.
+    if (vna_status != 0) Stop(vna_status);
   }
 }
 
@@ -624,6 +648,10 @@ void PortBScan::StorePoint(const Rows& row) {
   // Its own column: the Port A scan's SWR stays the Port A scan's.
   scanB_swr[scanloop] = Finite(swr, 0);
   delay_B[scanloop] = Finite(point_delay, 0);
+  NextPoint(row);
+}
+
+void PortBScan::NextPoint(const Rows& row) {
   ++scanloop;
   last_x_px = x_px;
   prev = row;
@@ -645,13 +673,51 @@ void PortBScan::Points() {
     bool read_now = false;  // the values are this point's own reading
     if (!PointValues(read_now)) break;
     Rows row;
-    const double phase_px = box.array ? phase_yscale : s21phase_yscale;
-    FollowPhase(row, phase_px);
-    if (multichan_scan != 0 && read_now) RelativeToChannelOne(row, phase_px);
-    PointRows(row);
-    if (vscope_scanning == 0) DrawPoint(row);
+    RowsAndDrawing(row, read_now);
     StorePoint(row);
   } while (scanloop < Numscanpts && vna_status <= 0 && WithinCalibration(freq));
+}
+
+void PortBScan::RowsAndDrawing(Rows& row, bool read_now) {
+  const double phase_px = box.array ? phase_yscale : s21phase_yscale;
+  FollowPhase(row, phase_px);
+  if (multichan_scan != 0 && read_now) RelativeToChannelOne(row, phase_px);
+  PointRows(row);
+  if (vscope_scanning == 0) DrawPoint(row);
+}
+
+void PortBScan::DrawStoredPoints(int n) {
+  scan_running = 1;  // the replay takes each point's stored values
+  const double stop = scan_stop;
+  scan_stop = std::min(graph_end, maximumfreq) + delta_freq;
+  scanloop = 0;
+  trace_segments = 0;
+  freq = scanB_freq[0];
+  last_x_px = box.left;
+  prev.phase = graph_zero_y;
+  delay.Start(DelayWindow(delay_smoothing, n));
+  do {
+    bool read_now = false;
+    PointValues(read_now);
+    Rows row;
+    RowsAndDrawing(row, read_now);
+    NextPoint(row);
+  } while (scanloop < n && WithinCalibration(freq));
+  scan_stop = stop;
+  scan_running = 0;
+}
+
+void PortBScan::ShowKeptScan() const {
+  // The Array Scan window and the Vector Scope show channels, not the
+  // stored scan.
+  const int n = std::min(MeasuredPointsB(), kScanArraySize - 2);
+  if (n < 1 || box.array || vscope_scanning != 0) return;
+  const double failed_at = freq;  // where this scan failed, for what says so after it
+  PortBScan replay(box);
+  replay.DrawStoredPoints(n);
+  freq = failed_at;
+  if (DIAGMODE == 0) EraseProgressLine();
+  CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
 }
 
 // The counts, the supply check, the date stamp and the autosave of a scan
@@ -672,8 +738,7 @@ void PortBScan::StoreScan() {
                {Rnd(Numscanpts * 1000.0 / std::max(t, 1) + 0.5), " pts/sec (", t, "msec)"});
     SetTextColor(main_win, Black);
   } else {
-    SetPen(main_win, bg_color, kPenSolid, 2);
-    DrawLine(main_win, graph_left, graph_top - 3, graph_right, graph_top - 3);
+    EraseProgressLine();
   }
   scan_npoints = scanloop;
   last_point = (live ? read_points : scanloop) - 1;
@@ -717,6 +782,7 @@ void PortBScan::End() {
     // Over the stored scan's measured points, not the list's unmeasured rest.
     avg_delay = MeanDelay(scanB_phase, scanB_freq, std::clamp(scanB_npoints, 0, kScanArraySize));
   }
+  if (live && (reached == Reached::kRefused || scanloop == 0)) ShowKeptScan();
   scan_running = 0;
   kept.GiveBackStylesAndColours();
   if (reached == Reached::kSetOut && markerwin_open != 0) ListMarkers_A();

@@ -31,7 +31,10 @@ enum : int {
 // reading failed keeps that status, whatever the commands after it said,
 // and the point whose reading failed is not stored: the scan ends before it.
 // A live scan that stores no point (refused, or failing at its first
-// reading) leaves the stored Port B scan as it was: list, readings, count.
+// reading) leaves the stored Port B scan as it was (list, readings, count)
+// and, on the main graph, draws it again over the frame, so the graph, the
+// cursor readout and a redraw show the scan Save writes. A failure (the
+// settling reading's too) ends Recycle.
 // In a multiplexer channel scan channel 1's readings become the reference
 // (mux_ref_*); a later channel is measured only at the points channel 1
 // measured, and ends with kStatusNoChannelOneRef before the first other.

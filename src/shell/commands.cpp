@@ -106,7 +106,9 @@ void RecycleButton() {
     scan_running = 0;
   }
   if (scan_running != 0) return;
+  bool passes = false;
   while (main_loop_on > 0 && recycle_on > 0) {
+    passes = true;
     if (recycle_count > 0) {
       --recycle_count;
       if (recycle_count <= 0) {
@@ -121,6 +123,12 @@ void RecycleButton() {
     CursorReadout(mouse_x, mouse_y);
     if (smith_drawn > 0) Smith();
     DelayMs(recycle_delay);
+  }
+  // The passes keep the relays on from one to the next: however the loop
+  // ended (Halt between two passes too), they go off with it.
+  if (passes && relayA + relayB != 0) {
+    relayA = relayB = 0;
+    ProgRelay(0);
   }
 }
 

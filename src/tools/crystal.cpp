@@ -93,30 +93,29 @@ void ShowProgress(double step, int pass) {
   }
 }
 
-// One point at freq; false when the reading failed (its status stays in
+// One point at freq; what ReadingFailed found of it (its status stays in
 // vna_status).
-bool ReadPoint() {
+FailedReading ReadPoint() {
   MeasureAtFreq();
-  if (ReadingFailed()) return false;
-  if (DIAGMODE != 0) {
+  const FailedReading failure = ReadingFailed();
+  if (!failure && DIAGMODE != 0) {
     MoveTo(main_win, graph_left, graph_bottom - 20);
     PrintItems(main_win, {"  Freq =", freq, "  Phase =", Zphase * 57.296, "      "});
   }
-  return true;
+  return failure;
 }
 
 // A failed reading ends the measurement: nothing it gave is a result, and
 // the results stay as they were. Relays off and settings back as on every
 // way out, the failure said once, and its status kept to the end.
-void Fail(const SavedSettings& saved) {
-  const int status = vna_status;
+void Fail(const SavedSettings& saved, const FailedReading& failure) {
   for (int i = 0; i < 7; ++i) *kResults[i] = saved.results[i];
   ProgRelay(0);
   Restore(saved);
   ClearProgressRow();
-  SayReadingFailed(status, " Crystal Measurement", "The crystal was not measured.");
+  SayReadingFailed(failure, " Crystal Measurement", "The crystal was not measured.");
   SetDigits(3);
-  vna_status = status;
+  vna_status = failure.status;
 }
 
 // One sign change of the phase, found in five passes: `rising` looks for the
@@ -130,6 +129,7 @@ struct Search {
   double f_hi = 0;
   // The last point on the near side and the first past the change.
   double f1 = 0, phi1 = 0, f2 = 0, phi2 = 0;
+  FailedReading failure;  // the reading that ended the search, when one failed
 };
 
 enum class Outcome { kFound, kNotFound, kFailed };
@@ -143,7 +143,7 @@ Outcome RunSearch(Search& s) {
     SetDigits(6);
     ++count;
     ShowProgress(s.step, pass);
-    if (!ReadPoint()) return Outcome::kFailed;
+    if ((s.failure = ReadPoint())) return Outcome::kFailed;
     if (!s.rising && DIAGMODE != 0) PlotDebugPoint(freq, Zphase, 1, 3, RedColor);
     const bool near_side = s.rising ? Zphase < 0 : Zphase > 0;
     const bool past = s.rising ? Zphase > 0 : Zphase < 0;
@@ -198,12 +198,12 @@ std::string WrongPhaseText() {
 }
 
 // Reads the holder capacitance well below the series resonance, moving
-// closer when the first reading shows the crystal inductive there. False
-// when a reading failed.
-bool MeasureHolderCapacitance(double f) {
+// closer when the first reading shows the crystal inductive there. A
+// reading that failed ends it and is returned.
+FailedReading MeasureHolderCapacitance(double f) {
   for (double factor : {0.78, 0.90, 0.95}) {
     freq = factor * f;
-    if (!ReadPoint()) return false;
+    if (const FailedReading failure = ReadPoint()) return failure;
     if (Cs >= 0) break;
   }
   xtal_Cp = Cs;
@@ -211,7 +211,7 @@ bool MeasureHolderCapacitance(double f) {
     MsgBox(&main_win, LargeCapacitanceText(), " Large capacitance", kMbOk, kIconNone, true);
     xtal_cp_warned = 1;
   }
-  return true;
+  return {};
 }
 
 void ComputeMotionalArm() {
@@ -248,14 +248,14 @@ void Measure(const SavedSettings& saved) {
     return;
   }
   DDSdelay = 20;
-  if (!MeasureHolderCapacitance(f)) {
-    Fail(saved);
+  if (const FailedReading failure = MeasureHolderCapacitance(f)) {
+    Fail(saved, failure);
     return;
   }
 
   freq = f_lo;
-  if (!ReadPoint()) {
-    Fail(saved);
+  if (const FailedReading failure = ReadPoint()) {
+    Fail(saved, failure);
     return;
   }
   if (Zphase > -0.785) {
@@ -273,7 +273,7 @@ void Measure(const SavedSettings& saved) {
   series.phi1 = Zphase;
   const Outcome series_outcome = RunSearch(series);
   if (series_outcome == Outcome::kFailed) {
-    Fail(saved);
+    Fail(saved, series.failure);
     return;
   }
   if (series_outcome == Outcome::kNotFound) {
@@ -286,8 +286,8 @@ void Measure(const SavedSettings& saved) {
   xtal_Fs = ZeroCrossing(series);
   if (DIAGMODE != 0) PlotDebugPoint(xtal_Fs, 0, 1, 6, Green);
   freq = xtal_Fs;
-  if (!ReadPoint()) {
-    Fail(saved);
+  if (const FailedReading failure = ReadPoint()) {
+    Fail(saved, failure);
     return;
   }
   xtal_Rs = point_Rs;
@@ -306,7 +306,7 @@ void Measure(const SavedSettings& saved) {
   freq = series.f2 + parallel.step;
   const Outcome parallel_outcome = RunSearch(parallel);
   if (parallel_outcome == Outcome::kFailed) {
-    Fail(saved);
+    Fail(saved, parallel.failure);
     return;
   }
   if (parallel_outcome == Outcome::kNotFound) {

@@ -33,16 +33,16 @@ void RelaysOff() {
   ProgRelay(0);
 }
 
-void CannotMeasure(int status) {
+void CannotMeasure(const FailedReading& failure) {
   RelaysOff();
   SetWaitCursor(false);
-  if (status == kStatusNoCrossing) {
-    MsgBox(&main_win, "Distance to Fault cannot be measured\rError = " + NumStr(status), "", kMbOk,
-           kIconNone, true);
+  if (failure.status == kStatusNoCrossing) {
+    MsgBox(&main_win, "Distance to Fault cannot be measured\rError = " + NumStr(failure.status), "",
+           kMbOk, kIconNone, true);
   } else {
-    SayReadingFailed(status, "", "Distance to Fault cannot be measured.");
+    SayReadingFailed(failure, "", "Distance to Fault cannot be measured.");
   }
-  vna_status = status;
+  vna_status = failure.status;
 }
 
 // The boxes take the key and mouse releases.
@@ -121,15 +121,14 @@ void DistanceToFault() {
   ProgRelay(3);
   Send_Freq(0);
   FocusMainWindow();
-  if (ReadingFailed()) {
-    CannotMeasure(vna_status);
+  if (const FailedReading failure = ReadingFailed()) {
+    CannotMeasure(failure);
     EndTool();
     return;
   }
 
-  FindPhaseCrossing(1, maximumfreq, 0.005, 1);
-  if (vna_status > 0) {
-    CannotMeasure(vna_status);
+  if (const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 1)) {
+    CannotMeasure(search);
     EndTool();
     return;
   }
@@ -148,16 +147,16 @@ void DistanceToFault() {
   // the first one alone measures too coarsely.
   if (f90 < kLongCable) {
     const double f1 = f90;
-    FindPhaseCrossing(f1 + (f1 - 1) / 2, 4 * f1, std::max(0.01 * (f1 - 1), 0.005), 1);
-    if (vna_status > 0) {
-      CannotMeasure(vna_status);
+    if (const FailedReading search =
+            FindPhaseCrossing(f1 + (f1 - 1) / 2, 4 * f1, std::max(0.01 * (f1 - 1), 0.005), 1)) {
+      CannotMeasure(search);
       EndTool();
       return;
     }
     const double f2 = freq;
-    FindPhaseCrossing(f2 + (f2 - f1) / 2, f2 + 5 * (f2 - f1), 0.01 * (f2 - f1), 1);
-    if (vna_status > 0) {
-      CannotMeasure(vna_status);
+    if (const FailedReading search =
+            FindPhaseCrossing(f2 + (f2 - f1) / 2, f2 + 5 * (f2 - f1), 0.01 * (f2 - f1), 1)) {
+      CannotMeasure(search);
       EndTool();
       return;
     }
@@ -176,8 +175,8 @@ void DistanceToFault() {
   // |Z| of a loss-free open or shorted line is Zo where it is an eighth wave long.
   freq = fz;
   MeasureAtFreq();
-  if (ReadingFailed()) {
-    CannotMeasure(vna_status);
+  if (const FailedReading failure = ReadingFailed()) {
+    CannotMeasure(failure);
     EndTool();
     return;
   }

@@ -10,14 +10,7 @@
 
 namespace vna {
 
-namespace {
-
-// The last failure ReadingFailed found was said by the link.
-bool said_by_link = false;
-
-}  // namespace
-
-bool ReadingFailed() {
+FailedReading ReadingFailed() {
   if (vna_status == 0) {
     if (vna_present == 0) {
       vna_status = kStatusNoData;  // nothing was sent
@@ -27,11 +20,10 @@ bool ReadingFailed() {
       // point's.
       vna_status = kStatusNoReference;
     } else {
-      return false;
+      return {};
     }
   }
-  said_by_link = FailureSaidByLink(vna_status);
-  return true;
+  return {vna_status, FailureSaidByLink(vna_status)};
 }
 
 bool FailureSaidByLink(int status) {
@@ -40,11 +32,12 @@ bool FailureSaidByLink(int status) {
   return status == kStatusNoData && hw_reset_said != 0;
 }
 
-void SayReadingFailed(int status, const std::string& caption, const std::string& consequence) {
-  if (said_by_link) return;
+void SayReadingFailed(const FailedReading& failure, const std::string& caption,
+                      const std::string& consequence) {
+  if (failure.said_by_link) return;
   MsgBox(&main_win,
-         "The instrument failed to measure at" + NumStr(freq) + " MHz (status" + NumStr(status) +
-             ").\r\n" + consequence,
+         "The instrument failed to measure at" + NumStr(freq) + " MHz (status" +
+             NumStr(failure.status) + ").\r\n" + consequence,
          caption, kMbOk, kIconExclamation, true);
 }
 

@@ -11,13 +11,22 @@ namespace vna {
 // at every frequency.
 constexpr double kLeastReference = 50;
 
-// True when the point just read holds no measurement: the link reported a
-// failure (no reply, damaged replies, no reference, an overload), the
-// instrument is gone, the reply held no samples, or its reference was
-// missing. vna_status then holds the reading's status; a failure the link
-// gave no status gets one. Call it right after the reading: it also notes
-// whether the link has said so in a box of its own.
-bool ReadingFailed();
+// What ReadingFailed found of a point: true (as a condition) when the
+// point holds no measurement, with the reading's status and whether the
+// link has said so in a box of its own. A default one is a good reading.
+struct FailedReading {
+  int status = 0;             // 0: the point was measured
+  bool said_by_link = false;  // the failure was put to the user in the link's own box
+  explicit operator bool() const { return status != 0; }
+};
+
+// Judges the point just read: it failed when the link reported a failure
+// (no reply, damaged replies, no reference, an overload), the instrument is
+// gone, the reply held no samples, or its reference was missing. vna_status
+// then holds the reading's status (a failure the link gave no status gets
+// one). Call it right after the reading: whether the link said so is told
+// as things stand then.
+FailedReading ReadingFailed();
 
 // Whether the link has said in a box of its own that a reading with this
 // status failed, as things stand now: the " Hardware Reset" question of a
@@ -25,9 +34,10 @@ bool ReadingFailed();
 // ending).
 bool FailureSaidByLink(int status);
 
-// Says once that the reading at freq with this status failed, unless the
-// link said so when ReadingFailed found it: a box with `caption`, the
-// failure on the first line and `consequence` on the second.
-void SayReadingFailed(int status, const std::string& caption, const std::string& consequence);
+// Says once that the reading at freq failed, unless the link said so when
+// ReadingFailed found it: a box with `caption`, the failure and its status
+// on the first line and `consequence` on the second.
+void SayReadingFailed(const FailedReading& failure, const std::string& caption,
+                      const std::string& consequence);
 
 }  // namespace vna

@@ -51,7 +51,7 @@ void PlotDebugPoint(double f, double phase, int shape, int size, int color) {
   SetFill(w, false);
 }
 
-void FindPhaseCrossing(double f_start, double f_max, double step, int show_progress) {
+FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int show_progress) {
   const int saved_recycle = recycle_on;
   recycle_on = 1;
   const int saved_average = average;
@@ -61,15 +61,16 @@ void FindPhaseCrossing(double f_start, double f_max, double step, int show_progr
   MeasureAtFreq();
   // A failed reading ends the search with its own status: it is no point
   // on either side of a crossing.
-  int s = ReadingFailed() ? vna_status : 0;
+  FailedReading failed = ReadingFailed();
+  int s = failed.status;
   double p_prev = Zphase, f_prev = freq;
   int i = 0;
   bool found = false;
   search_max_phase = 0;
   while (s == 0 && recycle_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 && freq < f_max) {
     MeasureAtFreq();
-    if (ReadingFailed()) {
-      s = vna_status;
+    if ((failed = ReadingFailed())) {
+      s = failed.status;
       break;
     }
     ShowPoint(i, show_progress);
@@ -101,8 +102,8 @@ void FindPhaseCrossing(double f_start, double f_max, double step, int show_progr
       p_prev = p_cur;
       freq += delta;
       MeasureAtFreq();
-      if (ReadingFailed()) {
-        s = vna_status;
+      if ((failed = ReadingFailed())) {
+        s = failed.status;
         break;
       }
       ShowPoint(i, show_progress);
@@ -115,6 +116,7 @@ void FindPhaseCrossing(double f_start, double f_max, double step, int show_progr
   AverageADC(saved_average);
   if (recycle_on != 0) recycle_on = saved_recycle;
   vna_status = s;
+  return {s, failed.said_by_link};
 }
 
 }  // namespace vna

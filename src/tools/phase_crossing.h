@@ -3,6 +3,8 @@
 // by distance to fault, the quarter-wave stub and the crystal measurement.
 #pragma once
 
+#include "tools/failed_reading.h"
+
 namespace vna {
 
 // In diagnostic mode, a filled dot (shape 1: a circle of radius size, else a
@@ -19,9 +21,10 @@ constexpr int kStatusNoCrossing = 1;
 // and Zphase hold the last point measured, search_max_phase the largest
 // |phase| seen while stepping, and vna_status is 0 when a crossing was found,
 // kStatusNoCrossing when none was, otherwise the status of the reading that
-// failed and ended the search (ReadingFailed; nothing said yet). With
+// failed and ended the search. The same is returned, with whether the link
+// has said that reading's failure (ReadingFailed; nothing said here). With
 // show_progress each point is printed at (10, 5) of the main window.
 // Averaging ends as it was.
-void FindPhaseCrossing(double f_start, double f_max, double step, int show_progress);
+FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int show_progress);
 
 }  // namespace vna

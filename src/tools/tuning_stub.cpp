@@ -70,10 +70,10 @@ void TrimPass(double target, double u) {
   const bool halted = recycle_on == 0 && vna_status == 0;
   bool failed = vna_status != 0;
   if (!failed && !halted) {
-    FindPhaseCrossing(1, maximumfreq, 0.005, 0);
-    if (vna_status != 0 && vna_status != kStatusNoCrossing) {
+    const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 0);
+    if (search && search.status != kStatusNoCrossing) {
       failed = true;
-      SayReadingFailed(vna_status, "", "The cable was not measured.");
+      SayReadingFailed(search, "", "The cable was not measured.");
     }
   }
   if (failed) recycle_on = 0;
@@ -132,12 +132,13 @@ void Measure(double u) {
   hw_reset_prompt = 1;
   ProgRelay(3);
   Send_Freq(0);
-  if (!ReadingFailed()) {
+  FailedReading failure = ReadingFailed();
+  if (!failure) {
     PrintAt(graph_zero_y - 50, graph_bottom - 50, "Finding Velocity Factor...please wait");
-    FindPhaseCrossing(1, maximumfreq, 0.005, 0);
+    failure = FindPhaseCrossing(1, maximumfreq, 0.005, 0);
   }
-  if (vna_status != 0 && vna_status != kStatusNoCrossing) {
-    SayReadingFailed(vna_status, "", "The velocity factor cannot be measured.");
+  if (failure && failure.status != kStatusNoCrossing) {
+    SayReadingFailed(failure, "", "The velocity factor cannot be measured.");
     return;
   }
   if (vna_status != 0) {

@@ -174,6 +174,18 @@ class ScanSim : public PointSim {
     cal_end_freq = scanB_freq[Numscanpts - 1] + step;
   }
 
+  // Both ports calibrated over 1 MHz to `end` in 0.5 MHz steps (Port A with
+  // its standards, Port B with a through), a 75 ohm resistor on Port A and
+  // a 6 dB attenuator between the ports.
+  void CalibrateBoth(double end) {
+    Calibrate(1, end, 0.5);
+    PortB_on = 1;
+    CalibrateThrough(1, end, 0.5);
+    cal_end_freq = end;
+    Sim().SetDut("r=75");
+    Sim().SetDutB("atten:db=6");
+  }
+
   // "PORT B CAL" at the frequencies of the Port A calibration, as a person
   // runs it: the through cable connected at its prompt, the end confirmed.
   void RunThroughCal() {

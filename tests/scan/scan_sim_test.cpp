@@ -143,6 +143,12 @@ TEST_P(ScanSimModels, HaltStopsTheReadsAndTheRestRepeatsTheLastReadingDotted) {
     EXPECT_EQ(scanA_zmag[k], scanA_zmag[last]) << k;
   }
   EXPECT_NE(readA_zmag[last - 1], readA_zmag[last]);
+  // The results are of the measured points: the SWR still falls towards the
+  // 5 MHz resonance where the scan was halted, and the repeated rest, lower
+  // than every point before the last reading, is no minimum.
+  EXPECT_EQ(last_point, last);
+  EXPECT_LT(scanA_swr[last], scanA_swr[last - 1]);
+  EXPECT_LT(min_swr_freq, scanA_freq[last]);
 
   // The |Z| trace after the halt is one flat dotted line in the cycle colour:
   // along its row some pixels are drawn and some are not; before the halt it
@@ -342,19 +348,29 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
   struct Pass {
     int recycle;
     bool relays_on, relays_off;
+    const char* fault;
   };
-  const Pass passes[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+  // A later pass that fails, before its first point too, ends Recycle and
+  // switches the relays off.
+  const Pass passes[] = {{0, true, true, "none"},
+                         {1, true, false, "none"},
+                         {2, false, false, "none"},
+                         {2, false, true, "noref"}};
   for (const Pass& p : passes) {
+    const std::string name = "pass" + std::to_string(p.recycle) + p.fault;
     recycle_on = p.recycle;
-    Sim().Mark("pass" + std::to_string(p.recycle));
+    Sim().Fault(p.fault);
+    Sim().Mark(name);
     start_freq = 1;
     end_freq = 2;
     delta_freq = 0.05;
     Scan_A();
-    const std::vector<Command> sent = SentSince("pass" + std::to_string(p.recycle));
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {43})), p.relays_on) << p.recycle;
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {40})), p.relays_off) << p.recycle;
+    Sim().Fault("none");
+    const std::vector<Command> sent = SentSince(name);
+    EXPECT_EQ(HasCommand(sent, Cmd("K", {43})), p.relays_on) << name;
+    EXPECT_EQ(HasCommand(sent, Cmd("K", {40})), p.relays_off) << name;
   }
+  EXPECT_EQ(recycle_on, 0);
   recycle_on = 0;
   EXPECT_EQ(autosave_flipA, 1);  // only the pass outside recycle mode was saved
 }
