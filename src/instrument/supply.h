@@ -15,7 +15,8 @@ void GetBattV();
 // instrument off on over-voltage. vna_status: 0, 13 low, 19 high.
 void CheckDCVoltage(int low, int high, int mode);
 // Measures one Port A point at 101 MHz until Halt, logging temperature and
-// drift every 5 s to "_Zelmar_TemperatureDrift.txt".
+// drift every 5 s to "_Zelmar_TemperatureDrift.txt". A reading of the
+// instrument that fails ends it, said once, and is not logged.
 void TemperatureDrift();
 
 // The conversions of the two-byte replies.
