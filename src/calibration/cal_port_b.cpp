@@ -217,6 +217,13 @@ bool PortBCal::Start() {
   ProgRelay(3);
   if (vna_present > 0) {
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 1);
+    if (vna_present == 0) {
+      // The instrument went away at the supply query, which said so: there
+      // is nothing left to calibrate with.
+      ExitHalted();
+      calB_error = 1;
+      return false;
+    }
     if (vna_status > 0) {
       error_text_ = std::string("DC Voltage") + (vna_status == 19   ? " too high."
                                                  : vna_status == 13 ? " too low."

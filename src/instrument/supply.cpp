@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
+#include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -27,10 +28,18 @@ namespace vna {
 namespace {
 
 constexpr double kNoTemperature = 76.543;
+constexpr int kStatusNoSensor = 34515;
+constexpr int kStatusNoTemperatureReply = 34516;
 constexpr double kNoSupply = 12.345;
 constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
 constexpr int kDriftLogMs = 5000;
+
+// A query that found the instrument gone: the loss has been said, or an
+// exported call's status says it.
+bool InstrumentGone() {
+  return vna_present == 0 || SerialLost(hcom);
+}
 
 bool OutOfRange(int low, int high) {
   return dc_voltage <= low || dc_voltage > high;
@@ -56,7 +65,7 @@ double SupplyFromRaw(int raw) {
 void ReadTemperature() {
   if (vna_present != 1 || has_temp != 1) {
     temperature_F = kNoTemperature;
-    vna_status = 34515;
+    vna_status = kStatusNoSensor;
     return;
   }
   port_status = -1;
@@ -66,10 +75,10 @@ void ReadTemperature() {
   SendData(cmd, 2);
   if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
     msg_text = " Check VNA power and comm cable.";
-    if (!api_busy) {
+    if (!api_busy && !InstrumentGone()) {
       MsgBox(&main_win, " No data from VNA.\r" + msg_text, " Comm Port Problem 2951", kMbOk);
     }
-    vna_status = 34516;
+    vna_status = kStatusNoTemperatureReply;
     return;
   }
   temperature_F = TemperatureFromRaw(rx_buf[0] * 256 + rx_buf[1], model_uhf == 1);
@@ -86,7 +95,9 @@ void GetBattV() {
   SendData("B", 1);
   if (ReadReplyBytes(2, kBattEmptyLimit) < 2) {
     msg_text = " Check Tarvo power and comm cable.";
-    MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
+    if (!InstrumentGone()) {
+      MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
+    }
     vna_status = 171;
     dc_voltage = kNoSupply;
     return;
@@ -170,6 +181,9 @@ void TemperatureDrift() {
     if (first || now - last_log > kDriftLogMs) {
       first = false;
       ReadTemperature();
+      // A sensor that stopped answering (its own box, or the instrument
+      // lost) ends the test; its line is not logged.
+      if (vna_status == kStatusNoTemperatureReply) break;
       last_log = now;
       SetDigits(1);
       std::string line = NumStr((now - start) / 1000.0) + " " + NumStr(temperature_F) + " " +

@@ -115,10 +115,10 @@ TEST_F(DriftTest, LogsAtOnceThenEveryFiveSecondsUntilHalt) {
 }
 
 // A reading that fails ends the test, said once, whatever it is: the
-// start reading (the last of its three, a multiplier change) or the first
-// pass, which would log at once. Nothing of it is logged or shown, the
-// relays go off and the end is shown. A loop that runs on is halted after
-// many passes, and said so.
+// start reading (the last of its three, a multiplier change), the first
+// pass, which would log at once, or the temperature query of that pass.
+// Nothing of it is logged or shown, the relays go off and the end is shown.
+// A loop that runs on is halted after many passes, and said so.
 TEST_F(DriftTest, AFailedReadingEndsTheTestSaidOnce) {
   struct Case {
     const char* fault;
@@ -133,6 +133,8 @@ TEST_F(DriftTest, AFailedReadingEndsTheTestSaidOnce) {
       {"silence 1", 2, " Hardware Reset"},  // answered Ignore
       {"silence 1", 3, " Hardware Reset"},
       {"hangup", 3, " VNA connection lost"},
+      // The temperature query of the first pass: its line is not logged.
+      {"hangup on ZU", 0, " VNA connection lost"},
   };
   WatchForLostInstrument();
   for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(DriftTest, AFailedReadingEndsTheTestSaidOnce) {
       if (p.x == 100 && p.y == 140) shown += p.text;
     }
     EXPECT_EQ(shown, "1    End of Test     ");
-    if (std::string(c.fault) != "hangup") {
+    if (std::string(c.fault).rfind("hangup", 0) != 0) {
       EXPECT_EQ(sim_->Status("relays"), "0");
     }
     EXPECT_EQ(scan_running, 0);
