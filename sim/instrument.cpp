@@ -511,6 +511,7 @@ void Instrument::ExternalPort(const std::vector<uint8_t>& cmd, std::string& out)
   if (cmd[1] == 0 || cmd[2] == 0 || cmd[3] != 1) {
     log_.ProtocolError("L data values must travel plus 1, the third being 0");
   }
+  ++extports_;
   const int channel_byte = cmd[2] - 1;
   mux_ = channel_byte & 7;
   const bool analog = channel_byte & 0x80;
@@ -538,13 +539,13 @@ std::string Instrument::Status() const {
   return Format(
       "model=%s power=%s baud=%d freq=%.6f port=%c relays=%d dds=%d ampl=%d avg=%d gainA=%d "
       "sensA=%d sigsel=%d gainB=%d sensB=%d osc=%d mults=%d,%d settle=%d mux=%d autopd=%d "
-      "measurements=%ld readings=%ld versions=%ld supplies=%ld temperatures=%ld "
+      "measurements=%ld readings=%ld versions=%ld supplies=%ld temperatures=%ld extports=%ld "
       "loopresets=%ld syncs=%ld protocolerrors=%ld faults=%s bridge=%s",
       model_ == Model::kUhf ? "uhf" : "7306", power, baud_, freq_mhz_, path_.port_b ? 'B' : 'A',
       (path_.relay_a ? 1 : 0) + (path_.relay_b ? 2 : 0), path_.dds_power, path_.amplitude,
       path_.readings, path_.a_gain_high ? 5 : 1, path_.a_sens, sig_select_, path_.b_gain,
       path_.b_sens, osc_, mult1_, mult2_, settle_, mux_, auto_power_down_ ? 1 : 0, measurements_,
-      measurements_ + levels_, versions_, supplies_, temperatures_, loop_resets_, syncs_, log_.ProtocolErrors(),
+      measurements_ + levels_, versions_, supplies_, temperatures_, extports_, loop_resets_, syncs_, log_.ProtocolErrors(),
       env_.faults.Describe().c_str(), BridgeName(front_.GetBridge()));
 }
 

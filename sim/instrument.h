@@ -166,6 +166,7 @@ class Instrument {
   long levels_ = 0;    // band-scan levels sent
   long versions_ = 0;  // version replies sent: a test sees the program's link check answered
   long supplies_ = 0, temperatures_ = 0;  // supply ("B") and temperature ("ZT"/"ZU") queries
+  long extports_ = 0;                     // external port ("L") exchanges
 };
 
 }  // namespace vna::sim

@@ -9,13 +9,13 @@
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/freq_plan.h"
+#include "instrument/link_lost.h"
 #include "instrument/point_reads.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
-#include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -34,12 +34,6 @@ constexpr double kNoSupply = 12.345;
 constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
 constexpr int kDriftLogMs = 5000;
-
-// A query that found the instrument gone: the loss has been said, or an
-// exported call's status says it.
-bool InstrumentGone() {
-  return vna_present == 0 || SerialLost(hcom);
-}
 
 bool OutOfRange(int low, int high) {
   return dc_voltage <= low || dc_voltage > high;

@@ -88,7 +88,7 @@ struct Path {
   bool has_result = false;  // the clean run shows a result (a failed one must not)
 };
 
-enum class Query { kNone, kSupply, kTemperature };
+enum class Query { kNone, kSupply, kTemperature, kExtPort };
 
 struct Fault {
   const char* name;
@@ -105,14 +105,15 @@ const Fault kFaults[] = {
     {"hangup", "hangup"},
     {"hangupAtSupply", "hangup", Query::kSupply},
     {"hangupAtTemperature", "hangup", Query::kTemperature},
+    {"hangupAtExtPort", "hangup", Query::kExtPort},  // the multiplexer's switch
 };
 // clang-format on
 
-// The supply and temperature queries of each path's clean run (none for a
-// path not named). Every case checks them, so a path that starts or stops
-// querying is seen here.
+// The supply, temperature and external port queries of each path's clean
+// run (none for a path not named). Every case checks them, so a path that
+// starts or stops querying is seen here.
 struct Queries {
-  int supply = 0, temperature = 0;
+  int supply = 0, temperature = 0, extport = 0;
 };
 // clang-format off
 const std::map<std::string, Queries> kQueries = {
@@ -120,8 +121,9 @@ const std::map<std::string, Queries> kQueries = {
     {"PortBScan", {1, 0}}, {"PortBScan_7306", {1, 0}},
     {"Rescan", {1, 0}}, {"Q", {1, 0}}, {"Bandwidth", {1, 0}},
     {"MailboxPortA", {1, 0}}, {"MailboxPortB", {1, 0}},
-    {"VectorScope", {3, 0}}, {"VectorScopeNoElement1", {3, 0}},  // a scan a channel
-    {"ChannelScan", {3, 0}}, {"ArrayScan", {3, 0}},
+    // A scan a channel, its multiplexer switched first.
+    {"VectorScope", {3, 0, 3}}, {"VectorScopeNoElement1", {3, 0, 3}},
+    {"ChannelScan", {3, 0, 3}}, {"ArrayScan", {3, 0, 3}},
     {"ExportConstantFreq", {0, 1}}, {"PointDataDiag", {0, 1}},
     // The supply at the start; the temperature with the short and at the end.
     {"PortACal", {1, 2}}, {"PortACal_7306", {1, 2}},
@@ -136,7 +138,16 @@ Queries QueriesOf(const std::string& path) {
 }
 
 int QueryCount(const Queries& q, Query which) {
-  return which == Query::kSupply ? q.supply : which == Query::kTemperature ? q.temperature : 0;
+  switch (which) {
+    case Query::kSupply:
+      return q.supply;
+    case Query::kTemperature:
+      return q.temperature;
+    case Query::kExtPort:
+      return q.extport;
+    default:
+      return 0;
+  }
 }
 
 enum class At { kFirst, kMiddle, kLast };
@@ -850,6 +861,7 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   const long before = Readings();
   const long supplies = std::stol(Sim().Status("supplies"));
   const long temperatures = std::stol(Sim().Status("temperatures"));
+  const long extports = std::stol(Sim().Status("extports"));
   const Outcome clean = path.run(*this);
   const long readings = Readings() - before;
   ASSERT_EQ(clean.status, 0) << test::MessageLog() << DialogLog();
@@ -859,6 +871,8 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
       << "the supply queries of " << path.name << " are not those kQueries lists";
   ASSERT_EQ(std::stol(Sim().Status("temperatures")) - temperatures, queries.temperature)
       << "the temperature queries of " << path.name << " are not those kQueries lists";
+  ASSERT_EQ(std::stol(Sim().Status("extports")) - extports, queries.extport)
+      << "the external port queries of " << path.name << " are not those kQueries lists";
   const long taken = fault.query == Query::kNone ? readings : QueryCount(queries, fault.query);
   const std::vector<std::string> clean_captions = [] {
     std::vector<std::string> out;
@@ -873,6 +887,7 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   std::string on;  // the command whose reply the fault takes
   if (fault.query == Query::kSupply) on = " on B";
   if (fault.query == Query::kTemperature) on = model_ == "uhf" ? " on ZU" : " on ZT";
+  if (fault.query == Query::kExtPort) on = " on L";
   SCOPED_TRACE(std::string(fault.words) + on + " at " + std::to_string(at + 1) + " of " +
                std::to_string(taken));
   testhook::ClearLogs();
