@@ -74,8 +74,7 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   const auto on = std::find(words.begin(), after, "on");
   if (after != words.end() || on != words.end()) {
     long n = 0;
-    if (after != words.end() &&
-        (after + 2 != words.end() || !ParseInt(*(after + 1), n) || n < 0)) {
+    if (after != words.end() && (after + 2 != words.end() || !ParseInt(*(after + 1), n) || n < 0)) {
       error = "fault: after needs a count (of readings, or of the commands of on), last";
       return false;
     }

@@ -161,8 +161,7 @@ void TemperatureDrift() {
 
   scan_running = failed ? 0 : 1;
   // Without the log file the test still runs and shows its lines on screen.
-  const bool logging =
-      !failed && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
+  const bool logging = !failed && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
   bool first = true;
   uint64_t last_log = 0;
   while (scan_running == 1) {

@@ -226,8 +226,8 @@ TEST_F(DiagGraphSim, AFailedReadingEndsTheSweepSaidOnce) {
     const char* caption;  // the one box
   };
   const Case cases[] = {
-      {"noref 1000", 2, 0, " Plot MagRef"},    {"noref 1000", 3, 1, " Plot MagRef"},
-      {"nosignal 1000", 3, 1, " Plot MagRef"}, {"checksum 5", 3, 1, " Plot MagRef"},
+      {"noref 1000", 2, 0, " Plot MagRef"},     {"noref 1000", 3, 1, " Plot MagRef"},
+      {"nosignal 1000", 3, 1, " Plot MagRef"},  {"checksum 5", 3, 1, " Plot MagRef"},
       {"silence 1", 3, 1, " Hardware Reset"},  // answered Ignore
       {"hangup", 3, 1, " VNA connection lost"},
   };

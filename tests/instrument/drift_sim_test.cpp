@@ -31,7 +31,7 @@ class DriftTest : public SimLink {
   // The simulator of the two-multiplier model, identified, with the state
   // the measured point needs.
   void Begin(std::vector<std::string> args = {}) {
-    InitVars();                 // the sine-fit tables and clock corrections the measured point needs
+    InitVars();  // the sine-fit tables and clock corrections the measured point needs
     mult_code = new_mults = 0;  // as at start-up: no multiplier pair programmed yet
     args.insert(args.begin(), {"--model", "uhf", "--temp", "25"});
     StartSim(args);
