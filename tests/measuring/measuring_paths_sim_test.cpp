@@ -781,9 +781,8 @@ const std::vector<Path>& Paths() {
          // What a caller tests: the calibration's own outcome.
          Outcome o{calB_error, {}, false, NAN};
          // Its result: a Port B calibration in force, made of these records
-         // (without an instrument both calibrations count as loaded; one
-         // lost after the last record leaves a calibration that measured).
-         o.result = PortB_cal == 1 && (vna_present != 0 || calB_error == 0);
+         // (also when the instrument was lost after the last of them).
+         o.result = PortB_cal == 1;
          if (o.result) {
            for (int i = 0; i <= MaxCalBNdx; ++i) {
              o.kept.push_back({CalDataB[i].freq, CalDataB[i].ratio_low});
