@@ -254,7 +254,10 @@ Faults (also from the control channel):
       hangup     close the link instead of the next reply, and end (default 1)
   From the control channel, "after N" behind a fault holds it back until N
   more readings (measurement replies, band-scan levels) were taken: it
-  starts at the reading after them.
+  starts at the reading after them. "on CMD" holds it back for the next
+  command that begins with the bytes CMD ("on B" the supply query, "on ZU"
+  the temperature query): it starts there, for that command's reply; with
+  "after N" behind it, at the command after N such commands.
 
 Control and logging:
   --control PATH         control channel: a Unix socket created at PATH (one
@@ -269,7 +272,7 @@ Control and logging:
 
 Control commands:
   dut DEVICE | dut-b DEVICE | chan N DEVICE | chan N none
-  fault KIND [COUNT [BYTES]] [after N] | fault none
+  fault KIND [COUNT [BYTES]] [on CMD] [after N] | fault none
   temp C | supply V | extport VOLTS | bridge ideal|real|varying | noise SIGMA [SEED]
   tune-error MHZ
   power on|off | mark TEXT (a note in the log) | status | quit

@@ -71,16 +71,25 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     return true;
   }
   const auto after = std::find(words.begin(), words.end(), "after");
-  if (after != words.end()) {
-    long n = -1;
-    if (after + 2 != words.end() || !ParseInt(*(after + 1), n) || n < 0) {
-      error = "fault: after needs a number of readings, last";
+  const auto on = std::find(words.begin(), after, "on");
+  if (after != words.end() || on != words.end()) {
+    long n = 0;
+    if (after != words.end() && (after + 2 != words.end() || !ParseInt(*(after + 1), n) || n < 0)) {
+      error = "fault: after needs a count (of readings, or of the commands of on), last";
       return false;
     }
+    std::string command;
+    if (on != after) {
+      if (on + 2 != after) {
+        error = "fault: on needs the bytes a command begins with, before after";
+        return false;
+      }
+      command = *(on + 1);
+    }
     Faults check;  // the fault itself is checked now, not when it starts
-    const std::vector<std::string> fault(words.begin(), after);
+    const std::vector<std::string> fault(words.begin(), on);
     if (!check.Set(fault, error)) return false;
-    waiting.push_back({n, fault});
+    waiting.push_back({n, fault, command});
     return true;
   }
   int* slot = nullptr;
@@ -128,10 +137,11 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   return true;
 }
 
-void Faults::ReadingBegins() {
+template <typename Pred>
+void Faults::Count(Pred counts) {
   std::vector<std::vector<std::string>> due;
   for (auto it = waiting.begin(); it != waiting.end();) {
-    if (it->readings-- == 0) {
+    if (counts(*it) && it->count-- == 0) {
       due.push_back(it->words);
       it = waiting.erase(it);
     } else {
@@ -140,6 +150,18 @@ void Faults::ReadingBegins() {
   }
   std::string unused;
   for (const auto& words : due) Set(words, unused);
+}
+
+void Faults::ReadingBegins() {
+  Count([](const Waiting& w) { return w.command.empty(); });
+}
+
+void Faults::CommandArrives(const std::vector<uint8_t>& cmd) {
+  Count([&cmd](const Waiting& w) {
+    return !w.command.empty() && w.command.size() <= cmd.size() &&
+           std::equal(w.command.begin(), w.command.end(), cmd.begin(),
+                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+  });
 }
 
 std::string Faults::Describe() const {
@@ -157,7 +179,8 @@ std::string Faults::Describe() const {
   add("short", short_reply);
   add("hangup", hangup);
   for (const Waiting& w : waiting) {
-    s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.readings);
+    s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.count);
+    if (!w.command.empty()) s += ":" + w.command;
   }
   return s.empty() ? "none" : s;
 }
@@ -317,6 +340,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
                                     : "ignored: the logic test is running");
     return;
   }
+  env_.faults.CommandArrives(cmd);
   const uint8_t c = cmd[0];
   switch (c) {
     case 'C':
@@ -403,6 +427,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
         power_ = Power::kLogicTest;
         log_.Note("logic test: looping until the power is removed");
       } else if (cmd[1] == 'T' || cmd[1] == 'U') {
+        ++temperatures_;
         Temperature(cmd[1], out);
       } else if (cmd[1] == '2') {
         ++syncs_;
@@ -422,6 +447,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
       SendMeasurement(last_reply_, out);
       break;
     case 'B':
+      ++supplies_;
       Send(TwoBytes(std::lround((env_.supply_v - 0.45) * 215)), out);
       break;
     case 'Y': {
@@ -484,6 +510,7 @@ void Instrument::ExternalPort(const std::vector<uint8_t>& cmd, std::string& out)
   if (cmd[1] == 0 || cmd[2] == 0 || cmd[3] != 1) {
     log_.ProtocolError("L data values must travel plus 1, the third being 0");
   }
+  ++extports_;
   const int channel_byte = cmd[2] - 1;
   mux_ = channel_byte & 7;
   const bool analog = channel_byte & 0x80;
@@ -511,14 +538,14 @@ std::string Instrument::Status() const {
   return Format(
       "model=%s power=%s baud=%d freq=%.6f port=%c relays=%d dds=%d ampl=%d avg=%d gainA=%d "
       "sensA=%d sigsel=%d gainB=%d sensB=%d osc=%d mults=%d,%d settle=%d mux=%d autopd=%d "
-      "measurements=%ld readings=%ld versions=%ld "
+      "measurements=%ld readings=%ld versions=%ld supplies=%ld temperatures=%ld extports=%ld "
       "loopresets=%ld syncs=%ld protocolerrors=%ld faults=%s bridge=%s",
       model_ == Model::kUhf ? "uhf" : "7306", power, baud_, freq_mhz_, path_.port_b ? 'B' : 'A',
       (path_.relay_a ? 1 : 0) + (path_.relay_b ? 2 : 0), path_.dds_power, path_.amplitude,
       path_.readings, path_.a_gain_high ? 5 : 1, path_.a_sens, sig_select_, path_.b_gain,
       path_.b_sens, osc_, mult1_, mult2_, settle_, mux_, auto_power_down_ ? 1 : 0, measurements_,
-      measurements_ + levels_, versions_, loop_resets_, syncs_, log_.ProtocolErrors(),
-      env_.faults.Describe().c_str(), BridgeName(front_.GetBridge()));
+      measurements_ + levels_, versions_, supplies_, temperatures_, extports_, loop_resets_, syncs_,
+      log_.ProtocolErrors(), env_.faults.Describe().c_str(), BridgeName(front_.GetBridge()));
 }
 
 }  // namespace vna::sim

@@ -28,20 +28,31 @@ struct Faults {
   int short_bytes = 40;  // length of a short measurement reply
   int hangup = 0;        // the link closes instead of the reply (a cable pulled mid-exchange)
 
-  // Faults waiting for their reading: each starts when `readings` more
-  // readings (measurement replies, band-scan levels) have been taken, so a
-  // cable can come loose at the Nth point of a measurement.
+  // Faults waiting for their turn: each starts when `count` more readings
+  // (measurement replies, band-scan levels) have been taken, so a cable can
+  // come loose at the Nth point of a measurement; or, with a `command`, at
+  // the command that begins with those bytes once `count` earlier ones
+  // came, so it can come loose at a supply or temperature query.
   struct Waiting {
-    long readings;
+    long count;
     std::vector<std::string> words;
+    std::string command;  // empty: counts readings
   };
   std::vector<Waiting> waiting;
 
-  // words: kind [count [bytes]] [after N]; kind "none" clears everything.
+  // words: kind [count [bytes]] [on CMD] [after N]; kind "none" clears
+  // everything.
   bool Set(const std::vector<std::string>& words, std::string& error);
   // A reading begins: the waiting faults whose turn it is start now.
   void ReadingBegins();
+  // A command arrives: the faults waiting for it whose turn it is start now.
+  void CommandArrives(const std::vector<uint8_t>& cmd);
   std::string Describe() const;
+
+ private:
+  // Counts one for each waiting fault `counts` picks; starts those due.
+  template <typename Pred>
+  void Count(Pred counts);
 };
 
 // What the outside world sets: devices, housekeeping values, faults.
@@ -154,6 +165,8 @@ class Instrument {
   long measurements_ = 0, loop_resets_ = 0, syncs_ = 0;
   long levels_ = 0;    // band-scan levels sent
   long versions_ = 0;  // version replies sent: a test sees the program's link check answered
+  long supplies_ = 0, temperatures_ = 0;  // supply ("B") and temperature ("ZT"/"ZU") queries
+  long extports_ = 0;                     // external port ("L") exchanges
 };
 
 }  // namespace vna::sim

@@ -413,7 +413,17 @@ void CalA() {
   smoothing = 0;
   ExtensionLength = 0;
   ExtensionFlag = 0;
-  if (vna_present > 0) CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
+  if (vna_present > 0) {
+    CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
+    if (vna_present == 0) {
+      // The instrument went away at the supply query, which said so: there
+      // is nothing to calibrate with, and the calibration in force stays.
+      PutBackCalInForce();
+      EndUnmeasured();
+      vna_status = kStatusNoData;
+      return;
+    }
+  }
 
   GetCalLimits();
   if (CalinProgress != 0) AdjustCalLimits();

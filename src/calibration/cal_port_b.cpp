@@ -217,6 +217,13 @@ bool PortBCal::Start() {
   ProgRelay(3);
   if (vna_present > 0) {
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 1);
+    if (vna_present == 0) {
+      // The instrument went away at the supply query, which said so: there
+      // is nothing left to calibrate with.
+      ExitHalted();
+      calB_error = 1;
+      return false;
+    }
     if (vna_status > 0) {
       error_text_ = std::string("DC Voltage") + (vna_status == 19   ? " too high."
                                                  : vna_status == 13 ? " too low."
@@ -516,14 +523,15 @@ void PortBCal::NormalEnd() {
     Failed();
   }
   // A failed reading the link has said in its own box (then, or since: an
-  // instrument found gone) is said once.
+  // instrument found gone) is said once; a failed calibration is never put
+  // in force, said or not.
   const bool said = calB_error == 1 && (said_by_link_ || FailureSaidByLink(failed_status_));
-  if (calB_error != 0 && !said) {
-    MsgBox(&main_win, "Port B cal error : " + error_text_,
-           " Port B cal error " + NumStr(calB_error), kMbOk, kIconNone, true);
-  } else {
+  if (calB_error == 0) {
     PortB_cal = 1;
     MaxCalBNdx = cal_points - 1;
+  } else if (!said) {
+    MsgBox(&main_win, "Port B cal error : " + error_text_,
+           " Port B cal error " + NumStr(calB_error), kMbOk, kIconNone, true);
   }
   if (mux_chan < 1) {
     MsgBox(&main_win, "Port B Cal is Complete", " Port B Cal", kMbOk, kIconNone, true);

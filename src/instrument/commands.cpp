@@ -8,6 +8,7 @@
 #include "graph/info_panel.h"
 #include "graph/state.h"
 #include "instrument/frequency_programming.h"
+#include "instrument/link_lost.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
@@ -218,7 +219,9 @@ void ExternalPort() {
   Send(Bytes("L", {extport_b1 + 1, extport_b2 + 1, 1}));
   if (ReadReplyBytes(2, 5000) < 2) {
     msg_text = " Check VNA power and comm cable.";
-    MsgBox(&main_win, " No data from VNA. \r" + msg_text, " Comm Port Problem 3742", kMbOk);
+    if (!InstrumentGone()) {
+      MsgBox(&main_win, " No data from VNA. \r" + msg_text, " Comm Port Problem 3742", kMbOk);
+    }
     vna_status = 10;
     return;
   }

@@ -16,6 +16,7 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/failed_reading.h"
 
 namespace vna {
 namespace {
@@ -151,9 +152,18 @@ void DiagGraph() {
   const double origin = plot_at_zero != 0 ? 0 : start_freq;
   PlotPoint prev{};
   bool have_prev = false;
+  // A reading that fails ends the sweep. Without an instrument from the
+  // start nothing is read, and the sweep steps on with what the readings
+  // left.
+  const bool live = vna_present != 0;
+  bool failed = false;
 
   while (scan_running == 1 && freq <= scan_stop) {
     ReadPoint_A(0);
+    if (live && ReadingFailed()) {
+      failed = true;
+      break;
+    }
     const double x = (freq - origin) * px_per_mhz + graph_left;
     const double y_ref = graph_bottom - MagRef * yscale;
     const double y_load = graph_bottom - MagLoad * yscale;
@@ -207,6 +217,7 @@ void DiagGraph() {
     SetPen(main_win, main_win.draw.pen_color, kPenSolid, 1);
   }
 
+  const int status = vna_status;
   relayA = 0;
   relayB = 0;
   ProgRelay(0);
@@ -214,6 +225,7 @@ void DiagGraph() {
   scanloop = 1;
   // Later scans keep the automatic oscillator choice.
   two_osc = two_osc_found;
+  if (failed) SayReadingFailed(status, " Plot MagRef", "The plot has ended.");
 }
 
 void EnterMyVar(int n) {

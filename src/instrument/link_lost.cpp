@@ -37,4 +37,8 @@ void InstrumentLost(int handle) {
          " VNA connection lost", kMbOk, kIconExclamation, true);
 }
 
+bool InstrumentGone() {
+  return vna_present == 0 || SerialLost(hcom);
+}
+
 }  // namespace vna

@@ -17,4 +17,9 @@ void WatchForLostInstrument();
 // longer uses, or a second report, changes nothing.
 void InstrumentLost(int handle);
 
+// True when the instrument is gone: a query that found it so shows no box
+// of its own, as the loss has been said (or, in an exported call, its
+// status says it).
+bool InstrumentGone();
+
 }  // namespace vna

@@ -9,6 +9,7 @@
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/freq_plan.h"
+#include "instrument/link_lost.h"
 #include "instrument/point_reads.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
@@ -20,12 +21,15 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/failed_reading.h"
 
 namespace vna {
 
 namespace {
 
 constexpr double kNoTemperature = 76.543;
+constexpr int kStatusNoSensor = 34515;
+constexpr int kStatusNoTemperatureReply = 34516;
 constexpr double kNoSupply = 12.345;
 constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
@@ -55,7 +59,7 @@ double SupplyFromRaw(int raw) {
 void ReadTemperature() {
   if (vna_present != 1 || has_temp != 1) {
     temperature_F = kNoTemperature;
-    vna_status = 34515;
+    vna_status = kStatusNoSensor;
     return;
   }
   port_status = -1;
@@ -65,10 +69,10 @@ void ReadTemperature() {
   SendData(cmd, 2);
   if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
     msg_text = " Check VNA power and comm cable.";
-    if (!api_busy) {
+    if (!api_busy && !InstrumentGone()) {
       MsgBox(&main_win, " No data from VNA.\r" + msg_text, " Comm Port Problem 2951", kMbOk);
     }
-    vna_status = 34516;
+    vna_status = kStatusNoTemperatureReply;
     return;
   }
   temperature_F = TemperatureFromRaw(rx_buf[0] * 256 + rx_buf[1], model_uhf == 1);
@@ -85,7 +89,9 @@ void GetBattV() {
   SendData("B", 1);
   if (ReadReplyBytes(2, kBattEmptyLimit) < 2) {
     msg_text = " Check Tarvo power and comm cable.";
-    MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
+    if (!InstrumentGone()) {
+      MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
+    }
     vna_status = 171;
     dc_voltage = kNoSupply;
     return;
@@ -146,20 +152,31 @@ void TemperatureDrift() {
   ProgRelay(3);
 
   freq = 101;
+  // A reading that fails ends the test. Without an instrument from the start
+  // nothing is read, and the test runs on what the readings left.
+  const bool live = vna_present != 0;
   ReadPoint_A(0);
+  bool failed = live && ReadingFailed();
   const double load0 = MagLoad, ref0 = MagRef;
 
-  scan_running = 1;
+  scan_running = failed ? 0 : 1;
   // Without the log file the test still runs and shows its lines on screen.
-  const bool logging = OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
+  const bool logging = !failed && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
   bool first = true;
   uint64_t last_log = 0;
   while (scan_running == 1) {
     ReadPoint_A(0);
+    if (live && ReadingFailed()) {
+      failed = true;
+      break;
+    }
     const uint64_t now = TickMs64();
     if (first || now - last_log > kDriftLogMs) {
       first = false;
       ReadTemperature();
+      // A sensor that stopped answering (its own box, or the instrument
+      // lost) ends the test; its line is not logged.
+      if (vna_status == kStatusNoTemperatureReply) break;
       last_log = now;
       SetDigits(1);
       std::string line = NumStr((now - start) / 1000.0) + " " + NumStr(temperature_F) + " " +
@@ -173,8 +190,11 @@ void TemperatureDrift() {
     }
     PumpEvents();
   }
+  scan_running = 0;
+  const int status = vna_status;
   ProgRelay(0);
   if (logging) CloseTextFile(data_file);
+  if (failed) SayReadingFailed(status, " Temperature Drift", "The drift test has ended.");
   PrintAt(100, 140, {1, "   End of Test     "});
 }
 

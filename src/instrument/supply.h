@@ -6,16 +6,19 @@
 namespace vna {
 
 // Sets temperature_F (76.543 without a sensor or an instrument) and vna_status.
+// A query that finds the instrument gone shows no box of its own: the loss
+// has been said.
 void ReadTemperature();
 // Sets dc_voltage (12.345 without an instrument or a valid reading) and
-// min_dc_voltage.
+// min_dc_voltage; no box of its own when it finds the instrument gone.
 void GetBattV();
 // Reads the supply up to three times and judges the last reading against
 // low (at or below is low) and high (above is high); mode 1 switches the
 // instrument off on over-voltage. vna_status: 0, 13 low, 19 high.
 void CheckDCVoltage(int low, int high, int mode);
 // Measures one Port A point at 101 MHz until Halt, logging temperature and
-// drift every 5 s to "_Zelmar_TemperatureDrift.txt".
+// drift every 5 s to "_Zelmar_TemperatureDrift.txt". A reading of the
+// instrument that fails ends it, said once, and is not logged.
 void TemperatureDrift();
 
 // The conversions of the two-byte replies.

@@ -272,6 +272,10 @@ int VNA_ConstantFreq(int on, double freq_MHz) {
     if (freq > maximumfreq) freq = maximumfreq;
     ProgRelay(1);
     ReadPoint_A(2);
+    // The two-multiplier model measures the point it programs: a reading
+    // that failed is returned as VNA_ReadPointA returns it. The single-DDS
+    // model only sets the frequency, and reads nothing.
+    if (model_uhf != 0) ReadingFailed();
   } else {
     ProgRelay(0);
   }

@@ -70,8 +70,9 @@ void PrintRows() {
        " ohms     VF=" + NumStr(ExtensionVP) + (ExtensionFlag != 0 ? "  Enabled" : "  Disabled")});
 
   int b = a + 120;
+  if (vna_present != 0) GetBattV();
+  // An instrument the query found gone has no voltage to show.
   if (vna_present != 0) {
-    GetBattV();
     SetDigits(2);
     Row(a + 120,
         {"DC Input Voltage=", dc_voltage, "    min Voltage since power-up = ", min_dc_voltage});

@@ -146,9 +146,12 @@ int ScanAllChannels() {
   chan_scan_stop = 0;
   mux_ref_npoints = 0;  // an earlier run's channel 1 is no reference for this one
   FillChannelColours();
+  // An instrument lost on the way (at a scan's supply query) has said so:
+  // the channels after it are not scanned.
+  const bool present = vna_present != 0;
   for (int c = 1; c <= 6; ++c) {
     if (c > 1 && (chan_scan_stop != 0 || main_loop_on == 0 || vscope_open == 0 ||
-                  (from_array && arrayscan_open == 0)))
+                  (from_array && arrayscan_open == 0) || (present && vna_present == 0)))
       break;
     if (c != 1 && chan_enabled[c] == 0) continue;
     mux_chan = c;

@@ -164,7 +164,9 @@ bool ReadArraySwr() {
   PortB_on = 0;
   AverageADC(16);
   MeasureAtFreq();
-  const int status = vna_status;
+  // Also a reading without a reference below 10 MHz, or without an
+  // instrument to read.
+  const int status = ReadingFailed() ? vna_status : 0;
   if (status == 0) {
     SetDigits(4);
     SetCtlText(win_vector_scope, kVsSwrText, " SWR = " + NumStr(swr));
@@ -253,13 +255,18 @@ int ReadAllElements() {
   const BusyMux busy;
   const int e1 = chan_enabled[1];
   vscope_reading_all = 1;
+  // An instrument lost on the way (at a scan's supply query) has said so:
+  // nothing more is read, and the reading counts as failed.
+  const bool present = vna_present != 0;
+  const auto gone = [present] { return present && vna_present == 0; };
   bool read = e1 == 0 || ReadElementNow(1);
   chan_enabled[1] = 0;  // read above, not again with each element
+  if (read && gone()) read = false;
   if (read && PortA_cal > 0) read = ReadArraySwr();
   for (int n = 2; n <= 5 && read; ++n) {
     // A closed window or the end of the program ends the reading.
     if (vscope_open == 0 || main_loop_on == 0) break;
-    if (chan_enabled[n] != 0) read = ReadElementNow(n);
+    if (chan_enabled[n] != 0) read = ReadElementNow(n) && !gone();
   }
   if (read) {
     ShowDumpPower();  // the level of the last channel read

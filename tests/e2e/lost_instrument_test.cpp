@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "calibration/state.h"
 #include "files/settings.h"
@@ -28,6 +32,7 @@
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
 #include "support/watchdog.h"
+#include "support/when.h"
 
 namespace vna {
 namespace {
@@ -116,6 +121,72 @@ TEST_P(LostInstrumentE2E, ALossInTheMiddleOfAScanIsSaidOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, LostInstrumentE2E, ::testing::Values("uhf", "7306"));
+
+// The supply and temperature queries outside a measurement (those of the
+// measurements are in the measuring table), each with the link hanging up in
+// place of the query's reply: the loss is said once, in its own box, and
+// nothing shows a value the query did not read.
+struct QueryCase {
+  const char* name;
+  bool temperature;  // the temperature query, else the supply's
+  bool at_start;     // the query of start-up itself
+  std::function<void()> run;
+};
+const QueryCase kQueryCases[] = {
+    {"StartUp", false, true, [] {}},
+    {"StatusWindow", false, false,
+     [] {
+       test::When([] { return pointwin_run != 0; }, [] { PostEvent(point_win, kEvClose); });
+       DispatchCommand(kBtnStatus);
+       for (const auto& p : testhook::Prints()) {
+         EXPECT_EQ(p.text.rfind("DC Input Voltage", 0), std::string::npos) << p.text;
+       }
+     }},
+    {"ReadTemperature", true, false, [] { DispatchCommand(27041); }},
+};
+
+class QueryHangUpE2E : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
+
+TEST_P(QueryHangUpE2E, AHangUpAtAQueryIsSaidOnce) {
+  const std::string model = std::get<0>(GetParam());
+  const QueryCase& c = kQueryCases[std::get<1>(GetParam())];
+  TempDir dir(true);
+  ScopedEnv program_dir("VNA_PROGRAM_DIR", dir.path());
+  ScopedEnv drive_root("VNA_DRIVE_ROOT", dir / "drives");
+  test::SimRunner sim({"--model", model});
+  const char* query = !c.temperature ? "B" : model == "uhf" ? "ZU" : "ZT";
+  const std::string fault = std::string("hangup on ") + query;
+  if (c.at_start) sim.Fault(fault);
+  {
+    test::Watchdog watchdog(std::chrono::seconds(60), c.name);
+    StartUp();
+    if (!c.at_start) {
+      ASSERT_EQ(vna_present, 1);
+      testhook::ClearLogs();
+      sim.Fault(fault);
+      c.run();
+    }
+  }
+  EXPECT_EQ(vna_present, 0) << "the link never hung up";
+  // From the loss on (a first start's notices come before it), its box alone.
+  std::vector<std::string> captions;
+  for (const auto& b : testhook::MsgBoxes()) {
+    if (!captions.empty() || b.caption == " VNA connection lost") captions.push_back(b.caption);
+  }
+  EXPECT_EQ(captions, std::vector<std::string>{" VNA connection lost"});
+  EXPECT_EQ(main_loop_on, 1);
+  main_loop_on = 0;
+  ExitSequence();
+  for (const std::string& p : testhook::Problems()) ADD_FAILURE() << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryQuery, QueryHangUpE2E,
+    ::testing::Combine(::testing::Values("uhf", "7306"),
+                       ::testing::Range(0, static_cast<int>(std::size(kQueryCases)))),
+    [](const auto& info) {
+      return std::get<0>(info.param) + "_" + kQueryCases[std::get<1>(info.param)].name;
+    });
 
 }  // namespace
 }  // namespace vna

@@ -16,6 +16,7 @@
 #include "graph/state.h"
 #include "instrument/diag_graph.h"
 #include "instrument/freq_plan.h"
+#include "instrument/link_lost.h"
 #include "instrument/panel_sim.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
@@ -212,6 +213,50 @@ TEST_F(DiagGraphSim, HaltEndsTheSweepWithRelaysOff) {
   EXPECT_EQ(Sim().Status("relays"), "0");
   EXPECT_EQ(scan_running, 0);
   EXPECT_EQ(two_osc, 2);
+}
+
+// A reading that fails ends the sweep, said once: at the first reading (the
+// last of its three, a multiplier change) or the second. Nothing of it is
+// printed, drawn or stored; the relays go off.
+TEST_F(DiagGraphSim, AFailedReadingEndsTheSweepSaidOnce) {
+  struct Case {
+    const char* fault;
+    int after;            // readings of the simulator before the failed one
+    size_t shown;         // the sweep's readings before it
+    const char* caption;  // the one box
+  };
+  const Case cases[] = {
+      {"noref 1000", 2, 0, " Plot MagRef"},     {"noref 1000", 3, 1, " Plot MagRef"},
+      {"nosignal 1000", 3, 1, " Plot MagRef"},  {"checksum 5", 3, 1, " Plot MagRef"},
+      {"silence 1", 3, 1, " Hardware Reset"},  // answered Ignore
+      {"hangup", 3, 1, " VNA connection lost"},
+  };
+  WatchForLostInstrument();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fault) + " after " + std::to_string(c.after));
+    sim_.reset();  // the one before gives its port back first
+    Open("uhf", {"--bridge", "ideal", "--dut", "r=100"});
+    Sweep(600, 10, 700);
+    testhook::AnswerAlways(" Hardware Reset", kIdIgnore);
+    Sim().Fault(std::string(c.fault) + " after " + std::to_string(c.after));
+    for (double& f : scanA_freq) f = -1;
+    DiagGraph();
+    EXPECT_EQ(Readings().size(), c.shown);
+    std::vector<std::string> boxes;
+    for (const auto& b : testhook::MsgBoxes()) boxes.push_back(b.caption);
+    EXPECT_EQ(boxes, std::vector<std::string>{c.caption});
+    // Stored by step: the failed reading's step holds nothing.
+    EXPECT_EQ(scanA_freq[1], c.shown > 0 ? 600 : -1);
+    EXPECT_EQ(scanA_freq[2], -1);
+    EXPECT_EQ(scan_running, 0);
+    if (std::string(c.fault) != "hangup") {
+      EXPECT_EQ(Sim().Status("relays"), "0");
+    } else {
+      sim_.reset();  // gone with the link
+    }
+    TearDown();
+    testhook::Reset();
+  }
 }
 
 TEST_F(DiagGraphSim, TheSingleDdsModelGetsNoOscillatorCommand) {

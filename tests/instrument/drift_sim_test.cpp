@@ -1,10 +1,13 @@
 // The temperature drift test: its set-up commands, its log every 5 s and its
 // end on Halt, against the simulator. The measured point is left as the test
 // sets it, so the log's drift fields are known.
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "instrument/link_lost.h"
 #include "instrument/sim_link.h"
 #include "instrument/supply.h"
 #include "instrument/version.h"
@@ -25,6 +28,19 @@ size_t LogLinesShown() {
 
 class DriftTest : public SimLink {
  protected:
+  // The simulator of the two-multiplier model, identified, with the state
+  // the measured point needs.
+  void Begin(std::vector<std::string> args = {}) {
+    InitVars();  // the sine-fit tables and clock corrections the measured point needs
+    mult_code = new_mults = 0;  // as at start-up: no multiplier pair programmed yet
+    args.insert(args.begin(), {"--model", "uhf", "--temp", "25"});
+    StartSim(args);
+    Identify();
+    ASSERT_EQ(has_temp, 1);
+    full_current_mode = 0;
+    last_dds_amp = -1;
+    mult_code = 0;  // the first point after start-up changes the multipliers
+  }
   testing::TempDir dir_{true};
   testing::ScopedEnv program_dir_{"VNA_PROGRAM_DIR", dir_.path()};  // version.txt
   Window halt_win_{"halt_win"};
@@ -32,14 +48,7 @@ class DriftTest : public SimLink {
 };
 
 TEST_F(DriftTest, LogsAtOnceThenEveryFiveSecondsUntilHalt) {
-  InitVars();                 // the sine-fit tables and clock corrections the measured point needs
-  mult_code = new_mults = 0;  // as at start-up: no multiplier pair programmed yet
-  StartSim({"--model", "uhf", "--temp", "25"});
-  Identify();
-  ASSERT_EQ(has_temp, 1);
-  full_current_mode = 0;
-  last_dds_amp = -1;
-  mult_code = 0;  // the first point after start-up changes the multipliers
+  Begin();
   // The correction is not built yet, so the corrected point stays as set here.
   point_Rs = 50;
   point_Xs = -3;
@@ -103,6 +112,68 @@ TEST_F(DriftTest, LogsAtOnceThenEveryFiveSecondsUntilHalt) {
     if (p.x == 100 && (p.y == 100 || p.y == 140)) shown += p.text + "|";
   }
   EXPECT_EQ(shown, "1    Temp Drift Test    |1    End of Test     |");
+}
+
+// A reading that fails ends the test, said once, whatever it is: the
+// start reading (the last of its three, a multiplier change), the first
+// pass, which would log at once, or the temperature query of that pass.
+// Nothing of it is logged or shown, the relays go off and the end is shown.
+// A loop that runs on is halted after many passes, and said so.
+TEST_F(DriftTest, AFailedReadingEndsTheTestSaidOnce) {
+  struct Case {
+    const char* fault;
+    int after;            // readings before the failed one
+    const char* caption;  // the one box
+  };
+  const Case cases[] = {
+      {"noref 1000", 2, " Temperature Drift"},
+      {"noref 1000", 3, " Temperature Drift"},
+      {"nosignal 1000", 3, " Temperature Drift"},
+      {"checksum 5", 3, " Temperature Drift"},
+      {"silence 1", 2, " Hardware Reset"},  // answered Ignore
+      {"silence 1", 3, " Hardware Reset"},
+      {"hangup", 3, " VNA connection lost"},
+      // The temperature query of the first pass: its line is not logged.
+      {"hangup on ZU", 0, " VNA connection lost"},
+  };
+  WatchForLostInstrument();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fault) + " after " + std::to_string(c.after));
+    sim_.reset();  // the one before gives its port back first
+    Begin({"--dut", "r=50"});
+    testhook::AnswerAlways(" Hardware Reset", kIdIgnore);
+    sim_->Fault(std::string(c.fault) + " after " + std::to_string(c.after));
+    std::filesystem::remove("_Zelmar_TemperatureDrift.txt");
+    int pumps = 0;
+    bool ran_on = false;
+    testhook::SetPumpHook([&] {
+      if (++pumps < 500 || scan_running == 0) return;
+      ran_on = true;
+      scan_running = 0;  // Halt
+    });
+    TemperatureDrift();
+    testhook::SetPumpHook(nullptr);
+    EXPECT_FALSE(ran_on) << "the test ran on after the failed reading";
+    std::vector<std::string> boxes;
+    for (const auto& b : testhook::MsgBoxes()) boxes.push_back(b.caption);
+    EXPECT_EQ(boxes, std::vector<std::string>{c.caption});
+    std::ifstream in("_Zelmar_TemperatureDrift.txt", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(LogLinesShown(), 0u);
+    std::string shown;
+    for (const auto& p : testhook::Prints()) {
+      if (p.x == 100 && p.y == 140) shown += p.text;
+    }
+    EXPECT_EQ(shown, "1    End of Test     ");
+    if (std::string(c.fault).rfind("hangup", 0) != 0) {
+      EXPECT_EQ(sim_->Status("relays"), "0");
+    }
+    EXPECT_EQ(scan_running, 0);
+    SerialClose(hcom);
+    hcom = kInvalidPort;
+    testhook::Reset();
+  }
 }
 
 }  // namespace

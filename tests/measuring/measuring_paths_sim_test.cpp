@@ -1,19 +1,24 @@
 // Every path that measures, against the instrument simulator, with each
 // failure the instrument can show injected at its first, a middle and its
-// last reading (the simulator's "fault ... after N"): the failure is said
-// (a status, or one message box), and nothing that was not measured is kept,
-// shown, saved, answered or used in a result. Each path is first run clean,
-// which counts its readings and gives what a measurement keeps; the faulted
+// last reading (the simulator's "fault ... after N"), and the link hanging
+// up at its first, a middle and its last supply or temperature query
+// ("fault hangup on B after N"): the failure is said (a status, or one
+// message box), and nothing that was not measured is kept, shown, saved,
+// answered or used in a result. Each path is first run clean, which counts
+// its readings and queries and gives what a measurement keeps; the faulted
 // run may keep less of it, never anything else.
 //
-// A new measuring path joins by adding a row to Paths().
+// A new measuring path joins by adding a row to Paths(), and its queries
+// to kQueries.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calibration/cal_data_test.h"
@@ -83,9 +88,13 @@ struct Path {
   bool has_result = false;  // the clean run shows a result (a failed one must not)
 };
 
+enum class Query { kNone, kSupply, kTemperature, kExtPort };
+
 struct Fault {
   const char* name;
   const char* words;  // what the simulator is told
+  // Counted at the housekeeping query instead of at the readings.
+  Query query = Query::kNone;
 };
 // clang-format off
 const Fault kFaults[] = {
@@ -94,8 +103,52 @@ const Fault kFaults[] = {
     {"silence", "silence 1"},
     {"checksum", "checksum 5"},  // beyond the link's resends
     {"hangup", "hangup"},
+    {"hangupAtSupply", "hangup", Query::kSupply},
+    {"hangupAtTemperature", "hangup", Query::kTemperature},
+    {"hangupAtExtPort", "hangup", Query::kExtPort},  // the multiplexer's switch
 };
 // clang-format on
+
+// The supply, temperature and external port queries of each path's clean
+// run (none for a path not named). Every case checks them, so a path that
+// starts or stops querying is seen here.
+struct Queries {
+  int supply = 0, temperature = 0, extport = 0;
+};
+// clang-format off
+const std::map<std::string, Queries> kQueries = {
+    {"PortAScan", {1, 0}}, {"PortAScan_7306", {1, 0}},  // the supply after the scan
+    {"PortBScan", {1, 0}}, {"PortBScan_7306", {1, 0}},
+    {"Rescan", {1, 0}}, {"Q", {1, 0}}, {"Bandwidth", {1, 0}},
+    {"MailboxPortA", {1, 0}}, {"MailboxPortB", {1, 0}},
+    // A scan a channel, its multiplexer switched first.
+    {"VectorScope", {3, 0, 3}}, {"VectorScopeNoElement1", {3, 0, 3}},
+    {"ChannelScan", {3, 0, 3}}, {"ArrayScan", {3, 0, 3}},
+    {"ExportConstantFreq", {0, 1}}, {"PointDataDiag", {0, 1}},
+    // The supply at the start; the temperature with the short and at the end.
+    {"PortACal", {1, 2}}, {"PortACal_7306", {1, 2}},
+    // The supply at the start, the temperature at the end.
+    {"PortBCal", {1, 1}}, {"PortBCal_7306", {1, 1}},
+};
+// clang-format on
+
+Queries QueriesOf(const std::string& path) {
+  const auto it = kQueries.find(path);
+  return it == kQueries.end() ? Queries{} : it->second;
+}
+
+int QueryCount(const Queries& q, Query which) {
+  switch (which) {
+    case Query::kSupply:
+      return q.supply;
+    case Query::kTemperature:
+      return q.temperature;
+    case Query::kExtPort:
+      return q.extport;
+    default:
+      return 0;
+  }
+}
 
 enum class At { kFirst, kMiddle, kLast };
 
@@ -121,6 +174,16 @@ class MeasuringPaths : public ScanSim, public ::testing::WithParamInterface<Case
   using ScanSim::StopWatch;
   using ScanSim::Watch;
   long Readings() { return std::stol(Sim().Status("readings")); }
+  // The simulator ends when it hangs up, a moment after the program found
+  // the link gone.
+  bool SimEnded() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Sim().Running()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
 
   // ---- what the paths need ----
 
@@ -399,6 +462,14 @@ const std::vector<Path>& Paths() {
        [](M& m) { m.PortA(4, 6, 0.1); },
        [](M& m) { return m.PointShot(); },
        0, false, false, 0},
+      // Diagnostic mode reads the temperature with every reading shown.
+      {"PointDataDiag", "uhf", {},
+       [](M& m) {
+         m.PortA(4, 6, 0.1);
+         DIAGMODE = 1;
+       },
+       [](M& m) { return m.PointShot(); },
+       0, false, false, 0},
       {"PointDataAB", "uhf", {},
        [](M& m) {
          m.PortsAB(4, 6, 0.1);
@@ -559,6 +630,29 @@ const std::vector<Path>& Paths() {
        },
        [](M& m) { return m.ExportReads(VNA_ReadPointB); },
        1e-3, true, false, 0},
+      // A client holding a test signal at ten frequencies in turn, then
+      // asking the instrument's temperature, which is the status of a read
+      // that failed. Its first run carries the first multiplier change,
+      // read three times.
+      {"ExportConstantFreq", "uhf", {},
+       [](M&) { VNA_ConstantFreq(0, 5); },  // the library's first call sets its defaults
+       [](M&) {
+         Outcome o;
+         for (int k = 0; k < 10; ++k) {
+           const int status = VNA_ConstantFreq(1, 2 + 0.5 * k);
+           if (status != 0 && o.status == 0) o.status = status;
+         }
+         VNA_ConstantFreq(0, 5);
+         const double t = VNA_GetTemperature(1);
+         if (vna_status == 0) {
+           o.kept.push_back({3000, t});
+         } else {
+           EXPECT_EQ(t, vna_status);
+           if (o.status == 0) o.status = vna_status;
+         }
+         return o;
+       },
+       0, true, false, 0, 1},
       {"MailboxPortA", "uhf", {},
        [](M& m) {
          m.PortA(1, 10, 0.5);
@@ -687,8 +781,8 @@ const std::vector<Path>& Paths() {
          // What a caller tests: the calibration's own outcome.
          Outcome o{calB_error, {}, false, NAN};
          // Its result: a Port B calibration in force, made of these records
-         // (without an instrument both calibrations count as loaded).
-         o.result = PortB_cal == 1 && vna_present != 0;
+         // (also when the instrument was lost after the last of them).
+         o.result = PortB_cal == 1;
          if (o.result) {
            for (int i = 0; i <= MaxCalBNdx; ++i) {
              o.kept.push_back({CalDataB[i].freq, CalDataB[i].ratio_low});
@@ -706,10 +800,11 @@ const std::vector<Path>& Paths() {
   // clang-format on
   static const std::vector<Path> both = [] {
     std::vector<Path> out = paths;
-    // The single-DDS model programs, ranges and decodes its own way.
+    // The single-DDS model programs, ranges and decodes its own way. Its
+    // constant frequency is set without a reading.
     for (const Path& p : paths) {
       if (p.name == "PortAScan" || p.name == "PortBScan" || p.name == "PointDataA" ||
-          p.name == "PointDataAB" || p.name.rfind("Export", 0) == 0 ||
+          p.name == "PointDataAB" || p.name.rfind("ExportReadPoint", 0) == 0 ||
           p.name.find("Cal") != std::string::npos) {
         Path q = p;
         q.name += "_7306";
@@ -763,10 +858,21 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
     testhook::ClearLogs();
   }
   const long before = Readings();
+  const long supplies = std::stol(Sim().Status("supplies"));
+  const long temperatures = std::stol(Sim().Status("temperatures"));
+  const long extports = std::stol(Sim().Status("extports"));
   const Outcome clean = path.run(*this);
-  const long taken = Readings() - before;
+  const long readings = Readings() - before;
   ASSERT_EQ(clean.status, 0) << test::MessageLog() << DialogLog();
-  ASSERT_GT(taken, 0) << test::MessageLog();
+  ASSERT_GT(readings, 0) << test::MessageLog();
+  const Queries queries = QueriesOf(path.name);
+  ASSERT_EQ(std::stol(Sim().Status("supplies")) - supplies, queries.supply)
+      << "the supply queries of " << path.name << " are not those kQueries lists";
+  ASSERT_EQ(std::stol(Sim().Status("temperatures")) - temperatures, queries.temperature)
+      << "the temperature queries of " << path.name << " are not those kQueries lists";
+  ASSERT_EQ(std::stol(Sim().Status("extports")) - extports, queries.extport)
+      << "the external port queries of " << path.name << " are not those kQueries lists";
+  const long taken = fault.query == Query::kNone ? readings : QueryCount(queries, fault.query);
   const std::vector<std::string> clean_captions = [] {
     std::vector<std::string> out;
     for (const auto& b : testhook::MsgBoxes()) out.push_back(b.caption);
@@ -777,13 +883,19 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   }
 
   const long at = c.at == At::kFirst ? 0 : c.at == At::kMiddle ? taken / 2 : taken - 1;
-  SCOPED_TRACE(std::string(fault.words) + " at reading " + std::to_string(at + 1) + " of " +
+  std::string on;  // the command whose reply the fault takes
+  if (fault.query == Query::kSupply) on = " on B";
+  if (fault.query == Query::kTemperature) on = model_ == "uhf" ? " on ZU" : " on ZT";
+  if (fault.query == Query::kExtPort) on = " on L";
+  SCOPED_TRACE(std::string(fault.words) + on + " at " + std::to_string(at + 1) + " of " +
                std::to_string(taken));
   testhook::ClearLogs();
-  Sim().Fault(std::string(fault.words) + " after " + std::to_string(at));
+  Sim().Fault(std::string(fault.words) + on + " after " + std::to_string(at));
   const Outcome failed = path.run(*this);
-  const bool hung_up = std::string(fault.name) == "hangup";
-  if (!hung_up) {
+  const bool hung_up = std::string(fault.words) == "hangup";
+  if (hung_up) {
+    EXPECT_TRUE(SimEnded()) << "the link never hung up";
+  } else {
     EXPECT_EQ(Sim().Status("faults").find('@'), std::string::npos) << "the fault was never reached";
     Sim().Fault("none");
   }
@@ -811,16 +923,19 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
     EXPECT_NEAR(k.value, same->value, path.tolerance + 1e-6 * std::fabs(same->value))
         << "kept at " << k.key << " a value that was not measured";
   }
-  if (path.status_required) {
+  // A query that fails after every point was read leaves the measurement
+  // whole: nothing for a caller to refuse, and its result stands.
+  const bool whole = fault.query != Query::kNone && failed.kept.size() == clean.kept.size();
+  if (path.status_required && !whole) {
     EXPECT_NE(failed.status, 0) << "the failure left no status for a caller to test";
   }
   if (path.all_or_nothing && failed.status != 0) {
     EXPECT_TRUE(failed.kept.empty()) << "a failed run kept " << Describe(failed.kept);
   }
   // A result only from what was measured.
-  if (path.result_tolerance == 0) {
+  if (path.result_tolerance == 0 && !whole) {
     EXPECT_FALSE(failed.result) << "a result was shown from a failed measurement";
-  } else if (failed.result) {
+  } else if (failed.result && !std::isnan(clean.result_value)) {
     EXPECT_NEAR(failed.result_value, clean.result_value,
                 path.result_tolerance * std::fabs(clean.result_value))
         << "a result from points that were not measured";
@@ -836,6 +951,14 @@ std::vector<Case> AllCases() {
   std::vector<Case> out;
   for (int p = 0; p < static_cast<int>(Paths().size()); ++p) {
     for (int f = 0; f < static_cast<int>(std::size(kFaults)); ++f) {
+      if (kFaults[f].query != Query::kNone) {
+        // Only the queries the path makes, each position once.
+        const int n = QueryCount(QueriesOf(Paths()[p].name), kFaults[f].query);
+        if (n > 0) out.push_back({p, f, At::kFirst});
+        if (n > 2) out.push_back({p, f, At::kMiddle});
+        if (n > 1) out.push_back({p, f, At::kLast});
+        continue;
+      }
       const auto& allowed = Paths()[p].faults;
       if (!allowed.empty() && std::find_if(allowed.begin(), allowed.end(), [&](const char* n) {
                                 return std::string(n) == kFaults[f].name;

@@ -164,5 +164,32 @@ TEST(SimFaults, AFaultWaitsForItsReading) {
   EXPECT_EQ(std::count(notes.begin(), notes.end(), "fault: damaged checksum"), 1);
 }
 
+// A fault held back for a command starts at that command's reply, after as
+// many earlier ones as asked; readings and other commands do not count.
+TEST(SimFaults, AFaultWaitsForItsCommand) {
+  SimSession s;
+  EXPECT_THROW(s.sim.Fault("silence on"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("silence on B after"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("silence on B C after 1"), std::runtime_error);
+  const std::string version = s.Version();
+  s.sim.Fault("silence 1 on B after 1");
+  EXPECT_EQ(s.sim.Status("faults"), "silence@1:B");
+  EXPECT_EQ(s.port.Exchange("B", 2).size(), 2u);
+  EXPECT_EQ(s.Version(), version);
+  EXPECT_EQ(s.MeasureBytes(10).size(), 72u);
+  EXPECT_EQ(s.sim.Status("faults"), "silence@0:B");
+  EXPECT_TRUE(s.port.Exchange("B", 1, 120).empty());
+  EXPECT_EQ(s.port.Exchange("B", 2).size(), 2u);
+  EXPECT_EQ(s.sim.Status("supplies"), "3");
+  // The temperature query by its two bytes; the sync "Z2" is not it.
+  s.sim.Fault("silence 1 on ZU");
+  s.port.Write(std::string("Z2"));
+  EXPECT_EQ(s.Version(), version);
+  EXPECT_TRUE(s.port.Exchange("ZU", 1, 120).empty());
+  EXPECT_EQ(s.port.Exchange("ZU", 2).size(), 2u);
+  EXPECT_EQ(s.sim.Status("temperatures"), "2");
+  EXPECT_EQ(s.sim.Status("faults"), "none");
+}
+
 }  // namespace
 }  // namespace vna::test
