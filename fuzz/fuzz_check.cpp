@@ -82,6 +82,7 @@ Guard& StoredScanData() {
     g->Add("scanB_npoints", scanB_npoints).Add("last_point", last_point);
     g->Add("scana_ok", scana_ok).Add("scanb_ok", scanb_ok).Add("bandscan_mode", bandscan_mode);
     g->Add("scan_stamp", scan_stamp).Add("scan_comment", scan_comment);
+    g->Add("scanA_stamp", scanA_stamp).Add("scanB_stamp", scanB_stamp);
     g->Add("scan_extra_value", scan_extra_value).Add("min_swr", min_swr);
     g->Add("resonance_freqs", resonance_freqs);
     return g;

@@ -156,14 +156,11 @@ void DiagGraph() {
   // start nothing is read, and the sweep steps on with what the readings
   // left.
   const bool live = vna_present != 0;
-  bool failed = false;
+  FailedReading failure;
 
   while (scan_running == 1 && freq <= scan_stop) {
     ReadPoint_A(0);
-    if (live && ReadingFailed()) {
-      failed = true;
-      break;
-    }
+    if (live && (failure = ReadingFailed())) break;
     const double x = (freq - origin) * px_per_mhz + graph_left;
     const double y_ref = graph_bottom - MagRef * yscale;
     const double y_load = graph_bottom - MagLoad * yscale;
@@ -217,7 +214,6 @@ void DiagGraph() {
     SetPen(main_win, main_win.draw.pen_color, kPenSolid, 1);
   }
 
-  const int status = vna_status;
   relayA = 0;
   relayB = 0;
   ProgRelay(0);
@@ -225,7 +221,7 @@ void DiagGraph() {
   scanloop = 1;
   // Later scans keep the automatic oscillator choice.
   two_osc = two_osc_found;
-  if (failed) SayReadingFailed(status, " Plot MagRef", "The plot has ended.");
+  if (failure) SayReadingFailed(failure, " Plot MagRef", "The plot has ended.");
 }
 
 void EnterMyVar(int n) {

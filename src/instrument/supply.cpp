@@ -156,20 +156,18 @@ void TemperatureDrift() {
   // nothing is read, and the test runs on what the readings left.
   const bool live = vna_present != 0;
   ReadPoint_A(0);
-  bool failed = live && ReadingFailed();
+  FailedReading failure;
+  if (live) failure = ReadingFailed();
   const double load0 = MagLoad, ref0 = MagRef;
 
-  scan_running = failed ? 0 : 1;
+  scan_running = failure ? 0 : 1;
   // Without the log file the test still runs and shows its lines on screen.
-  const bool logging = !failed && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
+  const bool logging = !failure && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
   bool first = true;
   uint64_t last_log = 0;
   while (scan_running == 1) {
     ReadPoint_A(0);
-    if (live && ReadingFailed()) {
-      failed = true;
-      break;
-    }
+    if (live && (failure = ReadingFailed())) break;
     const uint64_t now = TickMs64();
     if (first || now - last_log > kDriftLogMs) {
       first = false;
@@ -191,10 +189,9 @@ void TemperatureDrift() {
     PumpEvents();
   }
   scan_running = 0;
-  const int status = vna_status;
   ProgRelay(0);
   if (logging) CloseTextFile(data_file);
-  if (failed) SayReadingFailed(status, " Temperature Drift", "The drift test has ended.");
+  if (failure) SayReadingFailed(failure, " Temperature Drift", "The drift test has ended.");
   PrintAt(100, 140, {1, "   End of Test     "});
 }
 
