@@ -83,6 +83,8 @@ Guard& StoredScanData() {
     g->Add("scana_ok", scana_ok).Add("scanb_ok", scanb_ok).Add("bandscan_mode", bandscan_mode);
     g->Add("scan_stamp", scan_stamp).Add("scan_comment", scan_comment);
     g->Add("scanA_stamp", scanA_stamp).Add("scanB_stamp", scanB_stamp);
+    g->Add("scanA_limits", scanA_limits).Add("scanB_limits", scanB_limits);
+    g->Add("scanA_record", scanA_record).Add("scanB_record", scanB_record);
     g->Add("scan_extra_value", scan_extra_value).Add("min_swr", min_swr);
     g->Add("resonance_freqs", resonance_freqs);
     return g;

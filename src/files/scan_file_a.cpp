@@ -80,22 +80,23 @@ void WriteHeader(TextFile& f, int n) {
 }
 
 void WriteTrailer(TextFile& f) {
-  Line(f, scanhdr_zref);
-  Line(f, scanhdr_z0imag);
+  const ScanRecord& r = scanA_record;  // the stored scan's own
+  Line(f, r.zref);
+  Line(f, r.z0imag);
   Line(f, scn_spare_3);
   Line(f, VF);
   Line(f, cable_length);
   Line(f, metric);
   Line(f, 0);
   Line(f, plot_rsA);
-  Line(f, scanhdr_avg);
+  Line(f, r.avg);
   Line(f, scn_const_a);
   Line(f, scn_const_b);
   Line(f, scn_const_c);
   Line(f, Rbridge);
   WriteText(f, model);
-  Line(f, scanhdr_smooth);
-  Line(f, scanhdr_extra);
+  Line(f, r.smooth);
+  Line(f, r.extra);
   Line(f, 0);
 }
 
@@ -337,6 +338,7 @@ void TakeScanFile(const ScanFileA& s) {
   smoothing = Rnd(TrailerValue(s, 15));
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = TrailerValue(s, 16);
+  scanA_record = {smoothing, average, Zref, Z0imag, scan_extra_value};
   scana_ok = 1;
 }
 

@@ -25,7 +25,9 @@ enum : int {
 // none yet) nothing is written, and the dialog save says so. In TDR mode it
 // saves the TDR data instead. Every companion row is its point's own: a
 // point the last replay did not reach (past the calibration's end) is worked
-// out from its |Z| and phase.
+// out from its |Z| and phase. The trailer's Zref, Z0imag, averaging,
+// smoothing and extra value are those the stored scan recorded
+// (scanA_record), which a load sets from the file's own.
 // save_mode is 0 afterwards (not after the TDR branch).
 void SaveScanA();
 

@@ -343,6 +343,8 @@ void PortAScan::StoreScan(int points) {
   scanhdr_avg = average;
   scanhdr_zref = Zref;
   scanhdr_z0imag = Z0imag;
+  // A replay draws the stored scan again: it keeps what that scan recorded.
+  if (live) scanA_record = RecordedScanSettings();
 }
 
 void PortAScan::ShowKeptScan() {
