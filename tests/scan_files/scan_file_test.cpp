@@ -209,6 +209,30 @@ TEST_F(ScanFileA, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
   }
 }
 
+// Frequencies below the lowest an instrument measures (another program's
+// points, at 0 MHz too): the replay draws them where it can, and stores and
+// saves them as the file held them, with and without smoothing.
+TEST_F(ScanFileA, AReplayKeepsEachPointsOwnFrequency) {
+  for (const char* smooth : {" 0", " 3"}) {
+    SCOPED_TRACE(smooth);
+    test::ClearScanArrays();
+    PortB_on = 0;
+    LoadFrom(dir.Write("low.scn", Edited({{18, " 0"}, {21, " 0.0005"}, {42, smooth}})));
+    EXPECT_EQ(vna_status, 0);
+    EXPECT_EQ(scan_npoints, 3);  // the replay drew every point
+    EXPECT_EQ(scanA_freq[0], 0);
+    EXPECT_EQ(scanA_freq[1], 0.0005);
+    EXPECT_EQ(scanA_freq[2], 2);
+    save_mode = 1;
+    SaveScanA();
+    const std::vector<std::string> saved = CrLfLines(dir.Read("ZiviRURGraph.scn"));
+    ASSERT_GE(saved.size(), 24u);
+    EXPECT_EQ(saved[17], " 0");
+    EXPECT_EQ(saved[20], " 0.00050000");
+    EXPECT_EQ(saved[23], " 2");
+  }
+}
+
 // A replay ends at the calibration's end: the companion's rows of the
 // points it did not reach are still those points' own values (as a replay
 // over the whole scan gives them), and the save leaves the point in hand
