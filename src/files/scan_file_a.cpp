@@ -264,6 +264,7 @@ int ReadScanFile(ScanFileA& s) {
   // The trailer: the instrument model's name on its line 14, numbers on the
   // others; the two lines after them are not used. Lines a file does not
   // hold read as empty.
+  bool trailer_cut = false;
   for (int t = 1; t <= kTrailerLines + 2; ++t) {
     if (t == kTrailerModelLine || t > kTrailerLines) {
       in.Next();
@@ -271,6 +272,14 @@ int ReadScanFile(ScanFileA& s) {
       in.Value();
     }
     s.trailer.push_back(line_buf);
+    if (t == kTrailerLines) trailer_cut = in.Ended();
+  }
+  // The settings of a trailer the file does not hold would read as 0. The
+  // formats before 130 are read as far as they go.
+  if (trailer_cut && !old_format) {
+    return Refuse("ends in its trailer: it does not hold the" + NumStr(kTrailerLines) +
+                      " lines after its end-of-data line.",
+                  kStatusScanFileEnd);
   }
   if (in.NoNumberLine() != 0) {
     return Refuse(scanfile::NoNumberText(in.NoNumberLine()), kStatusScanFileValue);

@@ -36,7 +36,8 @@ void SaveScanA();
 // file start-up found on the command line) and, in Port A mode, draws it by
 // replaying it through Scan_A. A file that cannot be opened is passed over
 // silently; one larger than any Port A scan file, whose format, point count
-// or end-of-data line is wrong, that holds a line without a number where
+// or end-of-data line is wrong, that ends in its trailer (format 130), that
+// holds a line without a number where
 // one belongs, or a point no measurement can have (kStatusScanFileValue), is
 // refused with a message, vna_status set, and nothing changed.
 void LoadScanA();

@@ -297,6 +297,11 @@ TEST_F(ScanFileA, DamagedFilesAreRefusedWholeWithTheirMessage) {
       {"truncated in the points", golden.substr(0, golden.find(" 1.50000000")), " Error 78331",
        78331},
       {"more points than announced", Edited({{3, " 2"}}), " Error 78331", 78331},
+      // The settings the trailer carries would read as 0.
+      {"cut in its trailer", golden.substr(0, golden.find(" 16\r\n")),
+       "Port A - Invalid Scan File", 78331},
+      {"no trailer", golden.substr(0, golden.find("//92313") + 9), "Port A - Invalid Scan File",
+       78331},
       {"a Port B file", Edited({{2, " 4080 "}}), "Port A - Invalid Scan File", 7233},
       {"no format number", Edited({{2, "scan"}}), "Port A - Invalid Scan File", 7233},
       {"a huge point count", Edited({{3, " 40000"}}), "Port A - Invalid Scan File", 7232},
