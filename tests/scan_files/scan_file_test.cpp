@@ -298,8 +298,8 @@ TEST_F(ScanFileA, DamagedFilesAreRefusedWholeWithTheirMessage) {
        78331},
       {"more points than announced", Edited({{3, " 2"}}), " Error 78331", 78331},
       // The settings the trailer carries would read as 0.
-      {"cut in its trailer", golden.substr(0, golden.find(" 16\r\n")),
-       "Port A - Invalid Scan File", 78331},
+      {"cut in its trailer", golden.substr(0, golden.find(" 16\r\n")), "Port A - Invalid Scan File",
+       78331},
       {"no trailer", golden.substr(0, golden.find("//92313") + 9), "Port A - Invalid Scan File",
        78331},
       {"a Port B file", Edited({{2, " 4080 "}}), "Port A - Invalid Scan File", 7233},
