@@ -190,6 +190,11 @@ int Refuse(const std::string& why, int status) {
   return status;
 }
 
+// Control characters other than tab: no line the program writes holds one.
+int RefuseBinary() {
+  return Refuse("is not a Port A scan file: it holds binary data.", kStatusScanFileFormat);
+}
+
 // Reads data_file into s; 0, or the status of a refusal after its message.
 int ReadScanFile(ScanFileA& s) {
   scanfile::Reader in;
@@ -254,7 +259,9 @@ int ReadScanFile(ScanFileA& s) {
   }
   // A file cut short, or one holding more points than it says, is refused
   // whole rather than read as far as it goes.
-  if (in.Next().find("end of") == std::string::npos) {
+  const bool has_end = in.Next().find("end of") != std::string::npos;
+  if (in.Binary()) return RefuseBinary();
+  if (!has_end) {
     Box("Error in scan data file:\r\n" + QuotedText(line_buf) + kCR +
             "The file ends early or does not hold the points it announces." + kCR +
             "The scan on the graph was kept.",
@@ -274,6 +281,7 @@ int ReadScanFile(ScanFileA& s) {
     s.trailer.push_back(line_buf);
     if (t == kTrailerLines) trailer_cut = in.Ended();
   }
+  if (in.Binary()) return RefuseBinary();
   // The settings of a trailer the file does not hold would read as 0. The
   // formats before 130 are read as far as they go.
   if (trailer_cut && !old_format) {

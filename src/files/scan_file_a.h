@@ -7,9 +7,10 @@ namespace vna {
 
 // Statuses of a scan file that is refused; the scan in memory stays as it was.
 enum : int {
-  kStatusScanFileCount = 7232,   // a point count outside 1 .. max_points
-  kStatusScanFileFormat = 7233,  // not a Port A scan file of a format this program reads
-  kStatusScanFileEnd = 78331,    // no end-of-data line after the points: truncated or damaged
+  kStatusScanFileCount = 7232,  // a point count outside 1 .. max_points
+  // Not a Port A scan file of a format this program reads, or binary data.
+  kStatusScanFileFormat = 7233,
+  kStatusScanFileEnd = 78331,  // no end-of-data line after the points: truncated or damaged
   // A line without a number where the layout has one, or a point no
   // measurement can have: a frequency outside every model's range or below
   // the point before it, an impedance beyond any reading.
@@ -37,9 +38,9 @@ void SaveScanA();
 // replaying it through Scan_A. A file that cannot be opened is passed over
 // silently; one larger than any Port A scan file, whose format, point count
 // or end-of-data line is wrong, that ends in its trailer (format 130), that
-// holds a line without a number where
-// one belongs, or a point no measurement can have (kStatusScanFileValue), is
-// refused with a message, vna_status set, and nothing changed.
+// holds binary data or a line without a number where one belongs, or a
+// point no measurement can have (kStatusScanFileValue), is refused with a
+// message, vna_status set, and nothing changed.
 void LoadScanA();
 
 }  // namespace vna

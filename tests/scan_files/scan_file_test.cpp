@@ -307,6 +307,10 @@ TEST_F(ScanFileA, DamagedFilesAreRefusedWholeWithTheirMessage) {
       {"a huge point count", Edited({{3, " 40000"}}), "Port A - Invalid Scan File", 7232},
       {"no points", Edited({{3, " 0"}}), "Port A - Invalid Scan File", 7232},
       {"binary", binary, "Port A - Invalid Scan File", 7233},
+      {"a control character in the title", Edited({{17, std::string("Ante\0nna", 8)}}),
+       "Port A - Invalid Scan File", 7233},
+      {"control characters after an impedance", Edited({{22, " 100\x01\x02"}}),
+       "Port A - Invalid Scan File", 7233},
       // A line without its number would read as 0; a point no measurement
       // can have would be drawn.
       {"a word for an impedance", Edited({{22, " hundred"}}), "Port A - Invalid Scan File", 7235},
