@@ -194,10 +194,13 @@ void ExpectSettingsTaken(const uint8_t* data, size_t size,
   }
 }
 
-int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port) {
+int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port,
+                    const double* freq) {
   const int n = static_cast<int>(std::nearbyint(NumberOn(lines, 3)));
   Expect(stored == n && Numscanpts == n, "a taken " + port + " file's count");
-  Expect(last_point == n - 1, "the replay of a taken " + port + " file");
+  int drawn = 1;
+  while (drawn < n && freq[drawn] <= cal_end_freq + 1e-6) ++drawn;
+  Expect(last_point == drawn - 1, "the replay of a taken " + port + " file");
   return n;
 }
 

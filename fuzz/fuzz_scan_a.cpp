@@ -21,7 +21,7 @@ void ExpectTaken(const std::vector<std::string>& lines) {
   using fuzz::Expect;
   using fuzz::NumberOn;
   using fuzz::Same;
-  const int n = fuzz::ExpectScanCount(lines, scanA_npoints, "Port A");
+  const int n = fuzz::ExpectScanCount(lines, scanA_npoints, "Port A", scanA_freq);
   const bool old = std::nearbyint(NumberOn(lines, 2)) < 130;
   const size_t per = old ? 2 : 3;
   for (const int i : {0, n - 1}) {
