@@ -83,6 +83,8 @@ Guard& StoredScanData() {
     g->Add("scana_ok", scana_ok).Add("scanb_ok", scanb_ok).Add("bandscan_mode", bandscan_mode);
     g->Add("scan_stamp", scan_stamp).Add("scan_comment", scan_comment);
     g->Add("scanA_stamp", scanA_stamp).Add("scanB_stamp", scanB_stamp);
+    g->Add("scanA_limits", scanA_limits).Add("scanB_limits", scanB_limits);
+    g->Add("scanA_record", scanA_record).Add("scanB_record", scanB_record);
     g->Add("scan_extra_value", scan_extra_value).Add("min_swr", min_swr);
     g->Add("resonance_freqs", resonance_freqs);
     return g;
@@ -192,10 +194,13 @@ void ExpectSettingsTaken(const uint8_t* data, size_t size,
   }
 }
 
-int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port) {
+int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port,
+                    const double* freq) {
   const int n = static_cast<int>(std::nearbyint(NumberOn(lines, 3)));
   Expect(stored == n && Numscanpts == n, "a taken " + port + " file's count");
-  Expect(last_point == n - 1, "the replay of a taken " + port + " file");
+  int drawn = 1;
+  while (drawn < n && freq[drawn] <= cal_end_freq + 1e-6) ++drawn;
+  Expect(last_point == drawn - 1, "the replay of a taken " + port + " file");
   return n;
 }
 

@@ -117,8 +117,12 @@ void ExpectSettingsTaken(const uint8_t* data, size_t size,
                          const std::vector<const std::string*>& not_kept = {});
 
 // After a scan file was taken: its count (line 3) is the stored scan's
-// (`stored`) and the list's, and the replay drew every point. The count.
-int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port);
+// (`stored`) and the list's, and the replay drew every point up to the
+// calibration's end: the first, and each after it while it and those before
+// it lie within the calibration (`freq` holds the stored frequencies). The
+// count.
+int ExpectScanCount(const std::vector<std::string>& lines, int stored, const std::string& port,
+                    const double* freq);
 
 // ---- The input as text ----
 // Its lines as the data files' line reader cuts them: CR LF, LF and CR end a

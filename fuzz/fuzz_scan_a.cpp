@@ -1,6 +1,5 @@
 // The Port A scan file, chosen in Load Scan's file dialog, and drawn by its
 // replay in Port A mode.
-#include <algorithm>
 #include <cmath>
 
 #include "files/scan_file_a.h"
@@ -22,16 +21,15 @@ void ExpectTaken(const std::vector<std::string>& lines) {
   using fuzz::Expect;
   using fuzz::NumberOn;
   using fuzz::Same;
-  const int n = fuzz::ExpectScanCount(lines, scanA_npoints, "Port A");
+  const int n = fuzz::ExpectScanCount(lines, scanA_npoints, "Port A", scanA_freq);
   const bool old = std::nearbyint(NumberOn(lines, 2)) < 130;
   const size_t per = old ? 2 : 3;
   for (const int i : {0, n - 1}) {
     const size_t at = 18 + per * static_cast<size_t>(i);
-    if (!old && smoothing == 0) {
-      // The replay draws a point where the instrument could have measured
-      // it: a frequency outside the model's range at the nearer limit.
-      const double f = std::clamp(NumberOn(lines, at), min_freq, maximumfreq);
-      Expect(Same(scanA_freq[i], f), "frequency of point " + std::to_string(i));
+    if (!old) {
+      // The replay keeps each point's own frequency, also one it draws
+      // elsewhere (below the lowest an instrument measures).
+      Expect(Same(scanA_freq[i], NumberOn(lines, at)), "frequency of point " + std::to_string(i));
     }
     const size_t z = old ? at : at + 1;
     Expect(Same(readA_zmag[i], NumberOn(lines, z)), "|Z| of point " + std::to_string(i));

@@ -19,7 +19,7 @@ void ExpectTaken(const std::vector<std::string>& lines) {
   using fuzz::Expect;
   using fuzz::NumberOn;
   using fuzz::Same;
-  const int n = fuzz::ExpectScanCount(lines, scanB_npoints, "Port B");
+  const int n = fuzz::ExpectScanCount(lines, scanB_npoints, "Port B", scanB_freq);
   const bool old = std::nearbyint(NumberOn(lines, 2)) < 4080;
   const size_t per = old ? 4 : 5;
   constexpr double kDeg = 57.3;

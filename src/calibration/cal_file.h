@@ -52,13 +52,13 @@ constexpr int kStatusCalNeedsInstrument = 34510;
 // system always shows). A file larger than any calibration file is refused
 // unread; a table row without its numbers, a frequency below the one of the
 // row before or beyond what a calibration measures (the model's range and
-// the points a calibration measures past its end), or a row after the last
-// point's, ends the load. The whole file is checked before anything
-// is taken:
-// a file that fails leaves the tables, the calibration settings, the flags
-// and the names exactly as they were, except that with a multiplexer channel
-// set (mux_chan > 0) PortB_cal becomes 0, as that channel has no usable
-// Port B calibration. On success it sets the tables, cal_points, MaxCalANdx,
+// the points a calibration measures past its end), a row after the last
+// point's, or a Port B row in a file whose Port B count is 0, ends the
+// load. The whole file is checked before anything is taken: a file that
+// fails leaves the tables, the calibration settings, the flags and the
+// names exactly as they were, except that with a multiplexer channel set
+// (mux_chan > 0) PortB_cal becomes 0, as that channel has no usable Port B
+// calibration. On success it sets the tables, cal_points, MaxCalANdx,
 // MaxCalBNdx (with Port B data), PortA_cal, PortB_cal, cal_valid,
 // cal_file_name and cal_folder, sends the amplitude and gains, redraws the
 // file panel and the menus, and shows the summary box when show_summary is 1.

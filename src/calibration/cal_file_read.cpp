@@ -35,6 +35,7 @@ namespace {
 constexpr int kFormat = 16300;
 constexpr int kStatusNotLoaded = 34508;
 constexpr int kStatusLineError = 87212;
+constexpr int kGainRanges = 5;  // the Port B section's gain-range lines
 // Five tables of rows, and a thousand lines for the header, the parameters,
 // the model block and the Port B counts.
 constexpr int64_t kMaxCalFileBytes = MaxFileBytes(5 * (kMaxCalPoints + 1) + 1000);
@@ -132,15 +133,14 @@ class LineSource {
     }
     return true;
   }
-  // The file ends with its last row: a row after it means a point count
-  // below the rows the file holds, whose rest would be dropped unseen.
-  // Blank lines at the end are no rows.
-  bool AtEnd(int points) {
+  // The file ends after `lines` more lines: a row after them means a count
+  // below the rows the file holds, whose rest would be dropped unseen, as
+  // `why` says. Blank lines are no rows.
+  bool AtEnd(int lines, const std::string& why) {
     while (!FileEof(data_file)) {
       Next();
-      if (line_buf.find_first_not_of(" \t") != std::string::npos) {
-        return Bad("It holds more rows than its" + NumStr(points) + " points.");
-      }
+      if (line_buf.find_first_not_of(" \t") == std::string::npos) continue;
+      if (--lines < 0) return Bad(why);
     }
     return true;
   }
@@ -416,10 +416,12 @@ bool ReadCalFile(LoadedCal& c) {
   int nb = 0, further = 0;
   if (!in.Next() || !in.Int(nb) || !in.Int(c.indep) || !in.Int(further)) return false;
   if (!in.Skip(further)) return false;
-  if (nb <= 0) return true;
+  // Without Port B data the file ends with the gain-range lines and the
+  // headings of the two empty tables.
+  if (nb <= 0) return in.AtEnd(kGainRanges + 2, "It holds Port B rows, but a Port B count of 0.");
 
   c.has_b = true;
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= kGainRanges; ++k) {
     if (!in.Row(1, 2)) return false;
     // Port B readings are divided by the gain of their range.
     if (!(Field(1) > 0)) return in.Bad("Its gain must be more than 0.");
@@ -448,7 +450,7 @@ bool ReadCalFile(LoadedCal& c) {
     p.ratio_high = Field(2);
     p.phase_high = Field(3) / 57.3;
   }
-  return in.AtEnd(n);
+  return in.AtEnd(0, "It holds more rows than its" + NumStr(n) + " points.");
 }
 
 void TakeModelBlock(const LoadedCal& c) {

@@ -80,22 +80,23 @@ void WriteHeader(TextFile& f, int n) {
 }
 
 void WriteTrailer(TextFile& f) {
-  Line(f, scanhdr_zref);
-  Line(f, scanhdr_z0imag);
+  const ScanRecord& r = scanA_record;  // the stored scan's own
+  Line(f, r.zref);
+  Line(f, r.z0imag);
   Line(f, scn_spare_3);
   Line(f, VF);
   Line(f, cable_length);
   Line(f, metric);
   Line(f, 0);
   Line(f, plot_rsA);
-  Line(f, scanhdr_avg);
+  Line(f, r.avg);
   Line(f, scn_const_a);
   Line(f, scn_const_b);
   Line(f, scn_const_c);
   Line(f, Rbridge);
   WriteText(f, model);
-  Line(f, scanhdr_smooth);
-  Line(f, scanhdr_extra);
+  Line(f, r.smooth);
+  Line(f, r.extra);
   Line(f, 0);
 }
 
@@ -189,6 +190,11 @@ int Refuse(const std::string& why, int status) {
   return status;
 }
 
+// Control characters other than tab: no line the program writes holds one.
+int RefuseBinary() {
+  return Refuse("is not a Port A scan file: it holds binary data.", kStatusScanFileFormat);
+}
+
 // Reads data_file into s; 0, or the status of a refusal after its message.
 int ReadScanFile(ScanFileA& s) {
   scanfile::Reader in;
@@ -253,7 +259,9 @@ int ReadScanFile(ScanFileA& s) {
   }
   // A file cut short, or one holding more points than it says, is refused
   // whole rather than read as far as it goes.
-  if (in.Next().find("end of") == std::string::npos) {
+  const bool has_end = in.Next().find("end of") != std::string::npos;
+  if (in.Binary()) return RefuseBinary();
+  if (!has_end) {
     Box("Error in scan data file:\r\n" + QuotedText(line_buf) + kCR +
             "The file ends early or does not hold the points it announces." + kCR +
             "The scan on the graph was kept.",
@@ -263,6 +271,7 @@ int ReadScanFile(ScanFileA& s) {
   // The trailer: the instrument model's name on its line 14, numbers on the
   // others; the two lines after them are not used. Lines a file does not
   // hold read as empty.
+  bool trailer_cut = false;
   for (int t = 1; t <= kTrailerLines + 2; ++t) {
     if (t == kTrailerModelLine || t > kTrailerLines) {
       in.Next();
@@ -270,6 +279,15 @@ int ReadScanFile(ScanFileA& s) {
       in.Value();
     }
     s.trailer.push_back(line_buf);
+    if (t == kTrailerLines) trailer_cut = in.Ended();
+  }
+  if (in.Binary()) return RefuseBinary();
+  // The settings of a trailer the file does not hold would read as 0. The
+  // formats before 130 are read as far as they go.
+  if (trailer_cut && !old_format) {
+    return Refuse("ends in its trailer: it does not hold the" + NumStr(kTrailerLines) +
+                      " lines after its end-of-data line.",
+                  kStatusScanFileEnd);
   }
   if (in.NoNumberLine() != 0) {
     return Refuse(scanfile::NoNumberText(in.NoNumberLine()), kStatusScanFileValue);
@@ -337,6 +355,7 @@ void TakeScanFile(const ScanFileA& s) {
   smoothing = Rnd(TrailerValue(s, 15));
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = TrailerValue(s, 16);
+  scanA_record = {smoothing, average, Zref, Z0imag, scan_extra_value};
   scana_ok = 1;
 }
 

@@ -7,9 +7,10 @@ namespace vna {
 
 // Statuses of a scan file that is refused; the scan in memory stays as it was.
 enum : int {
-  kStatusScanFileCount = 7232,   // a point count outside 1 .. max_points
-  kStatusScanFileFormat = 7233,  // not a Port A scan file of a format this program reads
-  kStatusScanFileEnd = 78331,    // no end-of-data line after the points: truncated or damaged
+  kStatusScanFileCount = 7232,  // a point count outside 1 .. max_points
+  // Not a Port A scan file of a format this program reads, or binary data.
+  kStatusScanFileFormat = 7233,
+  kStatusScanFileEnd = 78331,  // no end-of-data line after the points: truncated or damaged
   // A line without a number where the layout has one, or a point no
   // measurement can have: a frequency outside every model's range or below
   // the point before it, an impedance beyond any reading.
@@ -25,7 +26,9 @@ enum : int {
 // none yet) nothing is written, and the dialog save says so. In TDR mode it
 // saves the TDR data instead. Every companion row is its point's own: a
 // point the last replay did not reach (past the calibration's end) is worked
-// out from its |Z| and phase.
+// out from its |Z| and phase. The trailer's Zref, Z0imag, averaging,
+// smoothing and extra value are those the stored scan recorded
+// (scanA_record), which a load sets from the file's own.
 // save_mode is 0 afterwards (not after the TDR branch).
 void SaveScanA();
 
@@ -34,9 +37,10 @@ void SaveScanA();
 // file start-up found on the command line) and, in Port A mode, draws it by
 // replaying it through Scan_A. A file that cannot be opened is passed over
 // silently; one larger than any Port A scan file, whose format, point count
-// or end-of-data line is wrong, that holds a line without a number where
-// one belongs, or a point no measurement can have (kStatusScanFileValue), is
-// refused with a message, vna_status set, and nothing changed.
+// or end-of-data line is wrong, that ends in its trailer (format 130), that
+// holds binary data or a line without a number where one belongs, or a
+// point no measurement can have (kStatusScanFileValue), is refused with a
+// message, vna_status set, and nothing changed.
 void LoadScanA();
 
 }  // namespace vna

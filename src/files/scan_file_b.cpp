@@ -107,15 +107,16 @@ void WriteCompanion(TextFile& f, int n) {
 }
 
 void WriteTrailer(TextFile& f) {
-  Line(f, scanhdr_zref);
-  Line(f, scanhdr_z0imag);
+  const ScanRecord& r = scanB_record;  // the stored scan's own
+  Line(f, r.zref);
+  Line(f, r.z0imag);
   Line(f, scn_spare_3);
   Line(f, VF);
   Line(f, cable_length);
-  Line(f, scanhdr_avg);
+  Line(f, r.avg);
   WriteText(f, model);
-  Line(f, scanhdr_smooth);
-  Line(f, scanhdr_extra);
+  Line(f, r.smooth);
+  Line(f, r.extra);
   Line(f, s21phase_scale);
 }
 
@@ -355,6 +356,7 @@ void TakeScanFile(const ScanFileB& s) {
   smoothing = Rnd(t[7]);
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = t[8];
+  scanB_record = {smoothing, average, Zref, Z0imag, scan_extra_value};
   if (s.has_t10) {
     const double scale = std::fabs(t[9]);
     s21phase_scale = scale < 1 || scale > 200 ? 200 : scale;

@@ -19,7 +19,9 @@ enum : int {
 // to a temporary name and renamed: a failed write is reported and the old
 // file kept. Limits that no scan can have are refused with a box (while the
 // main loop runs); with no measured point nothing is written, and the dialog
-// save says so. save_mode is 0 afterwards.
+// save says so. The trailer's Zref, Z0imag, averaging, smoothing and extra
+// value are those the stored scan recorded (scanB_record), which a load
+// sets from the file's own. save_mode is 0 afterwards.
 void SaveScanB();
 
 // Reads a Port B scan under the name save_mode gives and, in Port B mode,

@@ -284,7 +284,9 @@ void PortAScan::StorePoint() {
   PlotPointA();
   // The resolution of the trace is judged on the points measured.
   if (scanloop > 0 && (!live || scanloop < read_points)) zmag_steps += zmag_y_step;
-  scanA_freq[scanloop] = smoothing != 0 ? freq_plot : freq;
+  // A replay keeps the stored frequency: the one it draws at may be moved
+  // up to the lowest an instrument measures.
+  if (live) scanA_freq[scanloop] = smoothing != 0 ? freq_plot : freq;
   scanA_swr[scanloop] = swr;
   scanA_zmag[scanloop] = Zmag;
   scanA_phase[scanloop] = Zphase;
@@ -343,6 +345,8 @@ void PortAScan::StoreScan(int points) {
   scanhdr_avg = average;
   scanhdr_zref = Zref;
   scanhdr_z0imag = Z0imag;
+  // A replay draws the stored scan again: it keeps what that scan recorded.
+  if (live) scanA_record = RecordedScanSettings();
 }
 
 void PortAScan::ShowKeptScan() {

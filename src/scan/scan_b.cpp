@@ -753,6 +753,8 @@ void PortBScan::StoreScan() {
   DrawScanStamp(scanB_stamp, live && scanloop > 0);
   scanhdr_smooth = smoothing;
   scanhdr_avg = average;
+  // A replay draws the stored scan again: it keeps what that scan recorded.
+  if (live && scanloop > 0) scanB_record = RecordedScanSettings();
   if (read_points > 0 && recycle_on == 0 && autosave_graph > 0 && autosave_block == 0 &&
       live_data == 1) {
     AutoSave();

@@ -20,6 +20,11 @@ double resonance_freqs[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 double scan_extra_value = 0, point_s21db = 0;
 int scanhdr_smooth = 0, scanhdr_avg = 0;
 double scanhdr_zref = 50, scanhdr_z0imag = 0, scanhdr_extra = 0;
+ScanRecord scanA_record, scanB_record;
+
+ScanRecord RecordedScanSettings() {
+  return {scanhdr_smooth, scanhdr_avg, scanhdr_zref, scanhdr_z0imag, scanhdr_extra};
+}
 
 int Numscanpts = 0, scan_npoints = 0, scanA_npoints = 0, scanB_npoints = 0, scanloop = 0,
     scan_running = 0, rescan_on = 0, live_data = 0;

@@ -59,6 +59,18 @@ extern double point_s21db;          // S21 magnitude of the Port B point being s
 // (zref, z0imag and extra only from a Port A scan).
 extern int scanhdr_smooth, scanhdr_avg;
 extern double scanhdr_zref, scanhdr_z0imag, scanhdr_extra;
+// What each port's stored scan recorded: the settings above as its live
+// scan left them (a Port B scan takes zref, z0imag and extra as the last
+// Port A scan recorded them), or what its file's trailer held. Its file's
+// trailer writes them, whatever a later scan, load or replay of either port
+// recorded since.
+struct ScanRecord {
+  int smooth = 0, avg = 0;
+  double zref = 50, z0imag = 0, extra = 0;
+};
+extern ScanRecord scanA_record, scanB_record;
+// The settings above as a record.
+ScanRecord RecordedScanSettings();
 
 // Scan limits before their last change (sv_start, sv_end, sv_delta,
 // svplotatzero): the calibration's state, which the limits dialog also saves

@@ -201,6 +201,10 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        [](Lines& l) { l.resize(IndexOf(l, "B High range")); },
        87212,
        {"//87212"}},
+      {"Port B count 0 in front of its rows",
+       SetAfter(" Port B cal data:", 1, " 0"),
+       87212,
+       {"//87212"}},
       {"empty", [](Lines& l) { l.clear(); }, 87212, {"//87212"}},
       // Rows without the numbers of their table, and frequencies that run
       // backwards, would load as a calibration of zeros or of another band.
@@ -628,7 +632,15 @@ TEST_F(CalFileErrors, ValuesAtTheEdgeOfEachCheckLoad) {
          l.insert(l.begin() + at + 1, {"x", "y"});
        },
        [] { EXPECT_EQ(PortB_cal, 1); }},
-      {"Port B count 0", SetAfter(" Port B cal data:", 1, " 0"),
+      // No Port B data: the gain-range lines and the headings of the two
+      // empty tables, as a calibration without Port B writes them.
+      {"Port B count 0 without rows",
+       [](Lines& l) {
+         l[IndexOf(l, " Port B cal data:") + 1] = " 0";
+         l.erase(l.begin() + IndexOf(l, "B High range") + 1, l.end());
+         l.erase(l.begin() + IndexOf(l, "B Low range") + 1, l.begin() + IndexOf(l, "B High range"));
+         l.push_back("");  // a blank line at the end is no row
+       },
        [] {
          EXPECT_EQ(PortB_cal, 0);
          EXPECT_EQ(RngGain[2], 5.5);  // the previous calibration's

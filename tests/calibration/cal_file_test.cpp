@@ -3,6 +3,7 @@
 // channel files, the file names, and the writer's refusals.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -264,6 +265,13 @@ TEST_F(CalFileTest, SummaryBox) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] == " Port B cal data:") lines[i + 1] = " 0";
   }
+  // Its Port B tables are empty: only their headings are written.
+  auto heading = [&lines](const std::string& start) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  lines.erase(heading("B High range") + 1, lines.end());
+  lines.erase(heading("B Low range") + 1, heading("B High range"));
   testhook::ClearLogs();
   ASSERT_EQ(Load(dir.Write("std.vcal", JoinCrLf(lines)), 1), 0);
   EXPECT_EQ(Boxes(),

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "files/scan_file_a.h"
 #include "files/scan_file_b.h"
 #include "platform/testhook.h"
 #include "scan/scan_b.h"
@@ -104,6 +105,7 @@ class ScanFileB : public test::ScanFileTest {
     scanhdr_avg = 16;
     scanhdr_smooth = 0;
     scanhdr_extra = 0;
+    scanB_record = RecordedScanSettings();
     s21phase_scale = 180;
     scanb_ok = 1;
   }
@@ -281,6 +283,55 @@ TEST_F(ScanFileB, PointsAReplayDoesNotReachHaveNoEarlierDelay) {
   EXPECT_EQ(scan_npoints, 1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(delay_B[i], 0) << i;
   EXPECT_DOUBLE_EQ(s21_dB[2], -40);
+}
+
+// What a scan recorded when it ran (Zref, Z0imag, averaging, smoothing and
+// the extra value) is carried by its file's trailer: each loaded file is
+// saved with its own, whichever port's mode it was loaded in and whichever
+// file was loaded after it, not with what an earlier scan recorded.
+TEST_F(ScanFileB, EachLoadedFileIsSavedWithWhatItsScanRecorded) {
+  // Port A: limits as the Port B file's, so neither load clears the other
+  // scan; t1, t2, t9, t15 and t16 (lines 28, 29, 36, 42 and 43).
+  std::vector<std::string> a = CrLfLines(GoldenFile("port_a.scn"));
+  a[3] = " 10";
+  a[4] = " 11";
+  const std::pair<int, std::string> a_record[] = {
+      {28, " 75"}, {29, " 4"}, {36, " 64"}, {42, " 3"}, {43, " 7"}};
+  // Port B: t1, t2, t6, t8 and t9 (lines 50, 51, 55, 57 and 58).
+  const std::vector<std::pair<int, std::string>> b_record = {
+      {50, " 300"}, {51, " -2"}, {55, " 8"}, {57, " 5"}, {58, " 9"}};
+  for (const auto& [line, text] : a_record) a[line - 1] = text;
+  std::string a_text;
+  for (const std::string& s : a) a_text += s + "\r\n";
+  const std::string a_path = dir.Write("in.scn", a_text);
+  const std::string b_path = dir.Write("in.scnb", EditedB(b_record));
+  for (const int mode : {0, 1}) {
+    for (const bool a_first : {true, false}) {
+      SCOPED_TRACE(std::string(mode == 0 ? "Port A mode" : "Port B mode") +
+                   (a_first ? ", Port A file first" : ", Port B file first"));
+      StoreGoldenScan();
+      StoreGoldenScanB();  // an earlier scan recorded Zref 50, averaging 16
+      PortB_on = mode;
+      for (int k = 0; k < 2; ++k) {
+        if ((k == 0) == a_first) {
+          LoadFrom(a_path);
+        } else {
+          LoadBFrom(b_path);
+        }
+        ASSERT_EQ(vna_status, 0);
+      }
+      save_mode = 1;
+      SaveScanA();
+      save_mode = 1;
+      SaveScanB();
+      const std::vector<std::string> saved_a = CrLfLines(dir.Read("ZiviRURGraph.scn"));
+      const std::vector<std::string> saved_b = CrLfLines(dir.Read("ZiviRURGraphB.scnb"));
+      ASSERT_EQ(saved_a.size(), a.size());
+      ASSERT_EQ(saved_b.size(), 59u);
+      for (const auto& [line, text] : a_record) EXPECT_EQ(saved_a[line - 1], text) << line;
+      for (const auto& [line, text] : b_record) EXPECT_EQ(saved_b[line - 1], text) << line;
+    }
+  }
 }
 
 TEST_F(ScanFileB, OldFormatIsLoadedAfterAWarning) {

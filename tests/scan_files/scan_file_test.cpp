@@ -209,6 +209,30 @@ TEST_F(ScanFileA, AFileWhoseLimitsMissItsPointsKeepsItsOwnValues) {
   }
 }
 
+// Frequencies below the lowest an instrument measures (another program's
+// points, at 0 MHz too): the replay draws them where it can, and stores and
+// saves them as the file held them, with and without smoothing.
+TEST_F(ScanFileA, AReplayKeepsEachPointsOwnFrequency) {
+  for (const char* smooth : {" 0", " 3"}) {
+    SCOPED_TRACE(smooth);
+    test::ClearScanArrays();
+    PortB_on = 0;
+    LoadFrom(dir.Write("low.scn", Edited({{18, " 0"}, {21, " 0.0005"}, {42, smooth}})));
+    EXPECT_EQ(vna_status, 0);
+    EXPECT_EQ(scan_npoints, 3);  // the replay drew every point
+    EXPECT_EQ(scanA_freq[0], 0);
+    EXPECT_EQ(scanA_freq[1], 0.0005);
+    EXPECT_EQ(scanA_freq[2], 2);
+    save_mode = 1;
+    SaveScanA();
+    const std::vector<std::string> saved = CrLfLines(dir.Read("ZiviRURGraph.scn"));
+    ASSERT_GE(saved.size(), 24u);
+    EXPECT_EQ(saved[17], " 0");
+    EXPECT_EQ(saved[20], " 0.00050000");
+    EXPECT_EQ(saved[23], " 2");
+  }
+}
+
 // A replay ends at the calibration's end: the companion's rows of the
 // points it did not reach are still those points' own values (as a replay
 // over the whole scan gives them), and the save leaves the point in hand
@@ -273,11 +297,20 @@ TEST_F(ScanFileA, DamagedFilesAreRefusedWholeWithTheirMessage) {
       {"truncated in the points", golden.substr(0, golden.find(" 1.50000000")), " Error 78331",
        78331},
       {"more points than announced", Edited({{3, " 2"}}), " Error 78331", 78331},
+      // The settings the trailer carries would read as 0.
+      {"cut in its trailer", golden.substr(0, golden.find(" 16\r\n")), "Port A - Invalid Scan File",
+       78331},
+      {"no trailer", golden.substr(0, golden.find("//92313") + 9), "Port A - Invalid Scan File",
+       78331},
       {"a Port B file", Edited({{2, " 4080 "}}), "Port A - Invalid Scan File", 7233},
       {"no format number", Edited({{2, "scan"}}), "Port A - Invalid Scan File", 7233},
       {"a huge point count", Edited({{3, " 40000"}}), "Port A - Invalid Scan File", 7232},
       {"no points", Edited({{3, " 0"}}), "Port A - Invalid Scan File", 7232},
       {"binary", binary, "Port A - Invalid Scan File", 7233},
+      {"a control character in the title", Edited({{17, std::string("Ante\0nna", 8)}}),
+       "Port A - Invalid Scan File", 7233},
+      {"control characters after an impedance", Edited({{22, " 100\x01\x02"}}),
+       "Port A - Invalid Scan File", 7233},
       // A line without its number would read as 0; a point no measurement
       // can have would be drawn.
       {"a word for an impedance", Edited({{22, " hundred"}}), "Port A - Invalid Scan File", 7235},

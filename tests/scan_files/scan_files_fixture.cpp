@@ -116,6 +116,7 @@ void ScanFileTest::StoreGoldenScan() {
   scanhdr_avg = 16;
   scanhdr_smooth = 0;
   scanhdr_extra = 0;
+  scanA_record = RecordedScanSettings();
   scn_const_a = 1e-11;
   scn_const_b = 0.011746;
   scn_const_c = 1.0012;
