@@ -30,6 +30,14 @@ int FreqListCapacity() {
   return std::min(max_points - 1, kMaxListPoints);
 }
 
+void FitStepToList() {
+  const double span = end_freq - start_freq;
+  const int capacity = FreqListCapacity();
+  if (capacity > 1 && span > 0 && !(span / delta_freq < capacity)) {
+    delta_freq = span / (capacity - 1);
+  }
+}
+
 void BuildFreqList(int /*mode*/, double step) {
   double* list = PortB_on == 1 ? scanB_freq : scanA_freq;
   int n = 0;
