@@ -158,7 +158,7 @@ int ValidateControlRequest(const ControlRequest& r, std::string& message) {
   const int64_t port = Rnd64(r.port);
   if (!std::isfinite(r.port) || port > std::numeric_limits<int>::max() ||
       port < std::numeric_limits<int>::min()) {
-    message = "Scan Port is not a whole number of the range of ports  ";
+    message = "Scan Port is no number from -2147483648 to 2147483647  ";
     return kCtlScanPortRange;
   }
   return 0;

@@ -109,7 +109,7 @@ TEST(ControlLimitsTest, RequestLimitsAreCheckedInOrder) {
   const char* kDelta = "Delta Freq is outside of limits, 1KHz to 1MHz ";
   const char* kEnd = "End Freq is outside of limits, 10KHz to  1200  ";
   const char* kStart = "Start Freq is outside of limits, 5KHz to  1200  ";
-  const char* kPort = "Scan Port is not a whole number of the range of ports  ";
+  const char* kPort = "Scan Port is no number from -2147483648 to 2147483647  ";
   const Row rows[] = {
       {1, 30, 0.5, 0, 0, ""},
       {1, 30, 2, 0, kCtlDeltaRange, kDelta},
