@@ -179,20 +179,14 @@ void PortBCal() {
 
 void BandPreset(int k) {
   if (!(band_start[k] > 0.05)) return;
-  // The limits dialog opens on the band, and the band is in force only once
-  // it is entered there. No dialog opens while a scan runs or a TDR plot is
-  // shown: the running scan keeps its limits.
-  if (tdr_mode != 0 || scan_running != 0) return;
-  const double kept_start = start_freq, kept_end = end_freq, kept_delta = delta_freq;
+  // A running scan keeps its limits: its stored scan is labelled with the
+  // range it measures, and a band put in force meanwhile would be saved as
+  // the range of points measured over another.
+  if (scan_running != 0) return;
   start_freq = band_start[k];
   end_freq = band_end[k];
   delta_freq = band_delta[k];
   SetScanLimits();
-  if (dlg_result != 1) {
-    start_freq = kept_start;
-    end_freq = kept_end;
-    delta_freq = kept_delta;
-  }
 }
 
 void ToggleTdrMode() {

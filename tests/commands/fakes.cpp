@@ -39,7 +39,6 @@
 #include "instrument/state.h"
 #include "instrument/supply.h"
 #include "instrument/test_panels.h"
-#include "platform/ui.h"
 #include "scan/band_scan.h"
 #include "scan/noise_filters.h"
 #include "scan/point_data.h"
@@ -163,7 +162,6 @@ void PointDataMode() {
 }
 void SetScanLimits() {
   Record("SetScanLimits", "SetScanLimits");
-  dlg_result = 1;  // entered as it opened
 }
 void SmoothingDialog() {
   Record("SmoothingDialog", "SmoothingDialog");

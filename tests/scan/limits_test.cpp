@@ -207,29 +207,22 @@ TEST_F(LimitsTest, AFailedInstrumentLeavesTheStoredScanAlone) {
   vna_status = 0;
 }
 
-// A band preset fills the dialog with its band; only Enter puts the band in
-// force. Closed without Enter, or with no dialog to open (a scan runs, a TDR
-// plot is shown), the limits stay as they were.
-TEST_F(LimitsTest, ABandPresetNotEnteredLeavesTheLimits) {
+// A band preset puts its band in force and opens the dialog on it, but not
+// while a scan runs: that scan keeps the limits it is measuring over.
+TEST_F(LimitsTest, ABandPresetLeavesTheLimitsOfARunningScan) {
   band_start[2] = 3.5;
   band_end[2] = 4;
   band_delta[2] = 0.01;
-  AnswerDialog(Title(), {}, 0);
+  scan_running = 1;
   DispatchCommand(52);
-  ASSERT_EQ(testhook::Dialogs().size(), 1u);
-  EXPECT_EQ(dlg_result, 2);  // closed, not entered
-  for (int* mode : {&scan_running, &tdr_mode}) {
-    *mode = 1;
-    DispatchCommand(52);
-    *mode = 0;
-  }
-  EXPECT_EQ(testhook::Dialogs().size(), 1u);
+  scan_running = 0;
+  EXPECT_TRUE(testhook::Dialogs().empty());
   EXPECT_EQ(start_freq, 5);
   EXPECT_EQ(end_freq, 25);
   EXPECT_EQ(delta_freq, 0.202);
-  // Entered as it opens, the band is the limits.
-  AnswerDialog(Title(), {}, 10);
+  AnswerDialog(Title(), {}, 0);
   DispatchCommand(52);
+  ASSERT_EQ(testhook::Dialogs().size(), 1u);
   EXPECT_EQ(start_freq, 3.5);
   EXPECT_EQ(end_freq, 4);
   EXPECT_EQ(delta_freq, 0.01);
