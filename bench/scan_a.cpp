@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/ui.h"
+#include "scan/freq_list.h"
 #include "scan/scan_a.h"
 #include "scan/state.h"
 #include "shell/dialogs.h"
@@ -86,7 +87,8 @@ struct Bench {
     ResetInstrument();
     AverageADC(average);
     scan_format_A = 130;
-    max_points = kPoints + 1;  // the list holds at most max_points - 1 points
+    // A few points more than the scan lists: its step is never fitted anew.
+    max_points = kPoints + 10;
     WinWidth = 1024;
     WinHeight = 700;
     OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu, "",
@@ -144,7 +146,13 @@ void BM_ScanA2000(benchmark::State& state) {
     end_freq = 1 + kPoints * 0.05;
     delta_freq = 0.05;
     DrawGraph();
-    end_freq = 1 + (kPoints + 20) * 0.05;  // spur moves take a few steps; max_points cuts at 2000
+    // The end on the list's last point: spur moves shift the points after
+    // them up, so the list is built once as the scan builds it.
+    end_freq = 1 + (kPoints + 20) * 0.05;
+    scan_running = 1;
+    BuildFreqList(1, delta_freq);
+    scan_running = 0;
+    end_freq = scanA_freq[kPoints - 1];
     live_data = 1;
     state.ResumeTiming();
     const double c0 = ThreadCpuSeconds();

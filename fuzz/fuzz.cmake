@@ -132,3 +132,10 @@ foreach(harness IN ITEMS init_file state_file)
     "    for (InitReader p{held}; const InitLine& l : lines) {  // planted fault\n      if (l.kind == InitLineKind::kMarkerCount) break;\n      if (l.kind == InitLineKind::kSetting) ReadSetting(p, l); else p.Next();\n    }\n"
     no2183_marker_count.${ext} "a refused ${file} \\(status 2183\\): changed line 2 freq")
 endforeach()
+# The mailbox puts a refused request's limits and port in force: the user's
+# next scan would run over them.
+vna_planted_fault(mailbox_kept_request mailbox src/shell/mailbox.cpp
+  "  if (vna_status != 0) {\n    ShowInvalid(message);\n"
+  "    start_freq = request.start;  // planted fault\n    end_freq = request.end;\n    delta_freq = request.delta;\n    PortB_on = Rnd(request.port);\n"
+  no11_scanport_beyond_int.ini
+  "a refused mailbox request \\(status 11\\): changed start_freq end_freq delta_freq PortB_on")

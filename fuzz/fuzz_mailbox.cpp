@@ -1,7 +1,8 @@
 // The registry mailbox: the store's file as another program may have left
-// it, polled once for a request. A request refused for its limits (or for a
-// Port B scan without a Port B calibration) runs no scan: the stored scans
-// stay as they were and the answer names the refusal.
+// it, polled once for a request. A request refused for its limits or its
+// port (or for a Port B scan without a Port B calibration) runs no scan and
+// takes nothing: the stored scans, the scan limits and the port stay as
+// they were, and the answer names the refusal.
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "fuzz/fuzz_check.h"
@@ -22,14 +23,26 @@ using namespace vna;
 
 int Refusal() {
   const bool refused = (vna_status >= kCtlDeltaRange && vna_status <= kCtlTooManyPoints) ||
+                       vna_status == kCtlScanRunning || vna_status == kCtlScanPortRange ||
                        vna_status == kStatusNotCalibrated;
   return refused ? vna_status : 0;
+}
+
+// What a request may change once it is taken, and only then: the stored
+// scans, the scan limits and the graph settings beside them, and the port.
+fuzz::Guard& Guarded() {
+  static fuzz::Guard* guard = [] {
+    auto* g = new fuzz::Guard;
+    g->Add(fuzz::StoredScans()).Add("PortB_on", PortB_on);
+    return g;
+  }();
+  return *guard;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::Begin();
+  fuzz::Begin(&Guarded());
   fuzz::InputFile(data, size, "registry.ini");  // VNA_REGISTRY_FILE names it
   control_csv = fuzz::Folder() + "/result.csv";
   vna_present = 1;  // no port: a scan it orders stops at its first point
@@ -46,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetTickOffset(1000000);
   });
   if (!fuzz::WholeOrNothing(
-          fuzz::StoredScanData(), "mailbox request", [] { RegistryControl(); }, Refusal)) {
+          Guarded(), "mailbox request", [] { RegistryControl(); }, Refusal)) {
     fuzz::Expect(StoreRead(regctl_key, "csvready", "") == "error" + NumStr(vna_status),
                  "the answer to a refused request");
   }

@@ -1,9 +1,11 @@
 #include "files/settings_clamp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "scan/freq_list.h"
 #include "scan/state.h"
 
 namespace vna {
@@ -21,13 +23,23 @@ void ClampSettings() {
   if (average > 256 || average < 0) average = 0;
   if (DDSdelay < 0) DDSdelay = 0;
   if (DDSdelay > 31) DDSdelay = 31;
-  if (end_freq - start_freq < 0.0001) {
+  // Limits that are no number, or infinite, make no span either.
+  const double span = end_freq - start_freq;
+  if (!std::isfinite(span) || !(span >= 0.0001)) {
     start_freq = 1;
     end_freq = 21;
     delta_freq = 0.25;
   }
   const double step_limit = CalinProgress != 0 ? 2 : 10;
-  if (std::fabs(delta_freq) > step_limit) delta_freq = step_limit;
+  if (!(std::fabs(delta_freq) <= step_limit)) delta_freq = step_limit;
+  // A step backwards, of nothing, or too small to move a frequency near the
+  // end on: a sweep in it never reaches the end, however it was set (a
+  // file, a dialog, the mailbox). It becomes the smallest step whose
+  // frequency list reaches the end.
+  if (delta_freq < 0) delta_freq = -delta_freq;
+  if (!(end_freq + delta_freq > end_freq)) {
+    delta_freq = (end_freq - start_freq) / std::max(FreqListCapacity() - 1, 1);
+  }
   if (osc_freq < 30 || osc_freq > 1000) osc_freq = 50;
 }
 

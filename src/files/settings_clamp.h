@@ -4,7 +4,9 @@
 namespace vna {
 
 // Reference impedance, smoothing, averaging, settling time, scan limits and
-// step, and the DDS clock: a value out of range is replaced, silently. Runs
+// step, and the DDS clock: a value out of range is replaced, silently. Limits
+// that are no finite numbers become the default limits; the step goes
+// forward (the scans fit it to their list, FitStepToList). Runs
 // after every init or state file read, before every scan and calibration and
 // in every info panel update; a second call changes nothing.
 void ClampSettings();

@@ -64,7 +64,7 @@ void Say(int x, int y, const std::string& text) {
 // silent instrument or the most readings a pass may hold. False when the
 // instrument stopped sending part way (no end marker came before it fell
 // silent) or went away.
-bool Pass(int estimate) {
+bool Pass(int estimate, double step) {
   DrawGraph();
   DrawDateStamp();
   SetPen(main_win, LightRed);
@@ -76,7 +76,7 @@ bool Pass(int estimate) {
   Say(450, 520, "Scan time approx = " + NumStr(estimate).substr(1) + " sec");
 
   const double fs = freq_comp * start_freq, fe = freq_comp * end_freq;
-  const double fd = freq_comp * delta_freq;
+  const double fd = freq_comp * step;
   last_step = fd;
   SendData("N" + TuningWord(fs), 9);
   SendData(TuningWord(fe), 8);
@@ -161,7 +161,7 @@ bool Pass(int estimate) {
     DrawLine(main_win, x, graph_zero_y + 1, x, y);
     scanA_freq[scanloop] = d;
     scanA_swr[scanloop] = (graph_zero_y - y) * 50.0 / height;
-    d += delta_freq;
+    d += step;
     last_x_px = x;
     ++scanloop;
     Say(450, 550, " Scan Freq = " + NumStr(d) + "     ");
@@ -201,8 +201,13 @@ void BandScan() {
   ProgGain();
   DDSPower(2);
   swr_ruler = 0;
-  if (delta_freq > 0.002) delta_freq = 0.001;
-  int estimate = 5 * Rnd((end_freq - start_freq) / delta_freq / 333 / 5);
+  // A step the sweep cannot take (none, backwards, below a tuning word's
+  // reach, no number) is as coarse a one: the pass's own 1 kHz.
+  if (!(delta_freq >= 0.000001 && delta_freq <= 0.002)) delta_freq = 0.001;
+  // The pass sweeps in this step, whatever the graph it draws first makes of
+  // the limits.
+  const double step = delta_freq;
+  int estimate = 5 * Rnd((end_freq - start_freq) / step / 333 / 5);
   if (estimate < 3) estimate = 2;
   if (end_freq > 200) {
     const std::string nl = "\r\n";
@@ -222,8 +227,8 @@ void BandScan() {
   scana_ok = 0;
   scanA_npoints = 0;
   scan_running = 1;
-  const bool whole = Pass(estimate);
-  if (!whole) SayStreamStopped(start_freq + scanloop * delta_freq);
+  const bool whole = Pass(estimate, step);
+  if (!whole) SayStreamStopped(start_freq + scanloop * step);
   for (int i = 0; i < 3; ++i) {
     DelayMs(10);
     SendByte(2);

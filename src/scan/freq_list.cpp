@@ -1,5 +1,6 @@
 #include "scan/freq_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calibration/state.h"
@@ -25,11 +26,24 @@ bool InSkipBand(double f, double step) {
 
 }  // namespace
 
+int FreqListCapacity() {
+  return std::min(max_points - 1, kMaxListPoints);
+}
+
+void FitStepToList() {
+  const double span = end_freq - start_freq;
+  const int capacity = FreqListCapacity();
+  if (capacity > 1 && span > 0 && !(span / delta_freq < capacity)) {
+    delta_freq = span / (capacity - 1);
+  }
+}
+
 void BuildFreqList(int /*mode*/, double step) {
   double* list = PortB_on == 1 ? scanB_freq : scanA_freq;
   int n = 0;
   freq = start_freq;
-  while (n < max_points - 1 && n < kMaxListPoints && freq <= end_freq) {
+  const int capacity = FreqListCapacity();
+  while (n < capacity && freq <= end_freq) {
     if (bandskip == 0 || InSkipBand(freq, step)) {
       if (n > 0) NextFreq();
       list[n] = freq;

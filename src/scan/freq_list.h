@@ -11,6 +11,12 @@ namespace vna {
 // frequency but the first passes through NextFreq, and the step is added to
 // the frequency as NextFreq left it. `mode` is not used (callers pass 1).
 void BuildFreqList(int mode, double step);
+// The most points a frequency list holds: max_points - 1, at most 30010.
+int FreqListCapacity();
+// Before a list is built: a delta_freq that would make more points from
+// start_freq to end_freq than the list holds, which would stop the list
+// short of the end, is raised to the smallest step that reaches the end.
+void FitStepToList();
 
 // While a scan or calibration runs and freq is above 35 MHz, moves freq just
 // above a nearby multiple of dds_clk4 (a synthesizer spur) and, in scans

@@ -183,6 +183,7 @@ bool PortAScan::Start() {
     ProgGain();
     scanloop = 0;
     stored.Take();
+    FitStepToList();
     BuildFreqList(1, delta_freq);
   } else {
     // The stored scan's own points, whatever list a Port B scan left since.

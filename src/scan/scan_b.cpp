@@ -326,6 +326,7 @@ bool PortBScan::Start() {
   stored_ok = scanb_ok;
   if (live) {
     stored.Take();
+    FitStepToList();
     BuildFreqList(1, delta_freq);
     // Channel 1 measures the reference anew: until it has read a point, the
     // other channels have none there.

@@ -169,12 +169,14 @@ void SetScanLimits() {
 }
 
 void CheckScanLimits() {
+  // The tests are written so that a value that is no number counts as
+  // below its range (an infinite one is beyond it anyway).
   if (start_freq > end_freq) std::swap(start_freq, end_freq);
-  if (start_freq < cal_start_freq) start_freq = cal_start_freq;
+  if (!(start_freq >= cal_start_freq)) start_freq = cal_start_freq;
   if (start_freq >= cal_end_freq) start_freq = cal_start_freq;
-  if (end_freq < start_freq + 0.001) end_freq = start_freq + 0.001;
+  if (!(end_freq >= start_freq + 0.001)) end_freq = start_freq + 0.001;
   if (end_freq > cal_end_freq) end_freq = cal_end_freq;
-  if (delta_freq < 0.000001) delta_freq = 0.000001;
+  if (!(delta_freq >= 0.000001)) delta_freq = 0.000001;
   if (delta_freq > 10) delta_freq = 10;
   const double span = end_freq - start_freq;
   const double n = span / delta_freq;

@@ -6,6 +6,8 @@
 #include "shell/mailbox.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "files/read_errors.h"
 #include "files/read_limits.h"
@@ -18,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "scan/freq_list.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
 #include "scan/state.h"
@@ -31,11 +34,6 @@
 namespace vna {
 namespace {
 
-// The most points a frequency list holds.
-long ListCapacity() {
-  return std::min<long>(max_points - 1, 30010);
-}
-
 void ShowInvalid(const std::string& message) {
   SetTextColor(main_win, RedColor);
   MoveTo(main_win, 100, 100);
@@ -47,27 +45,28 @@ std::string ErrorAnswer(int code) {
   return "error" + NumStr(code);
 }
 
-// One request whose "dataready" was seen: takes the limits, answers it.
+// One request whose "dataready" was seen: checks it whole, takes it, answers
+// it. A refused request takes nothing: the limits and the port stay the
+// user's, so the user's next scan is the one the user set up.
 void TakeRequest() {
-  start_freq = ParseNumber(StoreRead(regctl_key, "startfreq", "Start not found"));
-  end_freq = ParseNumber(StoreRead(regctl_key, "endfreq", "End freq not found"));
-  delta_freq = ParseNumber(StoreRead(regctl_key, "deltafreq", "delta not found"));
-  PortB_on = Rnd(ParseNumber(StoreRead(regctl_key, "scanport", "0")));
+  const ControlRequest request = ReadControlRequest();
   StoreWrite(regctl_key, "dataready", "null");
 
   std::string message;
-  vna_status = ValidateControlLimits(message);
+  vna_status = ValidateControlRequest(request, message);
   if (vna_status != 0) {
     ShowInvalid(message);
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
   if (scan_running != 0) {
+    // The running scan goes on over its own limits.
     vna_status = kCtlScanRunning;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
-  if (PortB_on != 0 && PortB_cal < 1) {
+  const int port = Rnd(request.port) != 0 ? 1 : 0;
+  if (port != 0 && PortB_cal < 1) {
     // Refused before the menus are rebuilt: without a Port B calibration
     // the rebuild sets Port A, and the request would be scanned as one.
     // The client has its answer before the box waits for a person.
@@ -76,6 +75,10 @@ void TakeRequest() {
     PortBNotCalibratedBox();
     return;
   }
+  start_freq = request.start;
+  end_freq = request.end;
+  delta_freq = request.delta;
+  PortB_on = port;
   PortA_title.clear();
   FreqGrid();
   ClearGraph();
@@ -115,31 +118,48 @@ long ControlPointCount(double start, double end, double delta) {
   return static_cast<long>(std::floor((end - start) / delta + 1e-6)) + 1;
 }
 
-int ValidateControlLimits(std::string& message) {
+ControlRequest ReadControlRequest() {
+  ControlRequest r;
+  r.start = ParseNumber(StoreRead(regctl_key, "startfreq", "Start not found"));
+  r.end = ParseNumber(StoreRead(regctl_key, "endfreq", "End freq not found"));
+  r.delta = ParseNumber(StoreRead(regctl_key, "deltafreq", "delta not found"));
+  r.port = ParseNumber(StoreRead(regctl_key, "scanport", "0"));
+  return r;
+}
+
+int ValidateControlRequest(const ControlRequest& r, std::string& message) {
+  // Each range is written so that a value that is no number fails it too.
   int code = 0;
-  if (delta_freq < 0.001 || delta_freq > 1) {
+  if (!(r.delta >= 0.001 && r.delta <= 1)) {
     code = kCtlDeltaRange;
     message = "Delta Freq is outside of limits, 1KHz to 1MHz ";
   }
-  if (end_freq < 0.01 || end_freq > maximumfreq + 0.0001) {
+  if (!(r.end >= 0.01 && r.end <= maximumfreq + 0.0001)) {
     code = kCtlEndRange;
     message = "End Freq is outside of limits, 10KHz to " + NumStr(maximumfreq) + "  ";
   }
-  if (start_freq < 0.005 || start_freq > maximumfreq) {
+  if (!(r.start >= 0.005 && r.start <= maximumfreq)) {
     code = kCtlStartRange;
     message = "Start Freq is outside of limits, 5KHz to " + NumStr(maximumfreq) + "  ";
   }
   if (code != 0) return code;
   // Limits each in range can still make no list or a list too long for the
   // arrays; the scan would then measure another range than the one asked.
-  if (end_freq <= start_freq) {
+  if (r.end <= r.start) {
     message = "End Freq is not above Start Freq  ";
     return kCtlEndNotAboveStart;
   }
-  const long points = ControlPointCount(start_freq, end_freq, delta_freq);
-  if (points > ListCapacity()) {
-    message = "Too many points:" + NumStr(points) + ", at most" + NumStr(ListCapacity()) + "  ";
+  const long points = ControlPointCount(r.start, r.end, r.delta);
+  if (points > FreqListCapacity()) {
+    message = "Too many points:" + NumStr(points) + ", at most" + NumStr(FreqListCapacity()) + "  ";
     return kCtlTooManyPoints;
+  }
+  // Rounded, a number beyond an int would stand for a port it never named.
+  const int64_t port = Rnd64(r.port);
+  if (!std::isfinite(r.port) || port > std::numeric_limits<int>::max() ||
+      port < std::numeric_limits<int>::min()) {
+    message = "Scan Port is no number from -2147483648 to 2147483647  ";
+    return kCtlScanPortRange;
   }
   return 0;
 }

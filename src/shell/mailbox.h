@@ -19,6 +19,8 @@ enum : int {
   kCtlNotScanned = 8,   // the scan did not run
   // The scan was halted before it measured a point.
   kCtlNothingMeasured = 9,
+  // 10 is a failed read's own status (no data from the instrument).
+  kCtlScanPortRange = 11,  // "scanport" holds no number an int can hold
 };
 
 // Polls the mailbox every 500 ms while the program runs, the mailbox is on
@@ -36,9 +38,17 @@ int ControlCsvPoints();
 // (before the list's own limit).
 long ControlPointCount(double start, double end, double delta);
 
-// The validation of a request's limits in start_freq, end_freq, delta_freq:
-// 0, or the code of the check that failed last, with its message text.
-int ValidateControlLimits(std::string& message);
+// A request as the client wrote it: the scan limits (MHz) and the port's
+// number, each 0 when missing or no number.
+struct ControlRequest {
+  double start = 0, end = 0, delta = 0, port = 0;
+};
+// The request's four values from the store.
+ControlRequest ReadControlRequest();
+
+// The checks a request passes before anything of it is taken: 0, or the
+// code of the check that failed last, with its message text.
+int ValidateControlRequest(const ControlRequest& request, std::string& message);
 
 // One data line of the result CSV, without the line end.
 std::string ControlCsvLineA(int p);

@@ -179,6 +179,10 @@ void PortBCal() {
 
 void BandPreset(int k) {
   if (!(band_start[k] > 0.05)) return;
+  // A running scan keeps its limits: its stored scan is labelled with the
+  // range it measures, and a band put in force meanwhile would be saved as
+  // the range of points measured over another.
+  if (scan_running != 0) return;
   start_freq = band_start[k];
   end_freq = band_end[k];
   delta_freq = band_delta[k];

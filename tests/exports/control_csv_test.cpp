@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -98,35 +99,58 @@ TEST_F(ControlCsvTest, UnwritableFileIsReported) {
 }
 
 TEST(ControlLimitsTest, RequestLimitsAreCheckedInOrder) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Row {
-    double start, end, delta;
+    double start, end, delta, port;
     int code;
     const char* message;
   };
+  const char* kDelta = "Delta Freq is outside of limits, 1KHz to 1MHz ";
+  const char* kEnd = "End Freq is outside of limits, 10KHz to  1200  ";
+  const char* kStart = "Start Freq is outside of limits, 5KHz to  1200  ";
+  const char* kPort = "Scan Port is no number from -2147483648 to 2147483647  ";
   const Row rows[] = {
-      {1, 30, 0.5, 0, ""},
-      {1, 30, 2, kCtlDeltaRange, "Delta Freq is outside of limits, 1KHz to 1MHz "},
-      {1, 30, 0.0009, kCtlDeltaRange, "Delta Freq is outside of limits, 1KHz to 1MHz "},
+      {1, 30, 0.5, 0, 0, ""},
+      {1, 30, 2, 0, kCtlDeltaRange, kDelta},
+      {1, 30, 0.0009, 0, kCtlDeltaRange, kDelta},
+      {1, 30, 1e-320, 0, kCtlDeltaRange, kDelta},
       // A later check overwrites the code and message of an earlier one.
-      {0, 30, 2, kCtlStartRange, "Start Freq is outside of limits, 5KHz to  1200  "},
-      {1, 0.005, 0.5, kCtlEndRange, "End Freq is outside of limits, 10KHz to  1200  "},
-      {1, 1200.0002, 0.5, kCtlEndRange, "End Freq is outside of limits, 10KHz to  1200  "},
-      {1, 1200.00005, 1, 0, ""},
-      {1200.5, 1200.00005, 1, kCtlStartRange, "Start Freq is outside of limits, 5KHz to  1200  "},
-      {50, 10, 1, kCtlEndNotAboveStart, "End Freq is not above Start Freq  "},
-      {10, 10, 1, kCtlEndNotAboveStart, "End Freq is not above Start Freq  "},
-      {0.005, 100, 0.001, kCtlTooManyPoints, "Too many points: 99996, at most 29999  "},
-      {1, 30.998, 0.001, 0, ""},  // 29999 points: the most a list holds here
+      {0, 30, 2, 0, kCtlStartRange, kStart},
+      {1, 0.005, 0.5, 0, kCtlEndRange, kEnd},
+      {1, 1200.0002, 0.5, 0, kCtlEndRange, kEnd},
+      {1, 1200.00005, 1, 0, 0, ""},
+      {1200.5, 1200.00005, 1, 0, kCtlStartRange, kStart},
+      {50, 10, 1, 0, kCtlEndNotAboveStart, "End Freq is not above Start Freq  "},
+      {10, 10, 1, 0, kCtlEndNotAboveStart, "End Freq is not above Start Freq  "},
+      {0.005, 100, 0.001, 0, kCtlTooManyPoints, "Too many points: 99996, at most 29999  "},
+      {1, 30.998, 0.001, 0, 0, ""},  // 29999 points: the most a list holds here
+      // Values that are no number, or no finite one, fail their range.
+      {1, 30, nan, 0, kCtlDeltaRange, kDelta},
+      {1, 30, inf, 0, kCtlDeltaRange, kDelta},
+      {1, nan, 0.5, 0, kCtlEndRange, kEnd},
+      {1, inf, 0.5, 0, kCtlEndRange, kEnd},
+      {nan, 30, 0.5, 0, kCtlStartRange, kStart},
+      {-inf, 30, 0.5, 0, kCtlStartRange, kStart},
+      // The port: any number that rounds into an int; the limits come first.
+      {1, 30, 0.5, 2147483647.4, 0, ""},
+      {1, 30, 0.5, -2147483648.4, 0, ""},
+      {1, 30, 0.5, 2147483647.5, kCtlScanPortRange, kPort},
+      {1, 30, 0.5, 2147483648, kCtlScanPortRange, kPort},
+      {1, 30, 0.5, -2147483648.6, kCtlScanPortRange, kPort},
+      {1, 30, 0.5, 1e300, kCtlScanPortRange, kPort},
+      {1, 30, 0.5, nan, kCtlScanPortRange, kPort},
+      {1, 30, 0.5, -inf, kCtlScanPortRange, kPort},
+      {1, 30, 2, 1e300, kCtlDeltaRange, kDelta},
   };
   maximumfreq = 1200;
   max_points = 30000;
   for (const Row& r : rows) {
-    start_freq = r.start;
-    end_freq = r.end;
-    delta_freq = r.delta;
+    SCOPED_TRACE(::testing::Message()
+                 << r.start << " " << r.end << " " << r.delta << " " << r.port);
     std::string message;
-    EXPECT_EQ(ValidateControlLimits(message), r.code) << r.start << " " << r.end << " " << r.delta;
-    EXPECT_EQ(message, r.code != 0 ? r.message : "") << r.start << " " << r.end << " " << r.delta;
+    EXPECT_EQ(ValidateControlRequest({r.start, r.end, r.delta, r.port}, message), r.code);
+    EXPECT_EQ(message, r.code != 0 ? r.message : "");
   }
 }
 

@@ -74,7 +74,8 @@ class MailboxTest : public ::testing::Test {
   ScopedEnv registry{"VNA_REGISTRY_FILE", dir / "registry.ini"};
 
   // A request for 1 to 30 MHz in 0.5 MHz steps (on `port` unless null) while
-  // the user's own scan runs; the mailbox is polled until `done` holds.
+  // the user's own scan over the default limits runs; the mailbox is polled
+  // until `done` holds.
   static void RequestDuringAScan(const char* port, bool (*done)()) {
     InitVars();
     maximumfreq = 1200;
@@ -113,27 +114,16 @@ TEST_F(MailboxTest, WithoutAnInstrumentTheMailboxIsNeverPolled) {
 }
 
 // A request that arrives while the user's own scan runs is dropped, and the
-// client is told so instead of waiting for a file.
+// client is told so instead of waiting for a file. The running scan keeps
+// its limits and its port.
 TEST_F(MailboxTest, ARequestDuringAScanIsAnsweredAsDropped) {
-  RequestDuringAScan(nullptr, [] { return StoreRead(kKey, "csvready", "") != ""; });
+  RequestDuringAScan("1", [] { return StoreRead(kKey, "csvready", "") != ""; });
   EXPECT_EQ(StoreRead(kKey, "csvready", ""), "error 7");
   EXPECT_EQ(StoreRead(kKey, "dataready", ""), "null");
-  EXPECT_DOUBLE_EQ(end_freq, 30);  // the request's values stay
-}
-
-// The scan port is the request's number rounded: any value that rounds to a
-// non-zero integer asks for Port B. (A running scan drops each request, so
-// only the port is taken.)
-TEST_F(MailboxTest, TheScanPortIsRoundedNotTruncated) {
-  const std::pair<const char*, int> cases[] = {{"0.4", 0}, {"0.6", 1},   {"1", 1},
-                                               {"1.5", 2}, {"-0.7", -1}, {"", 0}};
-  for (auto [text, port] : cases) {
-    PortB_on = 7;
-    // The request is taken once its flag reads "null" again.
-    RequestDuringAScan(text, [] { return StoreRead(kKey, "dataready", "") == "null"; });
-    EXPECT_EQ(PortB_on, port) << '"' << text << '"';
-  }
-  PortB_on = 0;
+  EXPECT_EQ(start_freq, 5);  // the defaults the scan runs over
+  EXPECT_EQ(end_freq, 25);
+  EXPECT_EQ(delta_freq, 0.202);
+  EXPECT_EQ(PortB_on, 0);
 }
 
 // A store that cannot be written switches the mailbox off, with a box.

@@ -282,6 +282,33 @@ TEST_F(BandScanSim, TinyStepStaysWithinTheArrays) {
   EXPECT_EQ(delta_freq, 0.000001);
 }
 
+// A step that would not move the sweep on (none, too small for a tuning
+// word, backwards, no number) sweeps in the band scan's own 1 kHz steps;
+// the user's step is given back afterwards.
+TEST_F(BandScanSim, AStepThatGoesNowhereSweepsInKilohertzSteps) {
+  Begin();
+  for (double step : {0.0, 1e-320, -0.5, std::nan("")}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    delta_freq = step;
+    const std::string mark = "sweep of step " + std::to_string(step);
+    Sim().Mark(mark);
+    EXPECT_FALSE(RunUntilQuiet());
+    const std::vector<Command> sent = SentSince(mark);
+    const std::string n = "N" + Word(7) + Word(9) + Word(0.001);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Command(n.begin(), n.end())), sent.end()) << n;
+    // 2000 steps at 1665 a second, given in 5 s.
+    EXPECT_NE(testhook::PrintedText("main_win").find("Scan time approx = 5 sec"),
+              std::string::npos);
+    EXPECT_NEAR(scanA_freq[100] - scanA_freq[0], 0.1, 1e-9);
+    EXPECT_EQ(std::isnan(step), std::isnan(delta_freq));
+    if (!std::isnan(step)) {
+      EXPECT_EQ(delta_freq, step);
+    }
+    ExpectSettingsBack();
+    testhook::ClearLogs();
+  }
+}
+
 TEST_F(BandScanSim, AboveTwoHundredMegahertzNoSendsNoSweep) {
   Begin();
   end_freq = 250;

@@ -142,5 +142,37 @@ TEST_F(FreqListTest, NeverMoreThanMaxPointsLessOne) {
   EXPECT_EQ(Numscanpts, 29999);
 }
 
+// A step that makes more points than the list holds would stop the list
+// short of the end: the scans raise it first to the smallest step that
+// reaches the end. A step the list holds stays.
+TEST_F(FreqListTest, AStepIsFittedToTheListBeforeAScanBuildsIt) {
+  struct Row {
+    double start, end, step;
+    int max;
+    double fitted;
+  };
+  const Row rows[] = {
+      {1, 1000, 0.001, 30000, 999.0 / 29998}, {5, 25, 0.01, 100, 20.0 / 98},
+      {5, 25, 20.0 / 99, 100, 20.0 / 98},      // 100 points: one more than the list holds
+      {5, 25, 20.0 / 98.5, 100, 20.0 / 98.5},  // 99 points: the list holds them
+      {1, 30.998, 0.001, 30000, 0.001},        // 29999 points, the most
+      {5, 25, 0.202, 30000, 0.202},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << r.start << " to " << r.end << " in " << r.step << ", max_points " << r.max);
+    max_points = r.max;
+    start_freq = r.start;
+    end_freq = r.end;
+    delta_freq = r.step;
+    FitStepToList();
+    EXPECT_DOUBLE_EQ(delta_freq, r.fitted);
+    BuildFreqList(1, delta_freq);
+    EXPECT_LE(Numscanpts, FreqListCapacity());
+    EXPECT_GT(scanA_freq[Numscanpts - 1] + delta_freq, end_freq) << "the list reaches the end";
+  }
+  max_points = 30000;
+}
+
 }  // namespace
 }  // namespace vna

@@ -2,12 +2,14 @@
 // the check that keeps the limits in range and decides whether the stored
 // scans still belong to them.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "graph/freq_grid.h"
 #include "graph/state.h"
 #include "scan/scan_fixture.h"
 #include "scan/scan_limits.h"
+#include "shell/commands.h"
 #include "shell/state.h"
 #include "tools/scan_interpolation.h"
 
@@ -203,6 +205,51 @@ TEST_F(LimitsTest, AFailedInstrumentLeavesTheStoredScanAlone) {
   EXPECT_EQ(scanA_npoints, 10);
   EXPECT_EQ(PortA_title, "A title");
   vna_status = 0;
+}
+
+// A band preset puts its band in force and opens the dialog on it, but not
+// while a scan runs: that scan keeps the limits it is measuring over.
+TEST_F(LimitsTest, ABandPresetLeavesTheLimitsOfARunningScan) {
+  band_start[2] = 3.5;
+  band_end[2] = 4;
+  band_delta[2] = 0.01;
+  scan_running = 1;
+  DispatchCommand(52);
+  scan_running = 0;
+  EXPECT_TRUE(testhook::Dialogs().empty());
+  EXPECT_EQ(start_freq, 5);
+  EXPECT_EQ(end_freq, 25);
+  EXPECT_EQ(delta_freq, 0.202);
+  AnswerDialog(Title(), {}, 0);
+  DispatchCommand(52);
+  ASSERT_EQ(testhook::Dialogs().size(), 1u);
+  EXPECT_EQ(start_freq, 3.5);
+  EXPECT_EQ(end_freq, 4);
+  EXPECT_EQ(delta_freq, 0.01);
+}
+
+// Limits that are no number or infinite, had any field given one: pulled
+// into the calibration's range and a step the list can take, as any other.
+TEST_F(LimitsTest, LimitsThatAreNoFiniteNumberArePulledIntoRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    double start, end, delta;
+  };
+  const Row rows[] = {{nan, 30, 0.5}, {1, nan, 0.5}, {1, 30, nan},   {-inf, 30, 0.5},
+                      {1, inf, 0.5},  {1, 30, inf},  {nan, nan, nan}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.start << " " << r.end << " " << r.delta);
+    start_freq = r.start;
+    end_freq = r.end;
+    delta_freq = r.delta;
+    CheckScanLimits();
+    EXPECT_GE(start_freq, cal_start_freq);
+    EXPECT_GT(end_freq, start_freq);
+    EXPECT_LE(end_freq, cal_end_freq);
+    EXPECT_GE(delta_freq, 0.000001);
+    EXPECT_LE(delta_freq, 10);
+  }
 }
 
 TEST_F(LimitsTest, EmptyLimitsBecomeTheSmallestSpanWithAStep) {

@@ -193,6 +193,26 @@ TEST_F(ScanBSim, HaltInTheMiddleRepeatsTheLastReadingToTheEnd) {
   EXPECT_EQ(relayA, 0);  // switched off at the end
 }
 
+// As the Port A scan: a step that would not reach the end, or that makes
+// more points than the list holds, is fitted to the list, which runs from
+// the start to the end.
+TEST_F(ScanBSim, AStepThatGoesNowhereStillScansTheLimits) {
+  BeginB();
+  CalibrateThrough(10, 20, 1);
+  Sim().SetDutB("atten:db=20");
+  max_points = 50;  // a list of 49 points at most
+  for (double step : {0.0, 0.001}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    ScanButton(10, 20, step);
+    EXPECT_EQ(vna_status, 0);
+    ASSERT_EQ(scanB_npoints, 49);
+    EXPECT_EQ(scanB_freq[0], 10);
+    EXPECT_NEAR(scanB_freq[48], 20, 1e-9);
+    EXPECT_NEAR(s21_dB[48], -20, 0.3);
+  }
+  max_points = 30000;
+}
+
 TEST_F(ScanBSim, DelayLineReadsItsGroupDelay) {
   BeginB();
   CalibrateThrough(10, 110, 1);

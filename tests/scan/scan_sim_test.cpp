@@ -1,9 +1,11 @@
 // The Port A scan end to end: the Scan button, the real point reads against
 // the simulator and its imperfect bridge, the calibration's correction, the
 // graph, the results and the auto-save; Halt and the failures.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <functional>
 
 #include "files/auto_save.h"
 #include "graph/redraw.h"
@@ -111,6 +113,38 @@ TEST_P(ScanSimModels, TheScanMeasuresTheCalibrationsLastFrequency) {
   EXPECT_EQ(scanA_npoints, 5);
   EXPECT_DOUBLE_EQ(scanA_freq[4], 3);
   EXPECT_NEAR(scanA_swr[4], 1.5, 0.015);
+}
+
+// A step that never reaches the end (none, one too small to move the
+// frequency, one backwards) or that makes more points than the list holds,
+// whoever set it: the scan still measures from the start to the end, in no
+// more points than the list holds, and never at a frequency outside the
+// limits.
+TEST_P(ScanSimModels, AStepThatGoesNowhereStillScansTheLimits) {
+  Begin();
+  Calibrate(1, 3, 0.5);
+  Sim().SetDut("r=75");
+  max_points = 50;  // a list of 49 points at most
+  const std::pair<double, int> steps[] = {{0, 49}, {1e-320, 49}, {-0.5, 5}, {0.001, 49}};
+  for (auto [step, points] : steps) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    testhook::ClearLogs();
+    const long before = std::stol(Sim().Status("measurements"));
+    ScanButton(1, 3, step);
+    EXPECT_EQ(vna_status, 0);
+    EXPECT_TRUE(testhook::MsgBoxes().empty()) << testhook::MsgBoxes()[0].caption;
+    ASSERT_EQ(scanA_npoints, points);
+    EXPECT_GT(delta_freq, 0);
+    EXPECT_EQ(scanA_freq[0], 1);
+    EXPECT_NEAR(scanA_freq[points - 1], 3, 1e-9);
+    EXPECT_EQ(std::adjacent_find(scanA_freq, scanA_freq + points, std::greater_equal<>()),
+              scanA_freq + points)
+        << "the list goes forward";
+    EXPECT_NEAR(scanA_Rs[points - 1], 75, 0.75);
+    // Each point measured once, after the one settling reading.
+    EXPECT_LE(std::stol(Sim().Status("measurements")) - before, points + 2);
+  }
+  max_points = 30000;
 }
 
 TEST_P(ScanSimModels, HaltStopsTheReadsAndTheRestRepeatsTheLastReadingDotted) {
