@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -114,11 +115,13 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   // The program with its init file, config file and calibration, against
-  // a simulator with `dut` on Port A; `args` on its command line.
-  void StartProgram(const std::string& dut, const std::vector<std::string>& args = {}) {
+  // a simulator with `dut` on Port A; `args` on its command line; its main
+  // window `width` x `height`.
+  void StartProgram(const std::string& dut, const std::vector<std::string>& args = {},
+                    int width = 1000, int height = 700) {
     const std::string cal = CalibrationFile();
     const std::string folder = dir_.path() + "/";
-    std::string init = testing::InstalledInitFile(folder);
+    std::string init = testing::InstalledInitFile(folder, width, height);
     // Line 73 names the calibration file in force.
     size_t at = 0;
     for (int line = 0; line < 72; ++line) at = init.find("\r\n", at) + 2;
@@ -127,13 +130,15 @@ class WindowManagerTest : public ::testing::Test {
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/files/data/golden.cfg",
                                dir_ / "_VNA_Config_1.cfg");
     std::filesystem::copy_file(cal, dir_ / kCalName);
-    sim_ = std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
+    sim_ =
+        std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
     std::vector<std::string> cmd = {std::string(VNA_BINARY_DIR) + "/bin/vna"};
     cmd.insert(cmd.end(), args.begin(), args.end());
-    app_ = test::StartProcess(cmd,
-                              {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb",
-                               "VNA_PROGRAM_DIR=" + dir_.path(), "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
-                              dir_.path());
+    app_ = test::StartProcess(
+        cmd,
+        {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb", "VNA_PROGRAM_DIR=" + dir_.path(),
+         "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
+        dir_.path());
     ASSERT_GT(app_, 0);
     main_ = x_->WaitFor(kMainTitle, 40s);
     ASSERT_NE(main_, 0u) << "no main window";
@@ -153,7 +158,8 @@ class WindowManagerTest : public ::testing::Test {
     if (MenuTitleCentres(s, c).size() < 10) return false;
     int black = 0;
     for (int y = c.top() + 2; y < c.top() + 18; ++y)
-      for (int x = c.left(); x < c.left() + c.width() / 2; ++x) black += Luminance(s.pixel(x, y)) < 60;
+      for (int x = c.left(); x < c.left() + c.width() / 2; ++x)
+        black += Luminance(s.pixel(x, y)) < 60;
     return black > 200;
   }
 
@@ -267,11 +273,33 @@ class WindowManagerTest : public ::testing::Test {
     return w;
   }
 
+  // The window manager shows the window's whole caption: its title bar
+  // holds the very text it draws for the caption in a window wide enough
+  // for it, not one cut short ("Por... Cal"). Pictured as it is shown.
+  void ExpectWholeCaption(XWin w, const std::string& shot) {
+    ASSERT_TRUE(x_->WaitFocus(w, 5s)) << "\"" << x_->Title(w) << "\" has no focus";
+    const std::string title = x_->Title(w);
+    QImage shown;
+    for (int i = 0; i < 40 && shown.isNull(); ++i) {
+      std::this_thread::sleep_for(50ms);
+      shown = x_->TitleInk(w);
+    }
+    Shot(shot);
+    ASSERT_FALSE(shown.isNull()) << "no caption drawn for \"" << title << "\"";
+    const QImage whole = x_->WholeTitleInk(title);
+    ASSERT_FALSE(whole.isNull()) << "no caption drawn for a wide window \"" << title << "\"";
+    EXPECT_EQ(shown.width(), whole.width())
+        << "\"" << title << "\" is cut in its title bar: its text is " << shown.width()
+        << " pixels wide, the whole caption " << whole.width();
+    EXPECT_TRUE(shown == whole) << "\"" << title << "\" is not shown as written";
+    ASSERT_TRUE(x_->WaitFocus(w, 5s)) << "\"" << title << "\" did not get the focus back";
+  }
+
   // Q in the main window ends the program, cleanly.
   void QuitWithQ() {
     ASSERT_TRUE(x_->WaitFocus(main_, 10s))
-        << "the main window did not get the focus back; it is on \""
-        << x_->Title(x_->Focused()) << "\"";
+        << "the main window did not get the focus back; it is on \"" << x_->Title(x_->Focused())
+        << "\"";
     x_->Keys({"q"});
     EXPECT_EQ(test::WaitProcess(app_, 30s), 0) << "the program did not end on Q";
     app_ = -1;
@@ -459,6 +487,116 @@ TEST_F(WindowManagerTest, BoxesOverADialogHaveTheFocusAndTheDialogStaysUsable) {
       << "the panel did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
   x_->Keys({"Escape"});
   ASSERT_TRUE(x_->WaitGone("Constant Test Frequency", 10s));
+  QuitWithQ();
+}
+
+// Captions are shown whole in openbox's title bar, in its own title font
+// beside its buttons: a dialog defined narrower than its caption and boxes
+// with a short text under a longer caption are widened to it.
+TEST_F(WindowManagerTest, CaptionsOfDialogsAndBoxesAreShownWhole) {
+  StartProgram("series:r=20,l=2u,c=56p");
+  PickMenu(3, 6);  // Setup -> Enter Comm Port
+  const XWin port = ExpectFocusedWindow(" Enter Comm Port", "comm_port");
+  ASSERT_NE(port, 0u);
+  ExpectWholeCaption(port, "comm_port_caption");
+  x_->Keys({"Escape"});
+  ASSERT_TRUE(x_->WaitGone(" Enter Comm Port", 10s));
+  PickMenu(1, 4);  // Functions -> Measure Crystal
+  const XWin crystal = ExpectFocusedWindow(" Crystal Measurement", "crystal");
+  ASSERT_NE(crystal, 0u);
+  ExpectWholeCaption(crystal, "crystal_caption");
+  x_->Keys({"Escape"});
+  ASSERT_TRUE(x_->WaitGone(" Crystal Measurement", 10s));
+  // A resonance to measure Q of: Scan A over the calibrated range.
+  ASSERT_TRUE(x_->WaitFocus(main_, 10s));
+  ClickBarButton(1);
+  std::this_thread::sleep_for(1s);
+  const auto end = std::chrono::steady_clock::now() + 120s;
+  while (!MenusEnabled()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "the scan did not end";
+    std::this_thread::sleep_for(200ms);
+  }
+  Shot("scanned");
+  PickMenu(1, 6);  // Functions -> Q Measurement
+  const XWin q = ExpectFocusedWindow(" Q Measurement", "q");
+  ASSERT_NE(q, 0u);
+  ExpectWholeCaption(q, "q_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Q Measurement", 10s));
+  // The Port B calibration: its notice, its prompt (the calibration dialog
+  // retitled) and the box that says it is done.
+  PickMenu(2, 11);  // Calibrate -> PORT B CAL
+  const XWin only = ExpectFocusedWindow(" Cal Port B only", "port_b_only");
+  ASSERT_NE(only, 0u);
+  ExpectWholeCaption(only, "port_b_only_caption");
+  x_->Keys({"Return"});
+  const XWin prompt = ExpectFocusedWindow(" Port B Cal", "port_b_prompt");
+  ASSERT_NE(prompt, 0u);
+  ExpectWholeCaption(prompt, "port_b_prompt_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Port B Cal", 10s));
+  const XWin done = ExpectFocusedWindow(" Port B Cal", "port_b_done");
+  ASSERT_NE(done, 0u);
+  ExpectWholeCaption(done, "port_b_done_caption");
+  x_->Keys({"Return"});
+  ASSERT_NE(ExpectFocusedWindow(" Enter a comment", "cal_comment"), 0u);
+  x_->Keys({"Return"});
+  ASSERT_NE(ExpectFocusedWindow(" Save Calibration File", "cal_file"), 0u);
+  x_->Type(dir_ / "port_b.vcal");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Save Calibration File", 10s));
+  // Port B: the filter bandwidth with no ruler set says so in a box of its own.
+  ASSERT_TRUE(x_->WaitFocus(main_, 10s))
+      << "the focus is on \"" << x_->Title(x_->Focused()) << "\"";
+  // Port A/B, again while its menu stays grey (a click while the bar is
+  // still greyed goes nowhere).
+  for (int attempt = 0; attempt < 5 && !x_->PopupShown(); ++attempt) {
+    ClickBarButton(0);
+    std::this_thread::sleep_for(2s);
+    x_->Click(MenuTitleCentres(x_->Grab(), x_->Rect(main_))[7], x_->Rect(main_).top() + 9);
+    x_->WaitPopup(2s);
+  }
+  ASSERT_TRUE(x_->PopupShown()) << "no Port B Functions menu";
+  x_->Keys({"Down", "Down", "Down", "Down", "Down", "Return"});  // Filter Bandwidth
+  const XWin band = ExpectFocusedWindow(" Bandwidth Data", "bandwidth");
+  ASSERT_NE(band, 0u);
+  ExpectWholeCaption(band, "bandwidth_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Bandwidth Data", 10s));
+  QuitWithQ();
+}
+
+// On a screen little taller than the tallest dialog, a centred dialog keeps
+// its whole frame on the screen, title bar included: centred over a main
+// window lower than itself, it would start above the screen's top.
+TEST_F(WindowManagerTest, CentredDialogsKeepTheirTitleBarOnTheScreen) {
+  x_ = std::make_unique<XSession>(1024, 576);
+  ASSERT_TRUE(x_->Ready()) << x_->Why();
+  StartProgram("load", {}, 1000, 500);
+  struct Case {
+    std::string title;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {" Graph  Scales", [&] { ClickBarButton(6); }},
+      {" Scan Limits", [&] { ClickBarButton(5); }},
+      {"Parameters to Plot", [&] { PickMenu(3, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(x_->WaitFocus(main_, 10s));
+    c.open();
+    const XWin w = ExpectFocusedWindow(c.title, "opened");
+    ASSERT_NE(w, 0u);
+    const QRect frame = x_->FrameRect(w);
+    ASSERT_FALSE(frame.isEmpty()) << "no frame extents";
+    EXPECT_GE(frame.top(), 0) << "the title bar is off the top of the screen";
+    EXPECT_TRUE(x_->ScreenRect().contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " is not on the screen";
+    x_->Keys({"Escape"});
+    ASSERT_TRUE(x_->WaitGone(c.title, 10s));
+  }
   QuitWithQ();
 }
 
