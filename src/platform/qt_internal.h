@@ -139,6 +139,10 @@ namespace vna::qt {
 // or reopened before it is handled.
 void PostImplEvent(FormImpl* impl, int id, int ctl = 0, int wparam = 0, int x = 0, int y = 0,
                    int menu = 0);
+// The top-level widget whose event is being handled (nullptr: none). It
+// outlives its form's closing until the handler returns, so it still tells
+// what the form was like when the form re-creates itself from this event.
+QWidget* HandledWidget();
 // Runs a form's handler for an event now (fields filled, then restored).
 void Dispatch(Form* form, int instance, int id, int ctl, int wparam, int x, int y, int menu);
 // Runs fn on the dispatcher after the events already posted: never from

@@ -391,10 +391,24 @@ TEST_F(WindowManagerTest, PolarPlotOpensAboveTheSmithChartAndTheChartStillCloses
   ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
   Shot("smith_chart");
   PickMenu(4, 2, {"Right"});  // Markers -> Polar Plot -> SWR
-  const XWin polar = x_->WaitFor("Polar Plot", 20s);
+  XWin polar = x_->WaitFor("Polar Plot", 20s);
   Shot("polar_plot");
   ASSERT_NE(polar, 0u) << "no polar plot; stack:" << Titles();
   ExpectAbove(polar, chart, "the polar plot over the Smith chart");
+  // Its scale buttons draw it anew in a window of its own: still above.
+  // The fourth of five (35 x 20 at the chart's scale, the last ending 10
+  // pixels from the right edge).
+  const int before = x_->StackIndex(polar);
+  ClickIn(polar, x_->Rect(polar).width() - 60, 13);
+  for (int i = 0; i < 100 && x_->Find("Polar Plot") == polar; ++i)
+    std::this_thread::sleep_for(50ms);
+  const XWin again = x_->WaitFor("Polar Plot", 10s);
+  Shot("polar_scale_4");
+  ASSERT_NE(again, 0u) << "no polar plot after its scale button; stack:" << Titles();
+  EXPECT_NE(again, polar) << "the scale button did not draw the plot anew (stack index " << before
+                          << ")";
+  ExpectAbove(again, chart, "the polar plot drawn anew over the Smith chart");
+  polar = again;
   ClickCloseBox(chart);
   EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s))
       << "the chart's close box did nothing while the polar plot is open";
@@ -409,8 +423,24 @@ TEST_F(WindowManagerTest, PolarPlotOpensAboveTheSmithChartAndTheChartStillCloses
 
 // The marker window opened from the menu while the Smith chart is shown
 // opens above the chart, and its Recall opens " Load Markers" above it.
+// Recall opens the window anew, cancelled or with a file loaded: each time
+// above the chart and with the focus, though the window re-creates itself
+// while handling its own button.
 TEST_F(WindowManagerTest, MarkerWindowAndItsFileDialogOpenAboveTheSmithChart) {
   StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"});
+  // A marker file as the program writes one: four header lines, then eight
+  // values for each of 20 markers (markers 1 and 2 at 1.2 and 1.8 MHz).
+  std::string file =
+      "Marker data for VNA. ::  DataFileFormat = 120716 :: Prog version = 636A\r\n"
+      "Dec 12, 2025   10:00:00\r\n"
+      "Data for Port A: Freq, Rs, Xs, Phase(deg), SWR, Return_Loss\r\n"
+      "Data for Port B: s21mag, s21phase(deg)\r\n";
+  for (int i = 1; i <= 20; ++i) {
+    const char* freq = i == 1 ? "1.2" : i == 2 ? "1.8" : "0";
+    file += std::string(freq) + "\r\n";
+    for (int v = 1; v < 8; ++v) file += "0\r\n";
+  }
+  dir_.Write("two.mrk", file);
   // A marker to list: a right click in the graph of the main window.
   const QRect m = x_->Rect(main_);
   ClickIn(main_, m.width() / 3, m.height() / 3, 3);
@@ -422,22 +452,36 @@ TEST_F(WindowManagerTest, MarkerWindowAndItsFileDialogOpenAboveTheSmithChart) {
   const XWin chart = OpenSmithChart();
   ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
   PickMenu(4, 0, {"Right"});  // Markers -> Markers -> Display Marker Data
-  const XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
+  XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
   ASSERT_NE(list, 0u);
   ExpectAbove(list, chart, "the marker window over the Smith chart");
-  const QRect r = x_->Rect(list);
-  ClickIn(list, r.width() - 240 + 35, 3 + 11);  // Recall (W - 240, 3, 70 x 23)
-  const XWin load = ExpectFocusedWindow(" Load Markers", "load_markers");
-  ASSERT_NE(load, 0u);
-  ExpectAbove(load, list, "the file dialog over the marker window");
-  ExpectAbove(load, chart, "the file dialog over the Smith chart");
-  x_->Keys({"Escape"});
-  ASSERT_TRUE(x_->WaitGone(" Load Markers", 10s));
-  // Recall opens the list again.
-  const XWin again = x_->WaitFor("Port A Marker Data", 10s);
-  Shot("recalled");
-  ASSERT_NE(again, 0u);
-  ClickCloseBox(again);
+  struct Recall {
+    const char* what;
+    std::vector<std::string> answer;  // keys in " Load Markers"
+  };
+  const std::string path = dir_ / "two.mrk";
+  const Recall recalls[] = {
+      {"cancelled", {}},
+      {"loaded", {path}},
+  };
+  for (const Recall& recall : recalls) {
+    SCOPED_TRACE(recall.what);
+    const QRect r = x_->Rect(list);
+    ClickIn(list, r.width() - 240 + 35, 3 + 11);  // Recall (W - 240, 3, 70 x 23)
+    const XWin load =
+        ExpectFocusedWindow(" Load Markers", std::string("load_markers_") + recall.what);
+    ASSERT_NE(load, 0u);
+    ExpectAbove(load, list, "the file dialog over the marker window");
+    ExpectAbove(load, chart, "the file dialog over the Smith chart");
+    for (const std::string& text : recall.answer) x_->Type(text);
+    x_->Keys({recall.answer.empty() ? "Escape" : "Return"});
+    ASSERT_TRUE(x_->WaitGone(" Load Markers", 10s));
+    // Recall opens the list again.
+    list = ExpectFocusedWindow("Port A Marker Data", std::string("recalled_") + recall.what);
+    ASSERT_NE(list, 0u);
+    ExpectAbove(list, chart, "the marker window opened again over the Smith chart");
+  }
+  ClickCloseBox(list);
   EXPECT_TRUE(x_->WaitGone("Port A Marker Data", 10s));
   ClickCloseBox(chart);
   EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s));
