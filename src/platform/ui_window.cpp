@@ -275,7 +275,16 @@ void OpenWindow(Window& win, int x, int y, int w, int h, unsigned flags, const s
   if (flags & kWinToolWindow) wf = (wf & ~Qt::Window) | Qt::Tool | Qt::WindowCloseButtonHint;
   top->setWindowFlags(wf);
   top->setWindowTitle(Q(title));
-  top->move(x, y);
+  // The window's whole frame on the screen, title bar above all, as far as
+  // it fits there (a chart placed where it was last, on a smaller screen).
+  // The frame is known once the window manager has framed a window of ours.
+  if (const QMargins m = FrameMargins(top); !(flags & kWinHidden) && !m.isNull()) {
+    int ax, ay, aw, ah;
+    WorkArea(ax, ay, aw, ah);
+    x = std::max(ax, std::min(x, ax + aw - (w + m.left() + m.right())));
+    y = std::max(ay, std::min(y, ay + ah - (h + m.top() + m.bottom())));
+  }
+  top->move(x, y);  // where its frame goes
   if (flags & kWinSizing) {
     top->resize(w, h);
   } else {

@@ -610,13 +610,25 @@ TEST_F(WindowManagerTest, CaptionsOfDialogsAndBoxesAreShownWhole) {
   QuitWithQ();
 }
 
-// On a screen little taller than the tallest dialog, a centred dialog keeps
-// its whole frame on the screen, title bar included: centred over a main
-// window lower than itself, it would start above the screen's top.
-TEST_F(WindowManagerTest, CentredDialogsKeepTheirTitleBarOnTheScreen) {
-  x_ = std::make_unique<XSession>(1024, 576);
+// Every window keeps its whole frame on the screen, title bar included:
+// dialogs centred over a main window lower than themselves would start
+// above the screen's top, and the Smith chart placed where it was last
+// (its saved place, 50 pixels from the top; 873 pixels high at the chart
+// scale of the config file) would reach below the screen's bottom.
+TEST_F(WindowManagerTest, CentredAndPlacedWindowsKeepTheirFrameOnTheScreen) {
+  x_ = std::make_unique<XSession>(1280, 920);
   ASSERT_TRUE(x_->Ready()) << x_->Why();
-  StartProgram("load", {}, 1000, 500);
+  StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"}, 1000,
+               500);
+  auto expect_on_screen = [&](XWin w) {
+    const QRect frame = x_->FrameRect(w);
+    ASSERT_FALSE(frame.isEmpty()) << "no frame extents";
+    EXPECT_GE(frame.top(), 0) << "the title bar is off the top of the screen";
+    EXPECT_TRUE(x_->ScreenRect().contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " is not on the " << x_->ScreenRect().width() << "x"
+        << x_->ScreenRect().height() << " screen";
+  };
   struct Case {
     std::string title;
     std::function<void()> open;
@@ -632,15 +644,16 @@ TEST_F(WindowManagerTest, CentredDialogsKeepTheirTitleBarOnTheScreen) {
     c.open();
     const XWin w = ExpectFocusedWindow(c.title, "opened");
     ASSERT_NE(w, 0u);
-    const QRect frame = x_->FrameRect(w);
-    ASSERT_FALSE(frame.isEmpty()) << "no frame extents";
-    EXPECT_GE(frame.top(), 0) << "the title bar is off the top of the screen";
-    EXPECT_TRUE(x_->ScreenRect().contains(frame))
-        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-        << frame.height() << " is not on the screen";
+    expect_on_screen(w);
     x_->Keys({"Escape"});
     ASSERT_TRUE(x_->WaitGone(c.title, 10s));
   }
+  const XWin chart = OpenSmithChart();
+  Shot("smith_chart");
+  ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
+  expect_on_screen(chart);
+  ClickCloseBox(chart);
+  EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s));
   QuitWithQ();
 }
 
