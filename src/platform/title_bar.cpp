@@ -243,6 +243,9 @@ int LabelOverhead(Display* dpy, QWidget* top, const QMargins& m) {
 }  // namespace
 
 QMargins FrameMargins(const QWidget* top) {
+  // Without a window manager (the offscreen platform) there is no frame;
+  // the margins such a platform reports are made up.
+  if (QGuiApplication::platformName() == "offscreen") return {};
   auto of = [](const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),

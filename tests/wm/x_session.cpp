@@ -92,6 +92,10 @@ XSession::XSession(int width, int height) {
     dpy_ = XOpenDisplay(name_.c_str());
     if (!dpy_) std::this_thread::sleep_for(kPoll);
   }
+  // Windows come and go between listing them and asking about them: a
+  // request about one that is gone fails, and only that request (Xlib's own
+  // handler would end the test).
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   if (!dpy_) {
     why_ = "cannot open display " + name_;
     return;
@@ -163,6 +167,7 @@ XWin XSession::Focused() {
   Window focus;
   int revert;
   XGetInputFocus(dpy_, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return 0;
   const std::vector<XWin> clients = Stacking();
   // The focus may lie on a window inside a client: climb to the client.
   for (Window w = focus; w && w != DefaultRootWindow(dpy_);) {
