@@ -56,6 +56,8 @@ class Dispatcher : public QObject {
 Dispatcher* g_dispatcher = nullptr;
 std::vector<QPointer<QObject>> g_garbage;
 int g_dispatch_depth = 0;
+// The top-level widget whose event is being handled.
+QPointer<QWidget> g_handled_top;
 
 int g_signal_pipe[2] = {-1, -1};
 QSocketNotifier* g_signal_notifier = nullptr;
@@ -107,11 +109,16 @@ void PostImplEvent(FormImpl* impl, int id, int ctl, int wparam, int x, int y, in
   PostCall([=] { Dispatch(f, inst, id, ctl, wparam, x, y, menu); });
 }
 
+QWidget* HandledWidget() {
+  return g_handled_top;
+}
+
 void Dispatch(Form* form, int instance, int id, int ctl, int wparam, int x, int y, int menu) {
   if (!form || !form->impl || form->instance != instance || !form->handler) return;
   const int s_id = msg_id, s_ctl = msg_ctl_id, s_menu = msg_menu_id, s_wp = msg_wparam,
             s_x = msg_mouse_x, s_y = msg_mouse_y;
   Form* s_form = msg_form;
+  const QPointer<QWidget> s_top = g_handled_top;
   msg_id = id;
   msg_ctl_id = ctl;
   msg_menu_id = menu;
@@ -120,6 +127,7 @@ void Dispatch(Form* form, int instance, int id, int ctl, int wparam, int x, int 
   msg_mouse_y = y;
   msg_form = form;
   FormImpl* impl = form->impl;
+  g_handled_top = impl->top;
   ++impl->handler_depth;
   ++g_dispatch_depth;
   Handler h = form->handler;  // the handler may redefine its own record
@@ -140,6 +148,7 @@ void Dispatch(Form* form, int instance, int id, int ctl, int wparam, int x, int 
   msg_mouse_x = s_x;
   msg_mouse_y = s_y;
   msg_form = s_form;
+  g_handled_top = s_top;
 }
 
 }  // namespace qt

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -42,12 +43,24 @@ inline QString Literal(const std::string& s) {
 // CR LF, CR alone and LF alone are all line breaks.
 QString NormalizeBreaks(const std::string& s);
 
-// The width a frame needs to show its caption whole ("P... Cal" otherwise):
-// the caption in a bold title font, and room for the frame's icon and three
-// buttons (a title bar's height each) and its edges. The window manager
-// draws the title itself; this is the common measure, a little generous, in
-// the application's font. Boxes and dialogs are never narrower.
+// The width a frame needs to show its caption whole ("P... Cal" otherwise).
+// Measured against the window manager's own title bar where it tells how it
+// draws it (WmCaptionWidth); at least the common measure: the caption in a
+// bold title font of the application, and room for the frame's icon and
+// three buttons (a title bar's height each) and its edges. Boxes and
+// dialogs are never narrower.
 int CaptionWidth(const QString& caption);
+// The window width the window manager needs to draw the caption whole in its
+// title bar: the caption in the font it draws captions in, at its
+// resolution, and the width its buttons and edges take beside the label
+// (measured on a window it framed). 0 when it does not tell (no X11, or a
+// window manager whose settings are not known).
+int WmCaptionWidth(const QString& caption);
+// The frame the window manager puts around a top-level widget: its own once
+// the window manager has framed it, else that of the program's other shown
+// windows with a title bar (the window manager frames them alike); none
+// without a window manager.
+QMargins FrameMargins(const QWidget* top);
 
 // Fonts at a fixed 96 dpi, so layouts computed from text extents are the same
 // on every machine and headless; "arial" is Liberation Sans, "courier"
@@ -126,6 +139,10 @@ namespace vna::qt {
 // or reopened before it is handled.
 void PostImplEvent(FormImpl* impl, int id, int ctl = 0, int wparam = 0, int x = 0, int y = 0,
                    int menu = 0);
+// The top-level widget whose event is being handled (nullptr: none). It
+// outlives its form's closing until the handler returns, so it still tells
+// what the form was like when the form re-creates itself from this event.
+QWidget* HandledWidget();
 // Runs a form's handler for an event now (fields filled, then restored).
 void Dispatch(Form* form, int instance, int id, int ctl, int wparam, int x, int y, int menu);
 // Runs fn on the dispatcher after the events already posted: never from

@@ -486,7 +486,8 @@ int CaptionWidth(const QString& caption) {
   QFont f = QApplication::font();
   f.setBold(true);
   const QFontMetrics fm(f);
-  return fm.horizontalAdvance(caption.trimmed()) + 4 * (fm.height() + 8) + 16;
+  const int common = fm.horizontalAdvance(caption.trimmed()) + 4 * (fm.height() + 8) + 16;
+  return std::max(common, WmCaptionWidth(caption));
 }
 
 namespace {
@@ -684,11 +685,17 @@ void CenterDialog(Dialog& dlg) {
   QWidget* ow = OwnerWidget(dlg.impl->owner);
   if (ow && ow->isVisible() && !ow->isMinimized()) over = ow->frameGeometry();
   QWidget* top = dlg.impl->top;
-  int x = over.x() + (over.width() - top->width()) / 2;
-  int y = over.y() + (over.height() - top->height()) / 2;
-  x = std::max(area.left(), std::min(x, area.right() - top->width()));
-  y = std::max(area.top(), std::min(y, area.bottom() - top->height()));
-  top->move(x, y);
+  // The whole frame is centred and kept on the screen, its title bar above
+  // all: a frame taller than the room left keeps its top edge.
+  const QMargins m = FrameMargins(top);
+  const QRect outer = QRect(QPoint(0, 0), top->size()).marginsAdded(m);
+  int x = over.x() + (over.width() - outer.width()) / 2;
+  int y = over.y() + (over.height() - outer.height()) / 2;
+  x = std::max(area.left(), std::min(x, area.x() + area.width() - outer.width()));
+  y = std::max(area.top(), std::min(y, area.y() + area.height() - outer.height()));
+  // Placed by its drawing area: where the frame goes is then the window
+  // manager's to add, whether it has framed the dialog yet or not.
+  top->setGeometry(QRect(QPoint(x + m.left(), y + m.top()), top->size()));
 }
 
 // ---- controls ----

@@ -262,8 +262,11 @@ void OpenWindow(Window& win, int x, int y, int w, int h, unsigned flags, const s
   // A window opened from a window that stays on top (its event is being
   // handled) stays on top as well: it would open under it otherwise. Not
   // from a dialog, which stays on top only while such a window is shown.
-  const bool from_topmost =
-      dynamic_cast<Window*>(msg_form) && msg_form->impl && StaysOnTop(msg_form->impl->top);
+  // That window may be this one re-creating itself (the marker window's
+  // Recall): its widget of before, closed but alive while its handler
+  // runs, tells, not the new one, which has no style yet.
+  const QWidget* handled = HandledWidget();
+  const bool from_topmost = dynamic_cast<Window*>(msg_form) && handled && StaysOnTop(handled);
   // Nor under a window of the program that stays on top (the Smith chart)
   // when opened from elsewhere (the menu), as long as that one is shown;
   // a window re-created from its own event keeps its own style.
@@ -272,7 +275,16 @@ void OpenWindow(Window& win, int x, int y, int w, int h, unsigned flags, const s
   if (flags & kWinToolWindow) wf = (wf & ~Qt::Window) | Qt::Tool | Qt::WindowCloseButtonHint;
   top->setWindowFlags(wf);
   top->setWindowTitle(Q(title));
-  top->move(x, y);
+  // The window's whole frame on the screen, title bar above all, as far as
+  // it fits there (a chart placed where it was last, on a smaller screen).
+  // The frame is known once the window manager has framed a window of ours.
+  if (const QMargins m = FrameMargins(top); !(flags & kWinHidden) && !m.isNull()) {
+    int ax, ay, aw, ah;
+    WorkArea(ax, ay, aw, ah);
+    x = std::max(ax, std::min(x, ax + aw - (w + m.left() + m.right())));
+    y = std::max(ay, std::min(y, ay + ah - (h + m.top() + m.bottom())));
+  }
+  top->move(x, y);  // where its frame goes
   if (flags & kWinSizing) {
     top->resize(w, h);
   } else {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -114,11 +115,13 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   // The program with its init file, config file and calibration, against
-  // a simulator with `dut` on Port A; `args` on its command line.
-  void StartProgram(const std::string& dut, const std::vector<std::string>& args = {}) {
+  // a simulator with `dut` on Port A; `args` on its command line; its main
+  // window `width` x `height`.
+  void StartProgram(const std::string& dut, const std::vector<std::string>& args = {},
+                    int width = 1000, int height = 700) {
     const std::string cal = CalibrationFile();
     const std::string folder = dir_.path() + "/";
-    std::string init = testing::InstalledInitFile(folder);
+    std::string init = testing::InstalledInitFile(folder, width, height);
     // Line 73 names the calibration file in force.
     size_t at = 0;
     for (int line = 0; line < 72; ++line) at = init.find("\r\n", at) + 2;
@@ -127,13 +130,15 @@ class WindowManagerTest : public ::testing::Test {
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/files/data/golden.cfg",
                                dir_ / "_VNA_Config_1.cfg");
     std::filesystem::copy_file(cal, dir_ / kCalName);
-    sim_ = std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
+    sim_ =
+        std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
     std::vector<std::string> cmd = {std::string(VNA_BINARY_DIR) + "/bin/vna"};
     cmd.insert(cmd.end(), args.begin(), args.end());
-    app_ = test::StartProcess(cmd,
-                              {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb",
-                               "VNA_PROGRAM_DIR=" + dir_.path(), "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
-                              dir_.path());
+    app_ = test::StartProcess(
+        cmd,
+        {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb", "VNA_PROGRAM_DIR=" + dir_.path(),
+         "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
+        dir_.path());
     ASSERT_GT(app_, 0);
     main_ = x_->WaitFor(kMainTitle, 40s);
     ASSERT_NE(main_, 0u) << "no main window";
@@ -153,7 +158,8 @@ class WindowManagerTest : public ::testing::Test {
     if (MenuTitleCentres(s, c).size() < 10) return false;
     int black = 0;
     for (int y = c.top() + 2; y < c.top() + 18; ++y)
-      for (int x = c.left(); x < c.left() + c.width() / 2; ++x) black += Luminance(s.pixel(x, y)) < 60;
+      for (int x = c.left(); x < c.left() + c.width() / 2; ++x)
+        black += Luminance(s.pixel(x, y)) < 60;
     return black > 200;
   }
 
@@ -267,11 +273,33 @@ class WindowManagerTest : public ::testing::Test {
     return w;
   }
 
+  // The window manager shows the window's whole caption: its title bar
+  // holds the very text it draws for the caption in a window wide enough
+  // for it, not one cut short ("Por... Cal"). Pictured as it is shown.
+  void ExpectWholeCaption(XWin w, const std::string& shot) {
+    ASSERT_TRUE(x_->WaitFocus(w, 5s)) << "\"" << x_->Title(w) << "\" has no focus";
+    const std::string title = x_->Title(w);
+    QImage shown;
+    for (int i = 0; i < 40 && shown.isNull(); ++i) {
+      std::this_thread::sleep_for(50ms);
+      shown = x_->TitleInk(w);
+    }
+    Shot(shot);
+    ASSERT_FALSE(shown.isNull()) << "no caption drawn for \"" << title << "\"";
+    const QImage whole = x_->WholeTitleInk(title);
+    ASSERT_FALSE(whole.isNull()) << "no caption drawn for a wide window \"" << title << "\"";
+    EXPECT_EQ(shown.width(), whole.width())
+        << "\"" << title << "\" is cut in its title bar: its text is " << shown.width()
+        << " pixels wide, the whole caption " << whole.width();
+    EXPECT_TRUE(shown == whole) << "\"" << title << "\" is not shown as written";
+    ASSERT_TRUE(x_->WaitFocus(w, 5s)) << "\"" << title << "\" did not get the focus back";
+  }
+
   // Q in the main window ends the program, cleanly.
   void QuitWithQ() {
     ASSERT_TRUE(x_->WaitFocus(main_, 10s))
-        << "the main window did not get the focus back; it is on \""
-        << x_->Title(x_->Focused()) << "\"";
+        << "the main window did not get the focus back; it is on \"" << x_->Title(x_->Focused())
+        << "\"";
     x_->Keys({"q"});
     EXPECT_EQ(test::WaitProcess(app_, 30s), 0) << "the program did not end on Q";
     app_ = -1;
@@ -363,10 +391,24 @@ TEST_F(WindowManagerTest, PolarPlotOpensAboveTheSmithChartAndTheChartStillCloses
   ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
   Shot("smith_chart");
   PickMenu(4, 2, {"Right"});  // Markers -> Polar Plot -> SWR
-  const XWin polar = x_->WaitFor("Polar Plot", 20s);
+  XWin polar = x_->WaitFor("Polar Plot", 20s);
   Shot("polar_plot");
   ASSERT_NE(polar, 0u) << "no polar plot; stack:" << Titles();
   ExpectAbove(polar, chart, "the polar plot over the Smith chart");
+  // Its scale buttons draw it anew in a window of its own: still above.
+  // The fourth of five (35 x 20 at the chart's scale, the last ending 10
+  // pixels from the right edge).
+  const int before = x_->StackIndex(polar);
+  ClickIn(polar, x_->Rect(polar).width() - 60, 13);
+  for (int i = 0; i < 100 && x_->Find("Polar Plot") == polar; ++i)
+    std::this_thread::sleep_for(50ms);
+  const XWin again = x_->WaitFor("Polar Plot", 10s);
+  Shot("polar_scale_4");
+  ASSERT_NE(again, 0u) << "no polar plot after its scale button; stack:" << Titles();
+  EXPECT_NE(again, polar) << "the scale button did not draw the plot anew (stack index " << before
+                          << ")";
+  ExpectAbove(again, chart, "the polar plot drawn anew over the Smith chart");
+  polar = again;
   ClickCloseBox(chart);
   EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s))
       << "the chart's close box did nothing while the polar plot is open";
@@ -381,8 +423,24 @@ TEST_F(WindowManagerTest, PolarPlotOpensAboveTheSmithChartAndTheChartStillCloses
 
 // The marker window opened from the menu while the Smith chart is shown
 // opens above the chart, and its Recall opens " Load Markers" above it.
+// Recall opens the window anew, cancelled or with a file loaded: each time
+// above the chart and with the focus, though the window re-creates itself
+// while handling its own button.
 TEST_F(WindowManagerTest, MarkerWindowAndItsFileDialogOpenAboveTheSmithChart) {
   StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"});
+  // A marker file as the program writes one: four header lines, then eight
+  // values for each of 20 markers (markers 1 and 2 at 1.2 and 1.8 MHz).
+  std::string file =
+      "Marker data for VNA. ::  DataFileFormat = 120716 :: Prog version = 636A\r\n"
+      "Dec 12, 2025   10:00:00\r\n"
+      "Data for Port A: Freq, Rs, Xs, Phase(deg), SWR, Return_Loss\r\n"
+      "Data for Port B: s21mag, s21phase(deg)\r\n";
+  for (int i = 1; i <= 20; ++i) {
+    const char* freq = i == 1 ? "1.2" : i == 2 ? "1.8" : "0";
+    file += std::string(freq) + "\r\n";
+    for (int v = 1; v < 8; ++v) file += "0\r\n";
+  }
+  dir_.Write("two.mrk", file);
   // A marker to list: a right click in the graph of the main window.
   const QRect m = x_->Rect(main_);
   ClickIn(main_, m.width() / 3, m.height() / 3, 3);
@@ -394,22 +452,36 @@ TEST_F(WindowManagerTest, MarkerWindowAndItsFileDialogOpenAboveTheSmithChart) {
   const XWin chart = OpenSmithChart();
   ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
   PickMenu(4, 0, {"Right"});  // Markers -> Markers -> Display Marker Data
-  const XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
+  XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
   ASSERT_NE(list, 0u);
   ExpectAbove(list, chart, "the marker window over the Smith chart");
-  const QRect r = x_->Rect(list);
-  ClickIn(list, r.width() - 240 + 35, 3 + 11);  // Recall (W - 240, 3, 70 x 23)
-  const XWin load = ExpectFocusedWindow(" Load Markers", "load_markers");
-  ASSERT_NE(load, 0u);
-  ExpectAbove(load, list, "the file dialog over the marker window");
-  ExpectAbove(load, chart, "the file dialog over the Smith chart");
-  x_->Keys({"Escape"});
-  ASSERT_TRUE(x_->WaitGone(" Load Markers", 10s));
-  // Recall opens the list again.
-  const XWin again = x_->WaitFor("Port A Marker Data", 10s);
-  Shot("recalled");
-  ASSERT_NE(again, 0u);
-  ClickCloseBox(again);
+  struct Recall {
+    const char* what;
+    std::vector<std::string> answer;  // keys in " Load Markers"
+  };
+  const std::string path = dir_ / "two.mrk";
+  const Recall recalls[] = {
+      {"cancelled", {}},
+      {"loaded", {path}},
+  };
+  for (const Recall& recall : recalls) {
+    SCOPED_TRACE(recall.what);
+    const QRect r = x_->Rect(list);
+    ClickIn(list, r.width() - 240 + 35, 3 + 11);  // Recall (W - 240, 3, 70 x 23)
+    const XWin load =
+        ExpectFocusedWindow(" Load Markers", std::string("load_markers_") + recall.what);
+    ASSERT_NE(load, 0u);
+    ExpectAbove(load, list, "the file dialog over the marker window");
+    ExpectAbove(load, chart, "the file dialog over the Smith chart");
+    for (const std::string& text : recall.answer) x_->Type(text);
+    x_->Keys({recall.answer.empty() ? "Escape" : "Return"});
+    ASSERT_TRUE(x_->WaitGone(" Load Markers", 10s));
+    // Recall opens the list again.
+    list = ExpectFocusedWindow("Port A Marker Data", std::string("recalled_") + recall.what);
+    ASSERT_NE(list, 0u);
+    ExpectAbove(list, chart, "the marker window opened again over the Smith chart");
+  }
+  ClickCloseBox(list);
   EXPECT_TRUE(x_->WaitGone("Port A Marker Data", 10s));
   ClickCloseBox(chart);
   EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s));
@@ -459,6 +531,129 @@ TEST_F(WindowManagerTest, BoxesOverADialogHaveTheFocusAndTheDialogStaysUsable) {
       << "the panel did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
   x_->Keys({"Escape"});
   ASSERT_TRUE(x_->WaitGone("Constant Test Frequency", 10s));
+  QuitWithQ();
+}
+
+// Captions are shown whole in openbox's title bar, in its own title font
+// beside its buttons: a dialog defined narrower than its caption and boxes
+// with a short text under a longer caption are widened to it.
+TEST_F(WindowManagerTest, CaptionsOfDialogsAndBoxesAreShownWhole) {
+  StartProgram("series:r=20,l=2u,c=56p");
+  PickMenu(3, 6);  // Setup -> Enter Comm Port
+  const XWin port = ExpectFocusedWindow(" Enter Comm Port", "comm_port");
+  ASSERT_NE(port, 0u);
+  ExpectWholeCaption(port, "comm_port_caption");
+  x_->Keys({"Escape"});
+  ASSERT_TRUE(x_->WaitGone(" Enter Comm Port", 10s));
+  PickMenu(1, 4);  // Functions -> Measure Crystal
+  const XWin crystal = ExpectFocusedWindow(" Crystal Measurement", "crystal");
+  ASSERT_NE(crystal, 0u);
+  ExpectWholeCaption(crystal, "crystal_caption");
+  x_->Keys({"Escape"});
+  ASSERT_TRUE(x_->WaitGone(" Crystal Measurement", 10s));
+  // A resonance to measure Q of: Scan A over the calibrated range.
+  ASSERT_TRUE(x_->WaitFocus(main_, 10s));
+  ClickBarButton(1);
+  std::this_thread::sleep_for(1s);
+  const auto end = std::chrono::steady_clock::now() + 120s;
+  while (!MenusEnabled()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "the scan did not end";
+    std::this_thread::sleep_for(200ms);
+  }
+  Shot("scanned");
+  PickMenu(1, 6);  // Functions -> Q Measurement
+  const XWin q = ExpectFocusedWindow(" Q Measurement", "q");
+  ASSERT_NE(q, 0u);
+  ExpectWholeCaption(q, "q_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Q Measurement", 10s));
+  // The Port B calibration: its notice, its prompt (the calibration dialog
+  // retitled) and the box that says it is done.
+  PickMenu(2, 11);  // Calibrate -> PORT B CAL
+  const XWin only = ExpectFocusedWindow(" Cal Port B only", "port_b_only");
+  ASSERT_NE(only, 0u);
+  ExpectWholeCaption(only, "port_b_only_caption");
+  x_->Keys({"Return"});
+  const XWin prompt = ExpectFocusedWindow(" Port B Cal", "port_b_prompt");
+  ASSERT_NE(prompt, 0u);
+  ExpectWholeCaption(prompt, "port_b_prompt_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Port B Cal", 10s));
+  const XWin done = ExpectFocusedWindow(" Port B Cal", "port_b_done");
+  ASSERT_NE(done, 0u);
+  ExpectWholeCaption(done, "port_b_done_caption");
+  x_->Keys({"Return"});
+  ASSERT_NE(ExpectFocusedWindow(" Enter a comment", "cal_comment"), 0u);
+  x_->Keys({"Return"});
+  ASSERT_NE(ExpectFocusedWindow(" Save Calibration File", "cal_file"), 0u);
+  x_->Type(dir_ / "port_b.vcal");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Save Calibration File", 10s));
+  // Port B: the filter bandwidth with no ruler set says so in a box of its own.
+  ASSERT_TRUE(x_->WaitFocus(main_, 10s))
+      << "the focus is on \"" << x_->Title(x_->Focused()) << "\"";
+  // Port A/B, again while its menu stays grey (a click while the bar is
+  // still greyed goes nowhere).
+  for (int attempt = 0; attempt < 5 && !x_->PopupShown(); ++attempt) {
+    ClickBarButton(0);
+    std::this_thread::sleep_for(2s);
+    x_->Click(MenuTitleCentres(x_->Grab(), x_->Rect(main_))[7], x_->Rect(main_).top() + 9);
+    x_->WaitPopup(2s);
+  }
+  ASSERT_TRUE(x_->PopupShown()) << "no Port B Functions menu";
+  x_->Keys({"Down", "Down", "Down", "Down", "Down", "Return"});  // Filter Bandwidth
+  const XWin band = ExpectFocusedWindow(" Bandwidth Data", "bandwidth");
+  ASSERT_NE(band, 0u);
+  ExpectWholeCaption(band, "bandwidth_caption");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Bandwidth Data", 10s));
+  QuitWithQ();
+}
+
+// Every window keeps its whole frame on the screen, title bar included:
+// dialogs centred over a main window lower than themselves would start
+// above the screen's top, and the Smith chart placed where it was last
+// (its saved place, 50 pixels from the top; 873 pixels high at the chart
+// scale of the config file) would reach below the screen's bottom.
+TEST_F(WindowManagerTest, CentredAndPlacedWindowsKeepTheirFrameOnTheScreen) {
+  x_ = std::make_unique<XSession>(1280, 920);
+  ASSERT_TRUE(x_->Ready()) << x_->Why();
+  StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"}, 1000,
+               500);
+  auto expect_on_screen = [&](XWin w) {
+    const QRect frame = x_->FrameRect(w);
+    ASSERT_FALSE(frame.isEmpty()) << "no frame extents";
+    EXPECT_GE(frame.top(), 0) << "the title bar is off the top of the screen";
+    EXPECT_TRUE(x_->ScreenRect().contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " is not on the " << x_->ScreenRect().width() << "x"
+        << x_->ScreenRect().height() << " screen";
+  };
+  struct Case {
+    std::string title;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {" Graph  Scales", [&] { ClickBarButton(6); }},
+      {" Scan Limits", [&] { ClickBarButton(5); }},
+      {"Parameters to Plot", [&] { PickMenu(3, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(x_->WaitFocus(main_, 10s));
+    c.open();
+    const XWin w = ExpectFocusedWindow(c.title, "opened");
+    ASSERT_NE(w, 0u);
+    expect_on_screen(w);
+    x_->Keys({"Escape"});
+    ASSERT_TRUE(x_->WaitGone(c.title, 10s));
+  }
+  const XWin chart = OpenSmithChart();
+  Shot("smith_chart");
+  ASSERT_NE(chart, 0u) << "no Smith chart; stack:" << Titles();
+  expect_on_screen(chart);
+  ClickCloseBox(chart);
+  EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s));
   QuitWithQ();
 }
 

@@ -25,16 +25,17 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll(50);
 
 // The display number Xvfb chose, written to a pipe it was given (-displayfd).
-pid_t StartXvfb(std::string& name) {
+pid_t StartXvfb(std::string& name, int width, int height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   constexpr int kFd = 9;  // the pipe's end as Xvfb sees it
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], kFd);
-  const std::vector<std::string> args = {"Xvfb",         "-displayfd", std::to_string(kFd),
-                                         "-screen",      "0",          "1280x1024x24",
-                                         "-nolisten",    "tcp",        "-noreset"};
+  const std::vector<std::string> args = {
+      "Xvfb",      "-displayfd", std::to_string(kFd),
+      "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten", "tcp",        "-noreset"};
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -81,8 +82,8 @@ std::vector<unsigned long> Longs(Display* dpy, XWin w, const char* prop, Atom ty
 
 }  // namespace
 
-XSession::XSession() {
-  xvfb_ = StartXvfb(name_);
+XSession::XSession(int width, int height) {
+  xvfb_ = StartXvfb(name_, width, height);
   if (name_.empty()) {
     why_ = "Xvfb did not start";
     return;
@@ -91,6 +92,10 @@ XSession::XSession() {
     dpy_ = XOpenDisplay(name_.c_str());
     if (!dpy_) std::this_thread::sleep_for(kPoll);
   }
+  // Windows come and go between listing them and asking about them: a
+  // request about one that is gone fails, and only that request (Xlib's own
+  // handler would end the test).
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   if (!dpy_) {
     why_ = "cannot open display " + name_;
     return;
@@ -162,6 +167,7 @@ XWin XSession::Focused() {
   Window focus;
   int revert;
   XGetInputFocus(dpy_, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return 0;
   const std::vector<XWin> clients = Stacking();
   // The focus may lie on a window inside a client: climb to the client.
   for (Window w = focus; w && w != DefaultRootWindow(dpy_);) {
@@ -208,6 +214,119 @@ void XSession::FrameExtents(XWin w, int& left, int& right, int& top, int& bottom
   right = static_cast<int>(v[1]);
   top = static_cast<int>(v[2]);
   bottom = static_cast<int>(v[3]);
+}
+
+QRect XSession::FrameRect(XWin w) {
+  int l, r, t, b;
+  FrameExtents(w, l, r, t, b);
+  if (l + r + t + b == 0) return {};
+  return Rect(w).adjusted(-l, -t, r, b);
+}
+
+QRect XSession::ScreenRect() {
+  return QRect(0, 0, DisplayWidth(dpy_, DefaultScreen(dpy_)),
+               DisplayHeight(dpy_, DefaultScreen(dpy_)));
+}
+
+namespace {
+
+struct Child {
+  Window w;
+  int x, y, width, height;
+};
+
+// The mapped children of a window, with their places inside it.
+std::vector<Child> MappedChildren(Display* dpy, Window parent) {
+  std::vector<Child> out;
+  Window root, up;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(dpy, parent, &root, &up, &children, &n)) return out;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
+      out.push_back({children[i], a.x, a.y, a.width, a.height});
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+// The widest of them that lies within `rows` from the top and is at least
+// `min_height` high (thin strips along the edges are for resizing).
+const Child* Widest(const std::vector<Child>& cs, int rows, int min_height) {
+  const Child* best = nullptr;
+  for (const Child& c : cs) {
+    if (c.y + c.height > rows || c.height < min_height) continue;
+    if (!best || c.width > best->width) best = &c;
+  }
+  return best;
+}
+
+}  // namespace
+
+QImage XSession::TitleInk(XWin w) {
+  // The frame: the window's ancestor just below the root. Its title bar is
+  // its widest part above the window, and the label the widest part of that
+  // (the buttons are squares beside it).
+  Window frame = w;
+  for (;;) {
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int n;
+    if (!XQueryTree(dpy_, frame, &root, &parent, &children, &n)) return {};
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  int l, r, t, b;
+  FrameExtents(w, l, r, t, b);
+  const std::vector<Child> parts = MappedChildren(dpy_, frame);
+  const Child* title = Widest(parts, t, t / 2);
+  if (!title) return {};
+  const std::vector<Child> pieces = MappedChildren(dpy_, title->w);
+  const Child* label = Widest(pieces, title->height, title->height / 2);
+  if (!label) return {};
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy_, label->w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+  const QImage shot = Grab().copy(x, y, label->width, label->height);
+  // White text; the title bar behind it and the text's shadow are darker.
+  QRect ink;
+  for (int py = 0; py < shot.height(); ++py)
+    for (int px = 0; px < shot.width(); ++px)
+      if (qGray(shot.pixel(px, py)) >= 230) ink |= QRect(px, py, 1, 1);
+  if (ink.isEmpty()) return {};
+  QImage out(ink.size(), QImage::Format_Mono);
+  out.fill(0);
+  for (int py = 0; py < ink.height(); ++py)
+    for (int px = 0; px < ink.width(); ++px)
+      if (qGray(shot.pixel(ink.x() + px, ink.y() + py)) >= 230) out.setPixel(px, py, 1);
+  return out;
+}
+
+QImage XSession::WholeTitleInk(const std::string& title) {
+  const Window w = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1200, 40, 0, 0,
+                                       WhitePixel(dpy_, DefaultScreen(dpy_)));
+  XChangeProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_NAME", False),
+                  XInternAtom(dpy_, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XStoreName(dpy_, w, title.c_str());
+  XMapWindow(dpy_, w);
+  XFlush(dpy_);
+  QImage ink;
+  // Managed, active, and its caption drawn alike twice in a row.
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  for (QImage last; Clock::now() < end; last = ink) {
+    std::this_thread::sleep_for(kPoll);
+    if (Focused() != w) continue;
+    ink = TitleInk(w);
+    if (!ink.isNull() && ink == last) break;
+  }
+  XDestroyWindow(dpy_, w);
+  XFlush(dpy_);
+  for (int i = 0; i < 100 && StackIndex(w) >= 0; ++i) std::this_thread::sleep_for(kPoll);
+  return ink;
 }
 
 bool XSession::PopupShown() {

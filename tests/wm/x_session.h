@@ -21,16 +21,17 @@ using XWin = unsigned long;
 
 class XSession {
  public:
-  // Starts Xvfb on a display number it picks itself (free, so parallel runs
-  // never meet) and openbox on it; Ready() tells whether both came up.
-  XSession();
+  // Starts Xvfb with a screen of width x height on a display number it
+  // picks itself (free, so parallel runs never meet) and openbox on it;
+  // Ready() tells whether both came up.
+  explicit XSession(int width = 1280, int height = 1024);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
   bool Ready() const { return dpy_ != nullptr && wm_ready_; }
   const std::string& Name() const { return name_; }  // ":n"
-  std::string Why() const { return why_; }          // what failed to start
+  std::string Why() const { return why_; }           // what failed to start
 
   // The managed windows from the bottom of the stack to its top, as the
   // window manager lists them (_NET_CLIENT_LIST_STACKING).
@@ -51,6 +52,19 @@ class XSession {
   // manager put around it (left, right, top, bottom).
   QRect Rect(XWin w);
   void FrameExtents(XWin w, int& left, int& right, int& top, int& bottom);
+  // The window with the frame around it (0 x 0 when the window manager has
+  // not said how wide its frame is).
+  QRect FrameRect(XWin w);
+  QRect ScreenRect();
+
+  // The caption the window manager drew in the window's title bar: the
+  // pixels of its text (white on the title bar of the active window) in the
+  // label between the buttons, cropped to the text. Null when there is no
+  // label or no text in it.
+  QImage TitleInk(XWin w);
+  // The same caption drawn by the window manager on a window of the test's
+  // own, wide enough for any caption, while that window is active.
+  QImage WholeTitleInk(const std::string& title);
   // A menu or other pop-up of the program is on the screen.
   bool PopupShown();
   bool WaitPopup(std::chrono::milliseconds limit);
