@@ -2,9 +2,12 @@
 #include "shell/number_entry.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
+#include "platform/ui.h"
 #include "shell/dialogs.h"
+#include "shell/quoted_text.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -32,13 +35,35 @@ int EnterDataHandler() {
     // Only Enter hands a text back; the close box gives the handler no word.
     dlg_text1.clear();
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
-    dlg_text1 = GetCtlText(dlg_enter_data, 1);
+    const std::string typed = GetCtlText(dlg_enter_data, 1);
+    if (!TypedNumberTaken(dlg_enter_data, typed)) return 0;
+    dlg_text1 = typed;
     CloseDialog(dlg_enter_data, 1);
   } else if (msg_id == kEvCommand && msg_ctl_id == 3) {
     dlg_text1.clear();
     CloseDialog(dlg_enter_data, 2);
   }
   return 0;
+}
+
+bool TypedNumberTaken(Form& entry, const std::string& text, double value) {
+  if (!AnyNumberBeyondRange(text) && std::isfinite(value)) return true;
+  MsgBox(&entry,
+         "The number entered is too large to be used:\r\"" + QuotedText(text) +
+             "\"\rPlease enter it again.",
+         " Number too large", kMbOk, kIconExclamation, true);
+  return false;
+}
+
+bool TypedNumberTaken(Form& entry, const std::string& text) {
+  return TypedNumberTaken(entry, text, 0);
+}
+
+bool TypedNumbersTaken(Form& entry, std::initializer_list<std::string> texts) {
+  for (const std::string& text : texts) {
+    if (!TypedNumberTaken(entry, text)) return false;
+  }
+  return true;
 }
 
 void ParseKSuffix() {
