@@ -33,6 +33,7 @@ namespace {
 constexpr int kConfigPositions = 63;
 constexpr const char* kDefaultConfigName = "_VNA_Config_1.cfg";
 constexpr int kFirstBandPosition = 20;
+constexpr int kHeaderLines = 6;  // the title and five version lines
 
 bool Contains(const std::string& s, const char* what) {
   return s.find(what) != std::string::npos;
@@ -103,24 +104,26 @@ struct Position {
   double numbers[4] = {};  // config_numbers with the line read: [n] first
 };
 
+// The lines of a config file after its title and version lines, as the
+// line reader gives them, and the next one to read.
+struct ConfigLines {
+  const std::vector<std::string>& lines;
+  size_t next = 0;
+};
+
 // Reads lines until one takes the next position (a value line with n = 1 or
-// 3 numbers, or a file-name line) into p; false when the file ends first,
-// or at its "END of config" line (config_end := 1, file closed). line_no
-// counts the lines of the file; too_large := the first line with a number
-// no value can hold.
-bool ReadPosition(int n, Position& p, int& line_no, int& too_large) {
+// 3 numbers, or a file-name line) into p; false when the file ends first
+// (its last line is read and ends it), or at its "END of config" line
+// (config_end := 1). line_no counts the lines of the file; too_large := the
+// first line with a number no value can hold.
+bool ReadPosition(int n, Position& p, ConfigLines& in, int& line_no, int& too_large) {
   for (;;) {
     // Nothing more is read from a file that has ended, whatever it is.
-    if (FileEof(data_file)) {
-      line_buf.clear();
-    } else {
-      ReadDataLine(config_line_no);
-    }
+    line_buf = in.next < in.lines.size() ? in.lines[in.next++] : std::string();
     ++config_line_no;
     ++line_no;
-    if (FileEof(data_file) || Contains(line_buf, "END of config")) {
+    if (in.next >= in.lines.size() || Contains(line_buf, "END of config")) {
       config_end = 1;
-      CloseTextFile(data_file);
       return false;
     }
     p.as_read = line_buf;
@@ -136,6 +139,26 @@ bool ReadPosition(int n, Position& p, int& line_no, int& too_large) {
     std::copy(config_numbers, config_numbers + 4, p.numbers);
     return true;
   }
+}
+
+bool IsBand(int pos) {
+  return pos >= kFirstBandPosition && pos < kFirstBandPosition + kBandPresets;
+}
+
+// Every position the lines after the title and version lines hold, up to
+// the last or the end of the file; too_large as for ReadPosition.
+std::vector<Position> ReadPositions(const std::vector<std::string>& lines, int& too_large) {
+  ConfigLines in{lines};
+  std::vector<Position> read;
+  int line_no = kHeaderLines;
+  too_large = 0;
+  for (int pos = 1; pos <= kConfigPositions; ++pos) {
+    const bool three = pos <= 16 || IsBand(pos) || pos == 36;
+    Position p;
+    if (!ReadPosition(three ? 3 : 1, p, in, line_no, too_large)) break;
+    read.push_back(p);
+  }
+  return read;
 }
 
 // The colour of the three numbers: red first. No masking, as the file format
@@ -301,6 +324,38 @@ bool InstallDefaultConfig() {
   return CloseTextFile(out) == 0;
 }
 
+int ConfigLineTooLarge(const std::string& text) {
+  // The lines as the line reader would read them from the file the text
+  // becomes.
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      if (line.size() < kLineBufChars) line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() <= kHeaderLines) return 0;
+  // The reader works in the shared line buffer and numbers: they are left
+  // as they were.
+  const std::string kept_line = line_buf;
+  double kept_numbers[4];
+  std::copy(config_numbers, config_numbers + 4, kept_numbers);
+  const int kept_line_no = config_line_no, kept_end = config_end;
+  int too_large = 0;
+  ReadPositions(std::vector<std::string>(lines.begin() + kHeaderLines, lines.end()), too_large);
+  line_buf = kept_line;
+  std::copy(kept_numbers, kept_numbers + 4, config_numbers);
+  config_line_no = kept_line_no;
+  config_end = kept_end;
+  return too_large;
+}
+
 void LoadConfig() {
   config_end = 0;
   config_line_no = 1;
@@ -352,20 +407,15 @@ void LoadConfig() {
 
   // Every position is read before one is taken: a file holding a number no
   // value can hold is refused whole.
-  auto is_band = [](int pos) {
-    return pos >= kFirstBandPosition && pos < kFirstBandPosition + kBandPresets;
-  };
-  std::vector<Position> read;
-  int line_no = 6;  // the title and the five version lines
-  int too_large = 0;
-  for (int pos = 1; pos <= kConfigPositions; ++pos) {
-    const bool three = pos <= 16 || is_band(pos) || pos == 36;
-    Position p;
-    if (!ReadPosition(three ? 3 : 1, p, line_no, too_large)) break;
-    read.push_back(p);
+  std::vector<std::string> rest;
+  while (!FileEof(data_file)) {
+    ReadDataLine(config_line_no);
+    rest.push_back(line_buf);
   }
+  CloseTextFile(data_file);
+  int too_large = 0;
+  const std::vector<Position> read = ReadPositions(rest, too_large);
   if (too_large != 0) {
-    if (config_end == 0) CloseTextFile(data_file);
     std::copy(numbers_before, numbers_before + 4, config_numbers);
     config_status = kStatusConfigValue;
     ConfigMessage("The file named: " + QuotedPath(file_name) +
@@ -387,7 +437,7 @@ void LoadConfig() {
     std::copy(p.numbers, p.numbers + 4, config_numbers);
     line_buf = p.lower;
     if (p.file_key >= 0) TakeFileNameLine(p.file_key, LowerCase(p.as_read), p.as_read);
-    if (is_band(pos)) {
+    if (IsBand(pos)) {
       ApplyBand(band_name_count);
       ReadStationName();
       ++band_name_count;
@@ -396,7 +446,6 @@ void LoadConfig() {
     }
   }
   config_loaded = 1;
-  CloseTextFile(data_file);
 
   CopyToZiviRUR();
   if (config_interactive == 1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vna {
 
@@ -36,6 +37,11 @@ void LoadConfig();
 // none, so a new folder starts with a complete config file. A file that is
 // there is never touched. False when it was missing and could not be written.
 bool InstallDefaultConfig();
+
+// The first line of a config file holding the text that the reader would
+// refuse for a number no value can hold (LoadConfig's kStatusConfigValue);
+// 0 when there is none.
+int ConfigLineTooLarge(const std::string& text);
 
 // 1 when line_buf is a comment line: empty, without a letter or digit, or
 // with "//" before its first letter or digit.
