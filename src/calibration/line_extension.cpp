@@ -87,16 +87,14 @@ int LineExtensionHandler() {
     SetCtlText(dlg_line_ext, 7, NumStr(shown_z0));
     SetCtlText(dlg_line_ext, 8, NumStr(shown_vf));
   } else if (msg_id == kEvCommand && (msg_ctl_id == 2 || msg_ctl_id == 9)) {
-    const std::string length = GetCtlText(dlg_line_ext, 6);
-    const std::string z0 = GetCtlText(dlg_line_ext, 7), vf = GetCtlText(dlg_line_ext, 8);
     // The length is shown in centimetres: a unit may carry it beyond a number.
-    if (!TypedNumberTaken(dlg_line_ext, length, TypedLength(length) * 100) ||
-        !TypedNumbersTaken(dlg_line_ext, {z0, vf})) {
+    if (!TypedNumberTaken(dlg_line_ext, 6, TypedLength(GetCtlText(dlg_line_ext, 6)) * 100) ||
+        !TypedNumbersTaken(dlg_line_ext, {7, 8})) {
       return 0;
     }
-    dlg_text1 = length;
-    dlg_text2 = z0;
-    dlg_text3 = vf;
+    dlg_text1 = GetCtlText(dlg_line_ext, 6);
+    dlg_text2 = GetCtlText(dlg_line_ext, 7);
+    dlg_text3 = GetCtlText(dlg_line_ext, 8);
     ExtensionFlag = msg_ctl_id == 2 ? 1 : 0;
     CloseDialog(dlg_line_ext, 1);
     FocusMainWindow();
@@ -112,17 +110,14 @@ int CableDataHandler() {
     SetCtlText(dlg_cable_data, 3, NumStr(Z0real));
     SetCtlText(dlg_cable_data, 4, NumStr(VF));
   } else if (msg_id == kEvCommand && msg_ctl_id == 10) {
-    const std::string length = GetCtlText(dlg_cable_data, 1);
-    const std::string loss = GetCtlText(dlg_cable_data, 2);
-    const std::string z0 = GetCtlText(dlg_cable_data, 3), vf = GetCtlText(dlg_cable_data, 4);
-    if (!TypedNumberTaken(dlg_cable_data, length, CableLengthFeet(length)) ||
-        !TypedNumbersTaken(dlg_cable_data, {loss, z0, vf})) {
+    if (!TypedNumberTaken(dlg_cable_data, 1, CableLengthFeet(GetCtlText(dlg_cable_data, 1))) ||
+        !TypedNumbersTaken(dlg_cable_data, {2, 3, 4})) {
       return 0;
     }
-    dlg_text1 = length;
-    dlg_text2 = loss;
-    dlg_text3 = z0;
-    dlg_text4 = vf;
+    dlg_text1 = GetCtlText(dlg_cable_data, 1);
+    dlg_text2 = GetCtlText(dlg_cable_data, 2);
+    dlg_text3 = GetCtlText(dlg_cable_data, 3);
+    dlg_text4 = GetCtlText(dlg_cable_data, 4);
     CloseDialog(dlg_cable_data, 1);
     FocusMainWindow();
   } else if (msg_id == kEvCommand && msg_ctl_id == 11) {

@@ -199,9 +199,9 @@ int GraphScalesHandler() {
       std::string t[9];
       for (int k = 0; k < 9; ++k) t[k] = GetCtlText(d, kScaleBoxes[k]);
       // Units and the gain step carry the delay and the 0 dB line further.
-      if (!TypedNumbersTaken(d, {t[0], t[1], t[2], t[3], t[4], t[5], t[6]}) ||
-          !TypedNumberTaken(d, t[7], ZeroRefValue(t[7], GainScaleValue(t[5]))) ||
-          !TypedNumberTaken(d, t[8], DelayValue(t[8]))) {
+      if (!TypedNumbersTaken(d, {1, 2, 3, 12, 14, 15, 25}) ||
+          !TypedNumberTaken(d, 26, ZeroRefValue(t[7], GainScaleValue(t[5]))) ||
+          !TypedNumberTaken(d, 21, DelayValue(t[8]))) {
         return 0;
       }
       for (int k = 0; k < 9; ++k) DlgText(k + 1) = t[k];
@@ -241,12 +241,9 @@ int TDRScalesHandler() {
     FillList(d, 5, {"70", "100", "200", "500", "1000"});
     SetCtlText(d, 5, NumStr(tdr_zmax));
   } else if (msg_id == kEvCommand && msg_ctl_id == 8) {
-    const std::string distance = GetCtlText(d, 1), impedance = GetCtlText(d, 5);
-    if (!TypedNumberTaken(d, distance, TypedFeet(distance)) || !TypedNumberTaken(d, impedance)) {
-      return 0;
-    }
-    dlg_text1 = distance;
-    dlg_text2 = impedance;
+    if (!TypedNumberTaken(d, 1, TypedFeet(GetCtlText(d, 1))) || !TypedNumberTaken(d, 5)) return 0;
+    dlg_text1 = GetCtlText(d, 1);
+    dlg_text2 = GetCtlText(d, 5);
     CloseDialog(d, 1);
     FocusMainWindow();
   }

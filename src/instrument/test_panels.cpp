@@ -35,8 +35,7 @@ double FieldValue(const Dialog& d, int id) {
 // A frequency typed into a panel's field, shown at single precision when the
 // panel opens again.
 bool TakenFrequency(Dialog& d, int id) {
-  const std::string text = GetCtlText(d, id);
-  return TypedNumberTaken(d, text, static_cast<float>(ParseNumber(text)));
+  return TypedNumberTaken(d, id, static_cast<float>(FieldValue(d, id)));
 }
 
 std::string FreqPattern(double f) {
@@ -157,7 +156,7 @@ void VnaTestCommand(int id) {
       RelaysOn();
       break;
     case kVtAmpEnter: {
-      if (!TypedNumberTaken(d, GetCtlText(d, kVtAmpField))) return;
+      if (!TypedNumberTaken(d, kVtAmpField)) return;
       double requested = std::fabs(FieldValue(d, kVtAmpField));
       if (requested > 100) requested = 100;
       if (requested < 10 && DIAGMODE == 0) requested = 10;
@@ -310,7 +309,7 @@ void ConstFreqCommand(int id) {
   if (StepFrequency(id) || PresetFrequency(id)) return;
   switch (id) {
     case kCfEnter:
-      if (!TakenFrequency(d, kCfFreqField) || !TypedNumberTaken(d, GetCtlText(d, kCfAmpField))) {
+      if (!TakenFrequency(d, kCfFreqField) || !TypedNumberTaken(d, kCfAmpField)) {
         return;
       }
       dlg_text1 = GetCtlText(d, kCfFreqField);

@@ -889,7 +889,9 @@ void SetCtlFocus(Form& form, int id) {
   if (!form.impl) return;
   Control* c = form.impl->Find(id);
   if (!c || !c->widget) return;
-  (c->edit ? c->edit : c->widget.data())->setFocus();
+  QWidget* w = c->edit ? c->edit : c->widget.data();
+  w->setFocus();
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
 }
 
 void MoveCtl(Form& form, int id, int x, int y, int w, int h) {

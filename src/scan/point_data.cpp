@@ -115,10 +115,9 @@ int EnterFreqHandler() {
     freq_single = static_cast<float>(freq);
     SetCtlText(dlg_enter_freq, kFreqField, " " + NumStr(freq_single));
   } else if (msg_id == kEvCommand && (msg_ctl_id == kSingleShot || msg_ctl_id == kTune)) {
-    const std::string text = GetCtlText(dlg_enter_freq, kFreqField);
-    const double typed = ParseNumber(text);
+    const double typed = ParseNumber(GetCtlText(dlg_enter_freq, kFreqField));
     // The field shows the frequency at single precision when it opens again.
-    if (!TypedNumberTaken(dlg_enter_freq, text, static_cast<float>(typed))) return 0;
+    if (!TypedNumberTaken(dlg_enter_freq, kFreqField, static_cast<float>(typed))) return 0;
     tone_on = 0;
     freq = msg_ctl_id == kSingleShot ? typed : -typed;
     CloseDialog(dlg_enter_freq, 1);

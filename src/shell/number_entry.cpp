@@ -35,9 +35,8 @@ int EnterDataHandler() {
     // Only Enter hands a text back; the close box gives the handler no word.
     dlg_text1.clear();
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
-    const std::string typed = GetCtlText(dlg_enter_data, 1);
-    if (!TypedNumberTaken(dlg_enter_data, typed)) return 0;
-    dlg_text1 = typed;
+    if (!TypedNumberTaken(dlg_enter_data, 1)) return 0;
+    dlg_text1 = GetCtlText(dlg_enter_data, 1);
     CloseDialog(dlg_enter_data, 1);
   } else if (msg_id == kEvCommand && msg_ctl_id == 3) {
     dlg_text1.clear();
@@ -46,22 +45,25 @@ int EnterDataHandler() {
   return 0;
 }
 
-bool TypedNumberTaken(Form& entry, const std::string& text, double value) {
+bool TypedNumberTaken(Form& entry, int field, double value) {
+  const std::string text = GetCtlText(entry, field);
   if (!AnyNumberBeyondRange(text) && std::isfinite(value)) return true;
   MsgBox(&entry,
          "The number entered is too large to be used:\r\"" + QuotedText(text) +
              "\"\rPlease enter it again.",
          " Number too large", kMbOk, kIconExclamation, true);
+  // What is typed next replaces it.
+  SetCtlFocus(entry, field);
   return false;
 }
 
-bool TypedNumberTaken(Form& entry, const std::string& text) {
-  return TypedNumberTaken(entry, text, 0);
+bool TypedNumberTaken(Form& entry, int field) {
+  return TypedNumberTaken(entry, field, 0);
 }
 
-bool TypedNumbersTaken(Form& entry, std::initializer_list<std::string> texts) {
-  for (const std::string& text : texts) {
-    if (!TypedNumberTaken(entry, text)) return false;
+bool TypedNumbersTaken(Form& entry, std::initializer_list<int> fields) {
+  for (const int field : fields) {
+    if (!TypedNumberTaken(entry, field)) return false;
   }
   return true;
 }

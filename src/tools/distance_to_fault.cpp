@@ -68,7 +68,7 @@ int VelocityFactorHandler() {
     CenterDialog(dlg_velocity_factor);
     SetCtlText(dlg_velocity_factor, 1, " " + NumStr(VF));
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
-    if (!TypedNumberTaken(dlg_velocity_factor, GetCtlText(dlg_velocity_factor, 1))) return 0;
+    if (!TypedNumberTaken(dlg_velocity_factor, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_velocity_factor, 1);
     CloseDialog(dlg_velocity_factor, 1);
   }

@@ -127,13 +127,15 @@ class WindowManagerTest : public ::testing::Test {
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/files/data/golden.cfg",
                                dir_ / "_VNA_Config_1.cfg");
     std::filesystem::copy_file(cal, dir_ / kCalName);
-    sim_ = std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
+    sim_ =
+        std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
     std::vector<std::string> cmd = {std::string(VNA_BINARY_DIR) + "/bin/vna"};
     cmd.insert(cmd.end(), args.begin(), args.end());
-    app_ = test::StartProcess(cmd,
-                              {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb",
-                               "VNA_PROGRAM_DIR=" + dir_.path(), "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
-                              dir_.path());
+    app_ = test::StartProcess(
+        cmd,
+        {"DISPLAY=" + x_->Name(), "QT_QPA_PLATFORM=xcb", "VNA_PROGRAM_DIR=" + dir_.path(),
+         "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
+        dir_.path());
     ASSERT_GT(app_, 0);
     main_ = x_->WaitFor(kMainTitle, 40s);
     ASSERT_NE(main_, 0u) << "no main window";
@@ -153,7 +155,8 @@ class WindowManagerTest : public ::testing::Test {
     if (MenuTitleCentres(s, c).size() < 10) return false;
     int black = 0;
     for (int y = c.top() + 2; y < c.top() + 18; ++y)
-      for (int x = c.left(); x < c.left() + c.width() / 2; ++x) black += Luminance(s.pixel(x, y)) < 60;
+      for (int x = c.left(); x < c.left() + c.width() / 2; ++x)
+        black += Luminance(s.pixel(x, y)) < 60;
     return black > 200;
   }
 
@@ -270,8 +273,8 @@ class WindowManagerTest : public ::testing::Test {
   // Q in the main window ends the program, cleanly.
   void QuitWithQ() {
     ASSERT_TRUE(x_->WaitFocus(main_, 10s))
-        << "the main window did not get the focus back; it is on \""
-        << x_->Title(x_->Focused()) << "\"";
+        << "the main window did not get the focus back; it is on \"" << x_->Title(x_->Focused())
+        << "\"";
     x_->Keys({"q"});
     EXPECT_EQ(test::WaitProcess(app_, 30s), 0) << "the program did not end on Q";
     app_ = -1;
@@ -327,6 +330,36 @@ TEST_F(WindowManagerTest, CrystalSaveTakesTheTypedNumberAndTheProgramStillEnds) 
   // SAVE ends the results once the line is written.
   EXPECT_TRUE(x_->WaitGone(" Crystal Parameters", 10s));
   Shot("saved");
+  QuitWithQ();
+}
+
+// Functions -> Measure Crystal with a frequency beyond any number: the box
+// that refuses it comes above the entry with the focus, and once it is
+// answered the entry has the focus back in its field, the refused text
+// selected, and takes the frequency typed over it.
+TEST_F(WindowManagerTest, ARefusedNumberIsAskedAgainInTheSameEntry) {
+  StartProgram("crystal:fs=10M,r=20,c1=20f,c0=5p");
+  PickMenu(1, 4);  // Functions -> Measure Crystal
+  const XWin entry = ExpectFocusedWindow(" Crystal Measurement", "crystal_frequency");
+  ASSERT_NE(entry, 0u);
+  x_->Keys({"ctrl+a"});
+  x_->Type("1e999");
+  x_->Keys({"Return"});
+  const XWin box = ExpectFocusedWindow(" Number too large", "refused");
+  ASSERT_NE(box, 0u);
+  ExpectAbove(box, entry, "the refusal over the entry");
+  x_->Keys({"Return"});  // OK
+  ASSERT_TRUE(x_->WaitGone(" Number too large", 10s));
+  ASSERT_TRUE(x_->WaitFocus(entry, 10s))
+      << "the entry did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
+  Shot("asked_again");
+  x_->Type("10");  // over the refused text, which is selected
+  x_->Keys({"Return"});
+  const XWin results = x_->WaitFor(" Crystal Parameters", 90s);
+  Shot("crystal_parameters");
+  ASSERT_NE(results, 0u) << "no results; stack:" << Titles();
+  ClickCloseBox(results);
+  EXPECT_TRUE(x_->WaitGone(" Crystal Parameters", 10s));
   QuitWithQ();
 }
 
