@@ -76,6 +76,9 @@ bool InstrumentRange(double freq) {
   return maximumfreq <= min_freq || freq <= maximumfreq + kCalOverrunMHz + kSlack;
 }
 
+// Why a line holding a number beyond the range of a double is refused.
+constexpr const char* kTooLarge = "It holds a number too large for any value.";
+
 // The next line of the file into line_buf. A file that ends before the
 // calibration does is reported here, once, and ends the load.
 class LineSource {
@@ -100,7 +103,10 @@ class LineSource {
   // holds no number (said as for a row without its numbers).
   bool Value(double& v) {
     if (!Next()) return false;
-    if (!HoldsNumber(line_buf)) return Bad("It holds no number where the file needs one.");
+    if (!HoldsNumber(line_buf)) {
+      return Bad(NumberBeyondRange(line_buf) ? kTooLarge
+                                             : "It holds no number where the file needs one.");
+    }
     v = LineValue();
     return true;
   }
@@ -128,7 +134,9 @@ class LineSource {
     if (!Fields()) return false;
     for (int k = first; k <= last; ++k) {
       if (!HoldsNumber(cal_field[k])) {
-        return Bad("It does not hold the numbers its table needs there.");
+        return Bad(NumberBeyondRange(cal_field[k])
+                       ? kTooLarge
+                       : "It does not hold the numbers its table needs there.");
       }
     }
     return true;

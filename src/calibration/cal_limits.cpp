@@ -156,6 +156,7 @@ int CalLimitsHandler() {
     for (int id : {23, 24})
       AddToolTip(dlg_cal_limits, id, " Readings to average per cal point. (4x typical)");
   } else if (msg_id == kEvCommand && msg_ctl_id == 7) {
+    if (!TypedNumbersTaken(dlg_cal_limits, {2, 3, 4, 5, 21})) return 0;
     dlg_text1 = GetCtlText(dlg_cal_limits, 2);
     dlg_text2 = GetCtlText(dlg_cal_limits, 3);
     dlg_text3 = GetCtlText(dlg_cal_limits, 4);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/ref_to_antenna.h"
 #include "calibration/state.h"
 #include "files/letter_case.h"
 #include "files/settings.h"
@@ -13,6 +14,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -32,6 +34,12 @@ double LengthUnit(const std::string& lower) {
   if (lower.find('"') != std::string::npos || lower.find('i') != std::string::npos) u = 0.0254;
   if (lower.find('\'') != std::string::npos || lower.find('f') != std::string::npos) u = 0.3048;
   return u;
+}
+
+// The length typed, in metres.
+double TypedLength(const std::string& typed) {
+  const std::string t = LowerCase(typed);
+  return LengthUnit(t) * ParseNumber(t);
 }
 
 void DrawExtensionNotice() {
@@ -61,8 +69,7 @@ void SetLineExtension() {
   shown_vf = ExtensionVP;
   RunModal(dlg_line_ext, &main_win);
   if (dlg_result == 1) {
-    const std::string t = LowerCase(dlg_text1);
-    ExtensionLength = LengthUnit(t) * ParseNumber(t);
+    ExtensionLength = TypedLength(dlg_text1);
     Zextension = std::fabs(ParseNumber(dlg_text2));
     if (Zextension < 1 || Zextension > 1000) Zextension = 50;
     ExtensionVP = std::fabs(ParseNumber(dlg_text3));
@@ -80,6 +87,11 @@ int LineExtensionHandler() {
     SetCtlText(dlg_line_ext, 7, NumStr(shown_z0));
     SetCtlText(dlg_line_ext, 8, NumStr(shown_vf));
   } else if (msg_id == kEvCommand && (msg_ctl_id == 2 || msg_ctl_id == 9)) {
+    // The length is shown in centimetres: a unit may carry it beyond a number.
+    if (!TypedNumberTaken(dlg_line_ext, 6, TypedLength(GetCtlText(dlg_line_ext, 6)) * 100) ||
+        !TypedNumbersTaken(dlg_line_ext, {7, 8})) {
+      return 0;
+    }
     dlg_text1 = GetCtlText(dlg_line_ext, 6);
     dlg_text2 = GetCtlText(dlg_line_ext, 7);
     dlg_text3 = GetCtlText(dlg_line_ext, 8);
@@ -98,6 +110,10 @@ int CableDataHandler() {
     SetCtlText(dlg_cable_data, 3, NumStr(Z0real));
     SetCtlText(dlg_cable_data, 4, NumStr(VF));
   } else if (msg_id == kEvCommand && msg_ctl_id == 10) {
+    if (!TypedNumberTaken(dlg_cable_data, 1, CableLengthFeet(GetCtlText(dlg_cable_data, 1))) ||
+        !TypedNumbersTaken(dlg_cable_data, {2, 3, 4})) {
+      return 0;
+    }
     dlg_text1 = GetCtlText(dlg_cable_data, 1);
     dlg_text2 = GetCtlText(dlg_cable_data, 2);
     dlg_text3 = GetCtlText(dlg_cable_data, 3);

@@ -20,9 +20,8 @@ namespace {
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kDbPerNeper = 8.686;
 
-void TakeCableData() {
-  cable_length_text = dlg_text1;
-  std::string t = dlg_text1;
+// Feet per unit of the length typed, and the text without its "m" marks.
+double LengthUnit(std::string& t) {
   for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   double unit = metric != 0 ? kFeetPerMetre : 1;
   for (char& ch : t) {
@@ -30,7 +29,14 @@ void TakeCableData() {
     ch = ' ';
     unit = kFeetPerMetre;  // the length was typed in metres
   }
-  if (!t.empty()) cable_length = unit * std::fabs(ParseNumber(t));
+  return unit;
+}
+
+void TakeCableData() {
+  cable_length_text = dlg_text1;
+  std::string t = dlg_text1;
+  const double unit = LengthUnit(t);
+  if (!t.empty()) cable_length = CableLengthFeet(dlg_text1);
   cable_loss_text = dlg_text2;
   loss = std::fabs(ParseNumber(dlg_text2)) / 100 * (1 / unit) / kDbPerNeper;
   Z0real = std::fabs(ParseNumber(dlg_text3));
@@ -43,6 +49,12 @@ void TakeCableData() {
 }
 
 }  // namespace
+
+double CableLengthFeet(const std::string& typed) {
+  std::string t = typed;
+  const double unit = LengthUnit(t);
+  return unit * std::fabs(ParseNumber(t));
+}
 
 void RefToAntenna() {
   ref_to_antenna = ref_to_antenna != 0 ? 0 : 1;

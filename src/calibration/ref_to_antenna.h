@@ -3,6 +3,8 @@
 // the readings themselves are not transformed.
 #pragma once
 
+#include <string>
+
 namespace vna {
 
 // Switches the mode. Switching it on asks the " Cable data" dialog: length
@@ -11,5 +13,9 @@ namespace vna {
 // 0.5 taken as 0.66, above 1 as 1). A cancelled dialog leaves the mode off.
 // The graph's notice is printed, or erased when the mode is off.
 void RefToAntenna();
+
+// The feed line's length typed in " Cable data", in feet: metres when the
+// text holds an "m" or the metric setting is on.
+double CableLengthFeet(const std::string& typed);
 
 }  // namespace vna

@@ -96,6 +96,18 @@ void LoadFile() {
 }
 
 void SaveAs() {
+  // A value no number can hold would have the whole file refused at the
+  // next start: the text stays in the editor to be put right first.
+  std::string text = GetCtlText(cfg_editor_win, kEditId);
+  if (text.size() > kTextLimit) text.resize(kTextLimit);
+  if (const int line = ConfigLineTooLarge(text + "\r\n")) {
+    MsgBox(&cfg_editor_win,
+           "Line" + NumStr(line) +
+               " holds a number too large to be used.\rPlease enter it again: the file was not "
+               "saved.",
+           " Number too large", kMbOk, kIconExclamation, true);
+    return;
+  }
   dialog_folder = StartFolder();
   file_name = FileDialog(" Save Config File", &cfg_editor_win, true, "Config files(*.cfg)|*.cfg||",
                          "cfg", dialog_folder);

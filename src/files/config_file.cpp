@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/letter_case.h"
 #include "files/line_reader.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kConfigPositions = 63;
 constexpr const char* kDefaultConfigName = "_VNA_Config_1.cfg";
 constexpr int kFirstBandPosition = 20;
+constexpr int kHeaderLines = 6;  // the title and five version lines
 
 bool Contains(const std::string& s, const char* what) {
   return s.find(what) != std::string::npos;
@@ -49,38 +51,114 @@ std::string WordAfter(const std::string& s, size_t key_end) {
   return s.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
-// A file-name line stores its value and takes the position. The keys are
-// found in the lower-cased line_buf; the value is taken from the line as
-// read, so a name keeps the letters its file system spells it with.
-bool TakeFileNameLine(const std::string& as_read) {
-  static const char* const kKeys[3] = {"controlfile=", "outputfile=", "voicefilefolder="};
+constexpr const char* kFileNameKeys[3] = {"controlfile=", "outputfile=", "voicefilefolder="};
+
+// Which file-name key a lower-cased line holds; -1 for none.
+int FileNameKey(const std::string& lower) {
   for (int k = 0; k < 3; ++k) {
-    size_t p = line_buf.find(kKeys[k]);
-    if (p == std::string::npos) continue;
-    std::string value = WordAfter(as_read, p + std::string(kKeys[k]).size());
-    if (k == 1) control_csv = value;
-    if (k == 2) {
-      if (!value.empty()) value.pop_back();  // the folder less its last character
-      voice_folder = value;
-    }
-    return true;
+    if (lower.find(kFileNameKeys[k]) != std::string::npos) return k;
   }
-  return false;
+  return -1;
+}
+
+// A file-name line stores its value. The key is found in the lower-cased
+// line; the value is taken from the line as read, so a name keeps the
+// letters its file system spells it with.
+void TakeFileNameLine(int k, const std::string& lower, const std::string& as_read) {
+  const size_t p = lower.find(kFileNameKeys[k]);
+  std::string value = WordAfter(as_read, p + std::string(kFileNameKeys[k]).size());
+  if (k == 1) control_csv = value;
+  if (k == 2) {
+    if (!value.empty()) value.pop_back();  // the folder less its last character
+    voice_folder = value;
+  }
 }
 
 // The numbers of a value line into config_numbers[n] .. [1], first number
 // first. Blanks and commas separate; each value is kept at single precision.
-void ParseConfigNumbers(int n) {
+// False when one of them lies beyond what that precision holds ("1e39",
+// "1e999"): no value can be it.
+bool ParseConfigNumbers(int n) {
   const std::string s = line_buf + "   ";
   size_t i = s.find_first_not_of(' ');
   if (i == std::string::npos) i = s.size();
+  bool fits = true;
   for (int k = n; k >= 1; --k) {
     size_t e = i;
     while (e < s.size() && s[e] != ' ' && s[e] != ',') ++e;
-    config_numbers[k] = static_cast<float>(LineValue(s.substr(i, e - i)));
+    const std::string number = s.substr(i, e - i);
+    const float v = static_cast<float>(LineValue(number));
+    fits = fits && std::isfinite(v) && !NumberBeyondRange(number);
+    config_numbers[k] = v;
     i = e < s.size() ? e + 1 : e;
     while (i < s.size() && s[i] == ' ') ++i;
   }
+  return fits;
+}
+
+// One position as the file holds it, read before any position is taken.
+struct Position {
+  int file_key = -1;       // a file-name line's key; its numbers stay as they were
+  std::string as_read;     // the line as read
+  std::string lower;       // in lower case, as a band's name is read from it
+  double numbers[4] = {};  // config_numbers with the line read: [n] first
+};
+
+// The lines of a config file after its title and version lines, as the
+// line reader gives them, and the next one to read.
+struct ConfigLines {
+  const std::vector<std::string>& lines;
+  size_t next = 0;
+};
+
+// Reads lines until one takes the next position (a value line with n = 1 or
+// 3 numbers, or a file-name line) into p; false when the file ends first
+// (its last line is read and ends it), or at its "END of config" line
+// (config_end := 1). line_no counts the lines of the file; too_large := the
+// first line with a number no value can hold.
+bool ReadPosition(int n, Position& p, ConfigLines& in, int& line_no, int& too_large) {
+  for (;;) {
+    // Nothing more is read from a file that has ended, whatever it is.
+    line_buf = in.next < in.lines.size() ? in.lines[in.next++] : std::string();
+    ++config_line_no;
+    ++line_no;
+    if (in.next >= in.lines.size() || Contains(line_buf, "END of config")) {
+      config_end = 1;
+      return false;
+    }
+    p.as_read = line_buf;
+    line_buf = LowerCase(line_buf);
+    if (IsCommentLine()) continue;
+    if (Contains(line_buf, "file")) p.file_key = FileNameKey(line_buf);
+    if (p.file_key >= 0) {
+      p.lower = "   ";  // no band name either
+    } else {
+      if (!ParseConfigNumbers(n) && too_large == 0) too_large = line_no;
+      p.lower = line_buf;
+    }
+    std::copy(config_numbers, config_numbers + 4, p.numbers);
+    return true;
+  }
+}
+
+bool IsBand(int pos) {
+  return pos >= kFirstBandPosition && pos < kFirstBandPosition + kBandPresets;
+}
+
+// Every position the lines after the title and version lines hold, up to
+// the last or the end of the file; too_large as for ReadPosition.
+std::vector<Position> ReadPositions(const std::vector<std::string>& lines, int& too_large) {
+  ConfigLines in{lines};
+  std::vector<Position> read;
+  int line_no = kHeaderLines;
+  too_large = 0;
+  for (int pos = 1; pos <= kConfigPositions; ++pos) {
+    const bool three = pos <= 16 || IsBand(pos) || pos == 36;
+    Position p;
+    if (!ReadPosition(three ? 3 : 1, p, in, line_no, too_large)) break;
+    read.push_back(p);
+  }
+  return read;
 }
 
 // The colour of the three numbers: red first. No masking, as the file format
@@ -223,32 +301,6 @@ void ReadStationName() {
       UpperCase(line_buf.substr(b, e == std::string::npos ? std::string::npos : e - b));
 }
 
-void ReadConfigLine(int n) {
-  for (;;) {
-    // Nothing more is read from a file that has ended, whatever it is.
-    if (FileEof(data_file)) {
-      line_buf.clear();
-    } else {
-      ReadDataLine(config_line_no);
-    }
-    ++config_line_no;
-    if (FileEof(data_file) || Contains(line_buf, "END of config")) {
-      config_end = 1;
-      CloseTextFile(data_file);
-      return;
-    }
-    const std::string as_read = line_buf;
-    line_buf = LowerCase(line_buf);
-    if (!IsCommentLine() && Contains(line_buf, "file") && TakeFileNameLine(as_read)) {
-      line_buf = "   ";
-      return;  // the position is used up; its numbers stay as they were
-    }
-    if (IsCommentLine()) continue;
-    ParseConfigNumbers(n);
-    return;
-  }
-}
-
 bool InstallDefaultConfig() {
   const std::string path = ProgramFolder() + kDefaultConfigName;
   TextFile probe;
@@ -270,6 +322,38 @@ bool InstallDefaultConfig() {
     at = end + 1;
   }
   return CloseTextFile(out) == 0;
+}
+
+int ConfigLineTooLarge(const std::string& text) {
+  // The lines as the line reader would read them from the file the text
+  // becomes.
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      if (line.size() < kLineBufChars) line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() <= kHeaderLines) return 0;
+  // The reader works in the shared line buffer and numbers: they are left
+  // as they were.
+  const std::string kept_line = line_buf;
+  double kept_numbers[4];
+  std::copy(config_numbers, config_numbers + 4, kept_numbers);
+  const int kept_line_no = config_line_no, kept_end = config_end;
+  int too_large = 0;
+  ReadPositions(std::vector<std::string>(lines.begin() + kHeaderLines, lines.end()), too_large);
+  line_buf = kept_line;
+  std::copy(kept_numbers, kept_numbers + 4, config_numbers);
+  config_line_no = kept_line_no;
+  config_end = kept_end;
+  return too_large;
 }
 
 void LoadConfig() {
@@ -300,6 +384,8 @@ void LoadConfig() {
   }
   if (!IsFullPath(file_name)) config_file_name = file_name;
 
+  double numbers_before[4];
+  std::copy(config_numbers, config_numbers + 4, numbers_before);
   ReadDataLine(config_line_no);
   const std::string title = line_buf;
   for (int i = 0; i < 5; ++i) {
@@ -319,19 +405,39 @@ void LoadConfig() {
     return;
   }
 
+  // Every position is read before one is taken: a file holding a number no
+  // value can hold is refused whole.
+  std::vector<std::string> rest;
+  while (!FileEof(data_file)) {
+    ReadDataLine(config_line_no);
+    rest.push_back(line_buf);
+  }
+  CloseTextFile(data_file);
+  int too_large = 0;
+  const std::vector<Position> read = ReadPositions(rest, too_large);
+  if (too_large != 0) {
+    std::copy(numbers_before, numbers_before + 4, config_numbers);
+    config_status = kStatusConfigValue;
+    ConfigMessage("The file named: " + QuotedPath(file_name) +
+                      "\rholds a number too large for any value on line" + NumStr(too_large) +
+                      ".\rNone of its values were taken.",
+                  "Config File");
+    return;
+  }
   for (int pos = 1; pos <= kConfigPositions; ++pos) {
     if (pos == kFirstBandPosition) band_name_count = 1;
-    const bool band = pos >= kFirstBandPosition && pos < kFirstBandPosition + kBandPresets;
-    const bool three = pos <= 16 || band || pos == 36;
-    ReadConfigLine(three ? 3 : 1);
-    if (config_end == 1) {
+    if (pos > static_cast<int>(read.size())) {
       ConfigMessage("The config file ended before all its values were read:\r" +
                         QuotedPath(file_name) + "\rThe values from position" + NumStr(pos) +
                         " on keep their present values.",
                     "Config File");
       return;
     }
-    if (band) {
+    const Position& p = read[pos - 1];
+    std::copy(p.numbers, p.numbers + 4, config_numbers);
+    line_buf = p.lower;
+    if (p.file_key >= 0) TakeFileNameLine(p.file_key, LowerCase(p.as_read), p.as_read);
+    if (IsBand(pos)) {
       ApplyBand(band_name_count);
       ReadStationName();
       ++band_name_count;
@@ -340,7 +446,6 @@ void LoadConfig() {
     }
   }
   config_loaded = 1;
-  CloseTextFile(data_file);
 
   CopyToZiviRUR();
   if (config_interactive == 1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vna {
 
@@ -20,12 +21,14 @@ enum : int {
   kStatusConfigNotRead = 2521,   // neither the file nor the program's own could be read
   kStatusConfigTooLarge = 2522,  // larger than any config file
   kStatusConfigVersion = 2523,   // no version, or one older than config_version_min
+  kStatusConfigValue = 2524,     // a number no value can hold (beyond single precision)
 };
 
 // Reads the config file named by file_name (when it cannot be opened, the
-// program folder's "_VNA_Config_1.cfg") into the settings. config_loaded := 1
-// only when all 63 positions were read; a complete load is copied to the
-// program folder's "ZiviRUR.cfg". The loaded file itself is never written.
+// program folder's "_VNA_Config_1.cfg") into the settings. Every position
+// is read before any is taken. config_loaded := 1 only when all 63
+// positions were read; a complete load is copied to the program folder's
+// "ZiviRUR.cfg". The loaded file itself is never written.
 // config_status says whether the file was read or why it was refused.
 // With config_interactive 1 the graph is redrawn and the title shown.
 void LoadConfig();
@@ -35,10 +38,10 @@ void LoadConfig();
 // there is never touched. False when it was missing and could not be written.
 bool InstallDefaultConfig();
 
-// Reads lines until one takes the next position (a value line with n = 1 or
-// 3 numbers, or a file-name line) or the file ends (config_end := 1, file
-// closed).
-void ReadConfigLine(int n);
+// The first line of a config file holding the text that the reader would
+// refuse for a number no value can hold (LoadConfig's kStatusConfigValue);
+// 0 when there is none.
+int ConfigLineTooLarge(const std::string& text);
 
 // 1 when line_buf is a comment line: empty, without a letter or digit, or
 // with "//" before its first letter or digit.

@@ -90,14 +90,17 @@ bool NextHoldsNumber(InitReader& r) {
 // 0..20, which leaves every line after it without its place. Lines the file
 // does not hold are not counted: they keep their settings.
 struct LinesCheck {
-  int status = 0;   // 0, kStatusInitNoNumber or kStatusInitMarkerCount
-  int line = 0;     // the line without a number
-  int markers = 0;  // the marker count out of range
+  int status = 0;          // 0, kStatusInitNoNumber or kStatusInitMarkerCount
+  int line = 0;            // the line without a number
+  int markers = 0;         // the marker count out of range
+  bool too_large = false;  // the line holds a number beyond the range of a double
 };
 
 LinesCheck CheckLines(const std::vector<std::string>& lines) {
   InitReader r{lines};
-  auto no_number = [&r] { return LinesCheck{kStatusInitNoNumber, r.line_no - 1}; };
+  auto no_number = [&r] {
+    return LinesCheck{kStatusInitNoNumber, r.line_no - 1, 0, NumberBeyondRange(line_buf)};
+  };
   for (const InitLine& l : InitFileLines()) {
     switch (l.kind) {
       case InitLineKind::kFormat:  // checked on its own
@@ -297,8 +300,11 @@ void LoadInitData() {
               kCR + QuotedPath(file_name) + none + NoteRefusedFile(file_name),
           " Init file error 2183");
     } else {
-      InitMessage("The file named: " + QuotedPath(file_name) + kCR + "holds no number on line" +
-                      NumStr(bad.line) + ", where a setting needs one." + none +
+      const std::string why =
+          bad.too_large
+              ? "holds a number too large for any setting on line" + NumStr(bad.line) + "."
+              : "holds no number on line" + NumStr(bad.line) + ", where a setting needs one.";
+      InitMessage("The file named: " + QuotedPath(file_name) + kCR + why + none +
                       NoteRefusedFile(file_name),
                   " Invalid *.ini file");
     }

@@ -1,7 +1,5 @@
 #include "files/line_reader.h"
 
-#include <cmath>
-
 #include "files/state.h"
 #include "shell/text.h"
 
@@ -24,7 +22,7 @@ bool HoldsNumber(const std::string& text) {
   if (text[i] == '-') ++i;
   auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
   if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return false;
-  return std::isfinite(LineValue(text));
+  return !NumberBeyondRange(text);
 }
 
 int LineValueInt(const std::string& line) {

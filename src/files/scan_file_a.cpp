@@ -201,6 +201,9 @@ int ReadScanFile(ScanFileA& s) {
   s.stamp = StampOf(in.Next());
   s.plot_at_zero = in.Next().find("plot") != std::string::npos ? 1 : 0;
   s.format = LineValueInt();
+  if (NumberBeyondRange(line_buf)) {
+    return Refuse(scanfile::NoNumberText(in.Lines(), true), kStatusScanFileValue);
+  }
   if (s.format < 1 || s.format > scan_format_A) {
     return Refuse("is not a Port A scan file of a format this program reads (format" +
                       NumStr(s.format) + ").",
@@ -222,6 +225,13 @@ int ReadScanFile(ScanFileA& s) {
   s.end = std::fabs(in.Value());
   s.step = std::fabs(in.Value());
   ValidLimits(s);
+  // The old formats hold no frequencies: each point's is the start plus its
+  // steps, and a step may carry them beyond any number.
+  if (old_format && !std::isfinite(s.start + (s.points - 1) * s.step)) {
+    return Refuse("holds a frequency step on line" + NumStr(in.Lines()) +
+                      " that carries its points beyond any frequency.",
+                  kStatusScanFileValue);
+  }
   for (double& v : s.header) v = in.Value();
   s.spare1 = in.Int();
   s.spare2 = in.Int();
@@ -290,7 +300,8 @@ int ReadScanFile(ScanFileA& s) {
                   kStatusScanFileEnd);
   }
   if (in.NoNumberLine() != 0) {
-    return Refuse(scanfile::NoNumberText(in.NoNumberLine()), kStatusScanFileValue);
+    return Refuse(scanfile::NoNumberText(in.NoNumberLine(), in.NoNumberTooLarge()),
+                  kStatusScanFileValue);
   }
   if (!damage.empty()) return Refuse(damage, kStatusScanFileValue);
   return 0;

@@ -191,6 +191,10 @@ int ReadScanFile(ScanFileB& s) {
   s.stamp = scanfile::StampOf(in.Next());
   s.plot_at_zero = in.Next().find("plot") != std::string::npos ? 1 : 0;
   s.format = LineValueInt();
+  if (NumberBeyondRange(line_buf)) {
+    Refuse(scanfile::NoNumberText(in.Lines(), true));
+    return kStatusScanFileValue;
+  }
   if (in.Binary()) {
     Refuse("is not a Port B scan file: it holds binary data.");
     return kStatusScanFileFormat;
@@ -211,6 +215,13 @@ int ReadScanFile(ScanFileB& s) {
   s.end = std::fabs(in.Value());
   s.step = std::fabs(in.Value());
   ValidLimits(s);
+  // The old formats hold no frequencies: each record's is the start plus its
+  // steps, and a step may carry them beyond any number.
+  if (old_format && !std::isfinite(s.start + s.points * s.step)) {
+    Refuse("holds a frequency step on line" + NumStr(in.Lines()) +
+           " that carries its points beyond any frequency.");
+    return kStatusScanFileValue;
+  }
   for (double& v : s.header) v = in.Value();
   s.spare1 = in.Int();
   s.spare2 = in.Int();
@@ -278,7 +289,7 @@ int ReadScanFile(ScanFileB& s) {
     return kStatusScanFileEnd;
   }
   if (in.NoNumberLine() != 0) {
-    Refuse(scanfile::NoNumberText(in.NoNumberLine()));
+    Refuse(scanfile::NoNumberText(in.NoNumberLine(), in.NoNumberTooLarge()));
     return kStatusScanFileValue;
   }
   if (!damage.empty()) {

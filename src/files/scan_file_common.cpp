@@ -148,7 +148,10 @@ const std::string& Reader::Next() {
 }
 
 void Reader::CheckNumber() {
-  if (!ended_ && no_number_line_ == 0 && !HoldsNumber(line_buf)) no_number_line_ = line_no_;
+  if (!ended_ && no_number_line_ == 0 && !HoldsNumber(line_buf)) {
+    no_number_line_ = line_no_;
+    no_number_too_large_ = NumberBeyondRange(line_buf);
+  }
 }
 
 double Reader::Value() {
@@ -163,7 +166,8 @@ int Reader::Int() {
   return v;
 }
 
-std::string NoNumberText(int line) {
+std::string NoNumberText(int line, bool too_large) {
+  if (too_large) return "holds a number too large for any value on line" + NumStr(line) + ".";
   return "holds no number on line" + NumStr(line) + ", where one belongs.";
 }
 

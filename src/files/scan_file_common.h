@@ -76,17 +76,22 @@ class Reader {
   // number (HoldsNumber); 0 when there was none. A line past the end of the
   // file is not counted here: Ended tells of it.
   int NoNumberLine() const { return no_number_line_; }
+  // Whether that line holds a number after all, one beyond the range of a
+  // double.
+  bool NoNumberTooLarge() const { return no_number_too_large_; }
 
  private:
   void CheckNumber();
   int line_no_ = 0;
   int no_number_line_ = 0;
+  bool no_number_too_large_ = false;
   bool ended_ = false, binary_ = false;
 };
 
 // The text of a refusal for a line without a number: "holds no number on
-// line n, where one belongs."
-std::string NoNumberText(int line);
+// line n, where one belongs."; for one whose number lies beyond the range
+// of a double, "holds a number too large for any value on line n."
+std::string NoNumberText(int line, bool too_large = false);
 
 // What a frequency of a stored scan (and of a TDR file) may be: 0 to the
 // highest any model measures, with the 2 MHz a scan's last point may lie

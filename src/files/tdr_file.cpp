@@ -92,6 +92,10 @@ struct TdrFileLines {
   double Value(int k) const { return LineValue(Line(k)); }
 };
 
+std::string TooLargeText(int line) {
+  return "Line" + NumStr(line) + " holds a number too large for any value.";
+}
+
 // Reads lines 1..28 and the N + 1 response lines while the file has them.
 TdrFileLines ReadTdrLines() {
   TdrFileLines f;
@@ -106,6 +110,10 @@ TdrFileLines ReadTdrLines() {
   };
   if (!read(kHeaderLines)) {
     f.problem = "It ends after line" + NumStr(f.lines.size()) + ", before its point count.";
+    return f;
+  }
+  if (NumberBeyondRange(f.Line(5))) {
+    f.problem = TooLargeText(5);
     return f;
   }
   const int n = LineValueInt(f.Line(5));
@@ -124,7 +132,9 @@ TdrFileLines ReadTdrLines() {
   // few that moved the values after it.
   for (int k = 2; k <= kHeaderLines + n + 1; ++k) {
     if (k == 3 || k == 4 || HoldsNumber(f.Line(k))) continue;
-    f.problem = "Line" + NumStr(k) + " holds no number, where one belongs.";
+    f.problem = NumberBeyondRange(f.Line(k))
+                    ? TooLargeText(k)
+                    : "Line" + NumStr(k) + " holds no number, where one belongs.";
     return f;
   }
   // The file ends with its last response: values after it mean a count

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 
@@ -93,6 +94,7 @@ int SWRRulerHandler() {
     CenterDialog(dlg_swr_ruler);
     SetCtlText(dlg_swr_ruler, 1, " " + NumStr(swr_ruler));
   } else if (msg_id == kEvCommand && msg_ctl_id == 7) {
+    if (!TypedNumberTaken(dlg_swr_ruler, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_swr_ruler, 1);
     CloseDialog(dlg_swr_ruler, 1);
   }
@@ -113,6 +115,7 @@ int MarkerDlgHandler() {
     SetDigits(5);
     const int id = msg_ctl_id;
     if (id == 3 || id == 5 || id == 4) {
+      if (!TypedNumberTaken(dlg_marker, 1)) return 0;
       dlg_text1 = GetCtlText(dlg_marker, 1);
       cmd_param = id == 3 ? 1 : id == 5 ? 2 : 0;
       CloseDialog(dlg_marker, 1);

@@ -192,6 +192,9 @@ void LoadMarkers() {
       const bool read = bad.empty() && line_no >= kHeaderLines && next();
       if (!read || !HoldsNumber(line_buf)) {
         bad = "error in file\r\n" + QuotedPath(path) + "\r\n on line " + NumStr(line_no);
+        if (read && NumberBeyondRange(line_buf)) {
+          bad += "\r\nIt holds a number too large for any value.";
+        }
         caption = "//87212";
         status = kStatusMarkerFileDamaged;
         break;

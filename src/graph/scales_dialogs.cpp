@@ -15,6 +15,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "tools/state.h"
@@ -145,9 +146,9 @@ void TakePhase(const std::string& t, double& setting, double low) {
   setting = array_phase_scale = v;
 }
 
-void TakeDelay(std::string t) {
+// The group delay full scale typed, in ns: "us" and "ms" mark the others.
+double DelayValue(std::string t) {
   t = Lower(t);
-  if (t.empty()) return;
   double factor = 1;
   if (t.find('u') != std::string::npos) {
     t = Before(t, 'u');
@@ -157,7 +158,28 @@ void TakeDelay(std::string t) {
     t = Before(t, 'm');
     factor = 1000000;
   }
-  TakePositive(delay_scale, Magnitude(t) * factor);
+  return Magnitude(t) * factor;
+}
+
+void TakeDelay(const std::string& t) {
+  if (t.empty()) return;
+  TakePositive(delay_scale, DelayValue(t));
+}
+
+// The S21 dB per division the field asks for; an empty field keeps it.
+double GainScaleValue(const std::string& t) {
+  return t.empty() ? s21gain_scale : SnapGainScale(Magnitude(Before(Upper(t), 'D')));
+}
+
+// The line of 0 dB, in divisions from the top, for the dB typed there.
+double ZeroRefValue(const std::string& offset, double gain_scale) {
+  return ParseNumber(Lower(offset)) / gain_scale + 0.49;
+}
+
+// The TDR distance full scale typed: metres with the metric setting.
+double TypedFeet(const std::string& t) {
+  const double v = Magnitude(t);
+  return metric != 0 ? v * 3.2808 : v;
 }
 
 }  // namespace
@@ -174,7 +196,15 @@ int GraphScalesHandler() {
     AddToolTip(d, 19, "Rate of change of phase with respect to frequency.", 250);
   } else if (msg_id == kEvCommand && (msg_ctl_id == 7 || msg_ctl_id == 20)) {
     if (msg_ctl_id == 7) {
-      for (int k = 0; k < 9; ++k) DlgText(k + 1) = GetCtlText(d, kScaleBoxes[k]);
+      std::string t[9];
+      for (int k = 0; k < 9; ++k) t[k] = GetCtlText(d, kScaleBoxes[k]);
+      // Units and the gain step carry the delay and the 0 dB line further.
+      if (!TypedNumbersTaken(d, {1, 2, 3, 12, 14, 15, 25}) ||
+          !TypedNumberTaken(d, 26, ZeroRefValue(t[7], GainScaleValue(t[5]))) ||
+          !TypedNumberTaken(d, 21, DelayValue(t[8]))) {
+        return 0;
+      }
+      for (int k = 0; k < 9; ++k) DlgText(k + 1) = t[k];
     }
     CloseDialog(d, msg_ctl_id == 7 ? 1 : 0);
     FocusMainWindow();
@@ -191,10 +221,9 @@ void GraphScales() {
   TakePhase(dlg_text3, phase_scale, 1);
   if (!dlg_text4.empty()) rtloss_scale = std::clamp(Magnitude(dlg_text4), 1.0, 80.0);
   if (!dlg_text5.empty()) TakePositive(Q_scale, std::min(Magnitude(dlg_text5), 500.0));
-  if (!dlg_text6.empty()) s21gain_scale = SnapGainScale(Magnitude(Before(Upper(dlg_text6), 'D')));
+  s21gain_scale = GainScaleValue(dlg_text6);
   TakePhase(dlg_text7, s21phase_scale, 200);
-  const std::string offset = Lower(dlg_text8);
-  if (!offset.empty()) Zero_Ref = Rnd(ParseNumber(offset) / s21gain_scale + 0.49);
+  if (!dlg_text8.empty()) Zero_Ref = Rnd(ZeroRefValue(dlg_text8, s21gain_scale));
   TakeDelay(dlg_text9);
   RedrawGraph();
 }
@@ -212,6 +241,7 @@ int TDRScalesHandler() {
     FillList(d, 5, {"70", "100", "200", "500", "1000"});
     SetCtlText(d, 5, NumStr(tdr_zmax));
   } else if (msg_id == kEvCommand && msg_ctl_id == 8) {
+    if (!TypedNumberTaken(d, 1, TypedFeet(GetCtlText(d, 1))) || !TypedNumberTaken(d, 5)) return 0;
     dlg_text1 = GetCtlText(d, 1);
     dlg_text2 = GetCtlText(d, 5);
     CloseDialog(d, 1);
@@ -226,9 +256,7 @@ void TDRScales() {
   const double kept_distance = DXscale, kept_impedance = tdr_zmax;
   RunModal(dlg_tdrscales, &main_win);
   if (dlg_result != 1) return;
-  double feet = Magnitude(dlg_text1);
-  if (metric != 0) feet *= 3.2808;
-  DXscale = SnapTDRDistance(feet);
+  DXscale = SnapTDRDistance(TypedFeet(dlg_text1));
   tdr_zmax = SnapTDRImpedance(ParseNumber(dlg_text2));
   tdr_range_factor = (tdr_zmax - tdr_zo) / (tdr_zmax + tdr_zo);
   if (std::fabs(tdr_zmax - kept_impedance) > 0.01 || std::fabs(DXscale - kept_distance) > 0.01) {

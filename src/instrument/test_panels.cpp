@@ -14,6 +14,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -29,6 +30,12 @@ void Tune() {
 
 double FieldValue(const Dialog& d, int id) {
   return ParseNumber(GetCtlText(d, id));
+}
+
+// A frequency typed into a panel's field, shown at single precision when the
+// panel opens again.
+bool TakenFrequency(Dialog& d, int id) {
+  return TypedNumberTaken(d, id, static_cast<float>(FieldValue(d, id)));
 }
 
 std::string FreqPattern(double f) {
@@ -142,12 +149,14 @@ void VnaTestCommand(int id) {
   }
   switch (id) {
     case kVtFreqEnter:
+      if (!TakenFrequency(d, kVtFreqField)) return;
       freq = FieldValue(d, kVtFreqField);
       Tune();
       hw_reset_prompt = 1;
       RelaysOn();
       break;
     case kVtAmpEnter: {
+      if (!TypedNumberTaken(d, kVtAmpField)) return;
       double requested = std::fabs(FieldValue(d, kVtAmpField));
       if (requested > 100) requested = 100;
       if (requested < 10 && DIAGMODE == 0) requested = 10;
@@ -300,6 +309,9 @@ void ConstFreqCommand(int id) {
   if (StepFrequency(id) || PresetFrequency(id)) return;
   switch (id) {
     case kCfEnter:
+      if (!TakenFrequency(d, kCfFreqField) || !TypedNumberTaken(d, kCfAmpField)) {
+        return;
+      }
       dlg_text1 = GetCtlText(d, kCfFreqField);
       freq = ParseNumber(dlg_text1);
       // A negative amplitude is sent as 0: DDSAmplitude keeps to 0..100.

@@ -140,8 +140,8 @@ void CenterDialog(Dialog& dlg);
 void AddControl(Form& form, const ControlDef& def);
 // A control of a plain window at x, y, w x h; its static texts are labels
 // that report no clicks.
-void AddWindowControl(Form& form, CtlKind kind, const std::string& text, int x, int y, int w,
-                      int h, int id);
+void AddWindowControl(Form& form, CtlKind kind, const std::string& text, int x, int y, int w, int h,
+                      int id);
 bool HasControl(const Form& form, int id);
 void SetCtlText(Form& form, int id, const std::string& text);
 std::string GetCtlText(const Form& form, int id);
@@ -156,6 +156,8 @@ void ShowCtl(Form& form, int id, bool on);
 void SetCtlFont(Form& form, int id, const std::string& face, int points, int weight);
 // Colours are packed r + 256 g + 65536 b; -1 keeps the platform's own.
 void SetCtlColors(Form& form, int id, int text, int background, int hover = -1);
+// The keyboard focus to a control; a one-line field (or a combo box's text)
+// has its text selected, so what is typed replaces it.
 void SetCtlFocus(Form& form, int id);
 void RemoveControl(Form& form, int id);
 // Moves and sizes a control (drawing-area pixels).

@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -527,6 +528,10 @@ FormImpl* NewDialogImpl(Dialog& dlg, Form* owner) {
 
 }  // namespace
 
+// The next scripted answer for a dialog still open after a press, once its
+// handler has finished with that press.
+void ApplyAgainWhenHandled(Dialog& dlg, int inst);
+
 void ApplyScriptedAnswer(Dialog& dlg) {
   if (!dlg.impl || dlg.impl->finished) return;
   testhook::Answer a;
@@ -579,8 +584,20 @@ void ApplyScriptedAnswer(Dialog& dlg) {
   }
   // Still open once that press has been handled (a refused value, say): the
   // next queued answer serves the same dialog, as a person would try again.
-  PostCall([&dlg, inst = dlg.instance] {
-    if (dlg.impl && dlg.instance == inst && !dlg.impl->finished) ApplyScriptedAnswer(dlg);
+  ApplyAgainWhenHandled(dlg, dlg.instance);
+}
+
+void ApplyAgainWhenHandled(Dialog& dlg, int inst) {
+  PostCall([&dlg, inst] {
+    if (!dlg.impl || dlg.instance != inst || dlg.impl->finished) return;
+    // The handler is still at the press: a box it shows (why what was typed
+    // is refused) is answered first, as a person reads it before typing
+    // again.
+    if (dlg.impl->handler_depth > 0) {
+      QTimer::singleShot(1, [&dlg, inst] { ApplyAgainWhenHandled(dlg, inst); });
+      return;
+    }
+    ApplyScriptedAnswer(dlg);
   });
 }
 
@@ -879,7 +896,9 @@ void SetCtlFocus(Form& form, int id) {
   if (!form.impl) return;
   Control* c = form.impl->Find(id);
   if (!c || !c->widget) return;
-  (c->edit ? c->edit : c->widget.data())->setFocus();
+  QWidget* w = c->edit ? c->edit : c->widget.data();
+  w->setFocus();
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
 }
 
 void MoveCtl(Form& form, int id, int x, int y, int w, int h) {

@@ -23,6 +23,7 @@
 #include "scan/voice_tone.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/tones.h"
@@ -115,6 +116,8 @@ int EnterFreqHandler() {
     SetCtlText(dlg_enter_freq, kFreqField, " " + NumStr(freq_single));
   } else if (msg_id == kEvCommand && (msg_ctl_id == kSingleShot || msg_ctl_id == kTune)) {
     const double typed = ParseNumber(GetCtlText(dlg_enter_freq, kFreqField));
+    // The field shows the frequency at single precision when it opens again.
+    if (!TypedNumberTaken(dlg_enter_freq, kFreqField, static_cast<float>(typed))) return 0;
     tone_on = 0;
     freq = msg_ctl_id == kSingleShot ? typed : -typed;
     CloseDialog(dlg_enter_freq, 1);

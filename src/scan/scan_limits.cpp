@@ -94,6 +94,7 @@ int ScanLimitsHandler() {
         SetCheck(d, 9, plot_at_zero != 0);
         break;
       case 10:
+        if (!TypedNumbersTaken(d, {2, 3, 4})) break;
         dlg_text1 = GetCtlText(d, 2);
         dlg_text2 = GetCtlText(d, 3);
         dlg_text3 = GetCtlText(d, 4);
@@ -101,6 +102,7 @@ int ScanLimitsHandler() {
         FocusMainWindow();
         break;
       case 35:
+        if (!TypedNumbersTaken(d, {25, 32, 34})) break;
         AcceptCentreSpan();
         CloseDialog(d, 1);
         FocusMainWindow();

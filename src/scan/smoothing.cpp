@@ -10,6 +10,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/text.h"
 #include "shell/windows.h"
 
@@ -135,6 +136,7 @@ int SmoothingHandler() {
   } else if (msg_id == kEvCommand) {
     const int id = msg_ctl_id;
     if (id == 2 || id == 3 || id == 4 || id == 6) {
+      if (id == 2 && !TypedNumberTaken(dlg_smoothing, 1)) return 0;
       if (id == 2) dlg_text1 = GetCtlText(dlg_smoothing, 1);
       smoothing_choice = id;
       CloseDialog(dlg_smoothing, 1);

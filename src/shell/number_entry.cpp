@@ -2,9 +2,12 @@
 #include "shell/number_entry.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
+#include "platform/ui.h"
 #include "shell/dialogs.h"
+#include "shell/quoted_text.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -32,6 +35,7 @@ int EnterDataHandler() {
     // Only Enter hands a text back; the close box gives the handler no word.
     dlg_text1.clear();
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
+    if (!TypedNumberTaken(dlg_enter_data, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_enter_data, 1);
     CloseDialog(dlg_enter_data, 1);
   } else if (msg_id == kEvCommand && msg_ctl_id == 3) {
@@ -39,6 +43,29 @@ int EnterDataHandler() {
     CloseDialog(dlg_enter_data, 2);
   }
   return 0;
+}
+
+bool TypedNumberTaken(Form& entry, int field, double value) {
+  const std::string text = GetCtlText(entry, field);
+  if (!AnyNumberBeyondRange(text) && std::isfinite(value)) return true;
+  MsgBox(&entry,
+         "The number entered is too large to be used:\r\"" + QuotedText(text) +
+             "\"\rPlease enter it again.",
+         " Number too large", kMbOk, kIconExclamation, true);
+  // What is typed next replaces it.
+  SetCtlFocus(entry, field);
+  return false;
+}
+
+bool TypedNumberTaken(Form& entry, int field) {
+  return TypedNumberTaken(entry, field, 0);
+}
+
+bool TypedNumbersTaken(Form& entry, std::initializer_list<int> fields) {
+  for (const int field : fields) {
+    if (!TypedNumberTaken(entry, field)) return false;
+  }
+  return true;
 }
 
 void ParseKSuffix() {

@@ -119,6 +119,7 @@ int AverageHandler() {
     for (const char* choice : kAverageChoices) ComboAdd(dlg_average, 1, choice);
     SetCtlText(dlg_average, 1, NumStr(average));
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
+    if (!TypedNumberTaken(dlg_average, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_average, 1);
     CloseDialog(dlg_average, 1);
   } else if (msg_id == kEvCommand && msg_ctl_id == 3) {
@@ -146,6 +147,7 @@ int CableZoHandler() {
     // The steps act at once and stay, whatever closes the dialog.
     switch (msg_ctl_id) {
       case 2:
+        if (!TypedNumberTaken(dlg_cable_zo, 1)) break;
         dlg_text1 = GetCtlText(dlg_cable_zo, 1);
         CloseDialog(dlg_cable_zo, 1);
         break;
@@ -210,6 +212,7 @@ int CommPortHandler() {
     CenterDialog(dlg_comm_port);
     SetCtlText(dlg_comm_port, 1, " " + NumStr(commport));
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
+    if (!TypedNumberTaken(dlg_comm_port, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_comm_port, 1);
     CloseDialog(dlg_comm_port, 1);
   }

@@ -13,6 +13,7 @@
 #include "shell/chart_loops.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -91,6 +92,7 @@ int DelayTimeHandler() {
   } else if (msg_id == kEvCommand) {
     switch (msg_ctl_id) {
       case 2:
+        if (!TypedNumberTaken(dlg_delay_time, 1)) break;
         dlg_text1 = GetCtlText(dlg_delay_time, 1);
         CloseDialog(dlg_delay_time, 1);
         break;
@@ -158,6 +160,7 @@ int RulersHandler() {
         ToggleRuler(8, ruler2_on);
         break;
       case 9:
+        if (!TypedNumbersTaken(dlg_rulers, {5, 6})) break;
         TakeRulerField(5, 7, ruler_1, ruler1_on);
         TakeRulerField(6, 8, ruler_2, ruler2_on);
         // Ruler 1 is never below ruler 2 while ruler 2 is on.

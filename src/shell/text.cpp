@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -221,9 +222,15 @@ void PrintInLine(Window& w, int right, const TextItems& items, bool keep_end) {
   PrintText(w, FitText(w, ItemsText(items), right - x, keep_end));
 }
 
-double ParseNumber(const std::string& text) {
+namespace {
+
+// The number that starts at text[p] by the rule of ParseNumber (blanks and
+// tabs first, an optional "-", digits, "." and digits, an exponent), and
+// whether it lies beyond the range of a double: the digits alone or with
+// their exponent too large for one. *end (when given) is where it ends.
+double ScanNumber(const std::string& text, size_t p, bool& beyond, size_t* end = nullptr) {
+  beyond = false;
   const size_t n = text.size();
-  size_t p = 0;
   while (p < n && (text[p] == ' ' || text[p] == '\t')) ++p;
   const size_t start = p;
   bool negative = false;
@@ -259,12 +266,48 @@ double ParseNumber(const std::string& text) {
       for (; digit(e); ++e) {
         if (exponent < 1000000) exponent = exponent * 10 + (text[e] - '0');
       }
-      return WithExponent(text.substr(start, e - start), negative ? -v : v,
-                          down ? -exponent : exponent);
+      if (end) *end = e;
+      v = WithExponent(text.substr(start, e - start), negative ? -v : v,
+                       down ? -exponent : exponent);
+      beyond = !std::isfinite(v);
+      return v;
     }
   }
+  if (end) *end = p;
+  beyond = !std::isfinite(v);
   if (negative) v = -v;
   return v == 0 ? 0.0 : v;  // "-" and "-0" give 0, not -0
+}
+
+}  // namespace
+
+double ParseNumber(const std::string& text) {
+  bool beyond = false;
+  const double v = ScanNumber(text, 0, beyond);
+  // An infinity is no value any setting, reading or file line may hold.
+  return beyond ? 0.0 : v;
+}
+
+bool NumberBeyondRange(const std::string& text) {
+  bool beyond = false;
+  ScanNumber(text, 0, beyond);
+  return beyond;
+}
+
+bool AnyNumberBeyondRange(const std::string& text) {
+  auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  for (size_t p = 0; p < text.size();) {
+    if (!digit(p) && !(text[p] == '.' && digit(p + 1))) {
+      ++p;
+      continue;
+    }
+    bool beyond = false;
+    size_t end = p;
+    ScanNumber(text, p, beyond, &end);
+    if (beyond) return true;
+    p = std::max(end, p + 1);
+  }
+  return false;
 }
 
 std::string HexText(int64_t v) {

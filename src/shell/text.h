@@ -93,8 +93,17 @@ void PrintInLine(Window& w, int right, const TextItems& items, bool keep_end = f
 // digits, optionally an exponent ("e" or "E", an optional sign, digits); the
 // first other character ends the number. No plus sign before it: "+5" is 0,
 // "1e6" is 1000000, "1.5E-3" is 0.0015, "2e" is 2, ".5" is 0.5, "12abc" is
-// 12. A number beyond the range of a double is an infinity.
+// 12. A number beyond the range of a double ("1e999", "-1e400", 400
+// digits) is no number: 0, as a text without one, never an infinity; the
+// entries and file readers tell it apart (NumberBeyondRange) and refuse it.
 double ParseNumber(const std::string& text);
+// Whether the number a text starts with (by ParseNumber's rule) lies beyond
+// the range of a double.
+bool NumberBeyondRange(const std::string& text);
+// Whether any number in the text lies beyond the range of a double: each
+// run of digits (or "." and digits) read by ParseNumber's rule from where it
+// starts, so "50-j1e999" holds one.
+bool AnyNumberBeyondRange(const std::string& text);
 
 // Upper-case hexadecimal digits without prefix or leading zeros ("FF" for
 // 255, "0" for 0). A negative value that fits 32 bits gives its 32-bit
@@ -184,8 +193,9 @@ int ReadLine(TextFile& f, std::string& target, size_t max_chars = std::string::n
 // Skips to the first "-" or digit and takes the run of digits, "." and "-"
 // (at most 40 characters) that starts there, with the exponent that follows
 // it ("e" or "E", an optional sign, digits); the byte that ends it is
-// consumed. Returns 0, or -1 with the target 0 when the file ends first. An
-// integer target is rounded halves to even.
+// consumed. Returns 0; -1 with the target 0 when the file ends first; 1 with
+// the target 0 when the number lies beyond the range of a double, which no
+// file holds. An integer target is rounded halves to even.
 int ReadNumber(TextFile& f, double& target);
 int ReadNumber(TextFile& f, int& target);
 

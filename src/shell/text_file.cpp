@@ -317,7 +317,7 @@ int ReadNumber(TextFile& f, double& target) {
   }
   if (c == 'e' || c == 'E') ReadExponent(f, token);
   target = ParseNumber(token);
-  return 0;
+  return NumberBeyondRange(token) ? 1 : 0;
 }
 
 int ReadNumber(TextFile& f, int& target) {

@@ -23,6 +23,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -387,6 +388,7 @@ int CrystalMeasHandler() {
       SetCheck(dlg_crystal_meas, 4, xtal_q_range == 1);
       SetCheck(dlg_crystal_meas, 6, xtal_q_range == 10);
     } else if (msg_ctl_id == 8) {
+      if (!TypedNumberTaken(dlg_crystal_meas, 1)) return 0;
       dlg_text1 = GetCtlText(dlg_crystal_meas, 1);
       CloseDialog(dlg_crystal_meas, 1);
     }

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -67,6 +68,7 @@ int VelocityFactorHandler() {
     CenterDialog(dlg_velocity_factor);
     SetCtlText(dlg_velocity_factor, 1, " " + NumStr(VF));
   } else if (msg_id == kEvCommand && msg_ctl_id == 2) {
+    if (!TypedNumberTaken(dlg_velocity_factor, 1)) return 0;
     dlg_text1 = GetCtlText(dlg_velocity_factor, 1);
     CloseDialog(dlg_velocity_factor, 1);
   }

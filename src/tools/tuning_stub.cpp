@@ -19,6 +19,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -184,6 +185,7 @@ int TuningStubHandler() {
     SetCtlText(d, 4, NumStr(length));
     SetCtlText(d, 3, k > 2 ? "Starting Length (feet)" : "Starting Length (meters)");
   } else if (msg_id == kEvCommand && msg_ctl_id == 5) {
+    if (!TypedNumbersTaken(d, {1, 4})) return 0;
     dlg_text1 = GetCtlText(d, 1);
     dlg_text2 = GetCtlText(d, 4);
     CloseDialog(d, 1);

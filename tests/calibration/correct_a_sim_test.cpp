@@ -14,6 +14,9 @@
 #include "calibration/line_extension.h"
 #include "instrument/point_reads.h"
 #include "instrument/point_sim.h"
+#include "shell/dialogs.h"
+#include "shell/main_program.h"
+#include "support/shell_fixture.h"
 #include "support/sim_calibration.h"
 
 namespace vna {
@@ -157,6 +160,66 @@ TEST_F(CorrectASim, LineExtensionMovesTheReferenceToTheFarEnd) {
     if (c.r != c.z0) {
       EXPECT_GT(std::abs(input - cplx(c.r, 0)), 0.1 * c.r) << input;
     }
+  }
+}
+
+// The line extension typed through its dialog, as a person sets it.
+class LineExtensionSim : public CorrectASim {
+ protected:
+  static void SetUpTestSuite() {
+    SetProgramVersion();
+    DefineDialogs();
+  }
+  void SetUp() override {
+    test::OpenShell(1, [] { return 0; });
+    graph_right = 700;
+    win_xscale = 1;
+    line1_y = 40;
+    CorrectASim::SetUp();
+  }
+  void TearDown() override {
+    for (const std::string& p : testhook::Problems()) ADD_FAILURE() << p;
+    EXPECT_EQ(testhook::PendingAnswers(), 0u) << "answers left unused";
+    CloseWindow(main_win);
+    CorrectASim::TearDown();
+  }
+};
+
+// A length beyond the range of any number, or one that its unit carries
+// beyond it in the centimetres it is shown in, is refused and asked again:
+// the length typed next is taken, and the readings through it are the load
+// at the line's far end, not the 1e9 ohms of a reading that is no number.
+TEST_F(LineExtensionSim, ALengthBeyondAnyNumberIsAskedAgainAndReadingsStayTrue) {
+  Begin("uhf");
+  Calibrate({1, 5, 10, 20, 30, 40, 50, 60});
+  Sim().SetDut("line:z0=50,vf=0.66,len=0.5,end=r=30");
+  constexpr int kEnable = 2;
+  for (const char* typed : {"1e999", "-1e999 cm", "1e400 m", "1e308 m", "1e307 feet"}) {
+    SCOPED_TRACE(typed);
+    testhook::ClearLogs();
+    test::AnswerDialog(dlg_line_ext.title, {{6, typed}, {7, "50"}, {8, "0.66"}}, kEnable);
+    testhook::QueueMsgBoxAnswer(kIdOk, " Number too large");
+    test::AnswerDialog(dlg_line_ext.title, {{6, "50"}}, kEnable);
+    SetLineExtension();
+    EXPECT_EQ(testhook::MsgBoxes().size(), 1u);
+    for (const auto& box : testhook::MsgBoxes()) {
+      EXPECT_EQ(box.text, std::string("The number entered is too large to be used:\r\"") + typed +
+                              "\"\rPlease enter it again.");
+    }
+    EXPECT_EQ(testhook::Dialogs().size(), 1u);
+    EXPECT_EQ(ExtensionLength, 0.5);
+    EXPECT_EQ(ExtensionFlag, 1);
+    EXPECT_EQ(Zextension, 50);
+    EXPECT_DOUBLE_EQ(ExtensionVP, 0.66);
+    EXPECT_FALSE(testhook::Prints().empty());
+    if (!testhook::Prints().empty()) {
+      EXPECT_EQ(testhook::Prints().back().text, "Extension= 50cm");
+    }
+    while (testhook::PendingAnswers() > 0) SetLineExtension();  // answers a refusal left
+  }
+  for (double f : {2.0, 15.0, 35.0, 55.0}) {
+    const cplx got = Read(f);
+    EXPECT_LT(std::abs(got - cplx(30, 0)), 0.3) << got << " at " << f << " MHz";
   }
 }
 

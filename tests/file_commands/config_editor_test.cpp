@@ -134,6 +134,39 @@ TEST_F(EditorTest, ShowsTheFileAndSavesItUnchangedPlusALineEnd) {
   EXPECT_FALSE(cfg_editor_win.IsOpen());
 }
 
+// A value no number can hold would have the whole file refused at the next
+// start: Save as says which line and keeps the text in the editor, with no
+// file asked for or written, until it is put right.
+TEST_F(EditorTest, AValueTooLargeForAnyNumberIsNotSaved) {
+  std::string text = "Title\r\n\r\nconfig_version=252\r\n\r\n\r\n\r\n// colours\r\n";
+  text += "250 10 20        // 1 RedColor\r\n";
+  for (const char* bad : {"250 1e999 20", "-1e400, 0, 0", "1e39 0 0"}) {
+    SCOPED_TRACE(bad);
+    testhook::ClearLogs();
+    config_file_path = dir.Write("in_use.cfg", text + bad + "   // 2 LightRed\r\n3\r\n");
+    const Seen seen = RunEditor({kSaveAs});
+    EXPECT_TRUE(testhook::FileDialogs().empty());
+    ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+    EXPECT_EQ(testhook::MsgBoxes()[0].caption, " Number too large");
+    EXPECT_EQ(testhook::MsgBoxes()[0].text,
+              "Line 9 holds a number too large to be used.\rPlease enter it again: the file was "
+              "not saved.");
+    EXPECT_EQ(testhook::MsgBoxes()[0].owner, "cfg_editor_win");
+    EXPECT_EQ(seen.texts[1], ReadBytes(config_file_path));
+    ExpectNamesUnchanged();
+    EXPECT_EQ(config_changed, 0);
+    EXPECT_EQ(vna_present, 1);
+  }
+  // Put right, it is saved; a comment may say anything.
+  testhook::ClearLogs();
+  const std::string out = dir / "out.cfg";
+  testhook::QueueFileAnswer(out);
+  RunEditor({kSaveAs},
+            [&text] { SetCtlText(cfg_editor_win, 1, text + "250 120 10 // not 1e999\r\n3\r\n"); });
+  EXPECT_EQ(ReadBytes(out), text + "250 120 10 // not 1e999\r\n3\r\n\r\n");
+  EXPECT_TRUE(RestartAsked());
+}
+
 TEST_F(EditorTest, CancelsChangeNothing) {
   config_folder = "";             // no folder: the dialogs start in the program folder
   testhook::QueueFileAnswer("");  // Save as

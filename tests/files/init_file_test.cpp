@@ -380,8 +380,9 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
   struct Case {
     const char* name;
     std::function<void(std::vector<std::string>&)> edit;
-    int line;         // the line the message names
-    int markers = 0;  // a marker count out of range: the count the message names
+    int line;                // the line the message names
+    int markers = 0;         // a marker count out of range: the count the message names
+    bool too_large = false;  // a number beyond the range of a double
   };
   auto set = [](size_t line, std::string text) {
     return [=](std::vector<std::string>& l) { l[line - 1] = text; };
@@ -395,7 +396,7 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
       {"a tab for the blank", set(15, "cable_length\t33"), 15},
       {"no key word", set(15, " 33"), 15},
       {"an empty line", set(64, ""), 64},
-      {"a number beyond a double", set(13, "Zref    1e999"), 13},
+      {"a number beyond a double", set(13, "Zref    1e999"), 13, 0, true},
       {"the marker count", set(100, "maxmarkers    all"), 100},
       {"a marker value", set(103, "markerXs    x"), 103},
       {"the clock line", set(251, "Msec   "), 251},
@@ -435,7 +436,10 @@ TEST_F(InitFileTest, ALineWithoutANumberRefusesTheWholeFile) {
     EXPECT_EQ(
         Boxes(),
         std::vector<std::string>{
-            c.markers == 0
+            c.too_large ? " Invalid *.ini file|The file named: " + file_name +
+                              "\rholds a number too large for any setting on line " +
+                              std::to_string(c.line) + ".\rNone of its settings were taken."
+            : c.markers == 0
                 ? " Invalid *.ini file|The file named: " + file_name +
                       "\rholds no number on line " + std::to_string(c.line) +
                       ", where a setting needs one.\rNone of its settings were taken."

@@ -6,6 +6,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_program.h"
 #include "shell/number_entry.h"
+#include "shell/quoted_text.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -113,6 +114,59 @@ TEST_F(NumberEntryTest, CancelAndCloseBoxChangeNothing) {
   }
   ASSERT_EQ(testhook::Dialogs().size(), 2u);
   EXPECT_EQ(testhook::Dialogs()[0].title, " Zref");  // the prompt is the title
+}
+
+// A number beyond the range of a double is refused: a box says so and the
+// number box stays open with what was typed, until a number it can take is
+// entered (or the box is cancelled, which changes nothing). Words are no
+// numbers and read as 0, as any text without one; a tiny number is 0.
+TEST_F(NumberEntryTest, ANumberBeyondTheRangeOfADoubleIsAskedAgain) {
+  const std::string digits400(400, '9');
+  for (const std::string& typed :
+       {std::string("1e999"), std::string("-1e999"), std::string("1e400"), std::string("1e999k"),
+        digits400, std::string(" 5 or 1e999")}) {
+    SCOPED_TRACE(typed);
+    testhook::ClearLogs();
+    msg_text = "Value";
+    input_value = 7;
+    Answer("Value", typed.c_str(), 2);
+    testhook::QueueMsgBoxAnswer(kIdOk, " Number too large");
+    Answer("Value", "12.5k", 2);
+    InputNumber();
+    EXPECT_EQ(dlg_result, 1);
+    EXPECT_EQ(input_value, 12.5);
+    EXPECT_EQ(input_scale, 0.001);
+    EXPECT_EQ(dlg_text1, "12.5k");
+    ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+    EXPECT_EQ(testhook::MsgBoxes()[0].text, "The number entered is too large to be used:\r\"" +
+                                                QuotedText(typed) + "\"\rPlease enter it again.");
+    EXPECT_EQ(testhook::Dialogs().size(), 1u) << "one box, still open";
+  }
+  // Refused, then cancelled.
+  testhook::ClearLogs();
+  msg_text = "Value";
+  input_value = 7;
+  Answer("Value", "1e999", 2);
+  testhook::QueueMsgBoxAnswer(kIdOk, " Number too large");
+  Answer("Value", nullptr, 3);
+  InputNumber();
+  EXPECT_EQ(dlg_result, 2);
+  EXPECT_EQ(input_value, 7);
+  EXPECT_EQ(dlg_text1, "");
+
+  const struct {
+    const char* typed;
+    double value;
+  } taken[] = {{"inf", 0}, {"-inf", 0}, {"nan", 0}, {"1e308", 1e308}, {"1e-999", 0}};
+  for (const auto& t : taken) {
+    testhook::ClearLogs();
+    msg_text = "Value";
+    input_value = 7;
+    Answer("Value", t.typed, 2);
+    InputNumber();
+    EXPECT_EQ(input_value, t.value) << t.typed;
+    EXPECT_TRUE(testhook::MsgBoxes().empty()) << t.typed;
+  }
 }
 
 TEST_F(NumberEntryTest, UndefinedBoxShowsNothingAndCountsAsCancel) {

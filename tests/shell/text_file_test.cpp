@@ -169,6 +169,29 @@ TEST_F(TextFileTest, ReadNumberTokenStopsAtFortyCharacters) {
   EXPECT_DOUBLE_EQ(v, 11111);
 }
 
+// A number beyond the range of a double is no number a file holds: its
+// target is 0 and the result 1, which tells it from a number (0) and from
+// the end of the file (-1); the numbers after it are read as before.
+TEST_F(TextFileTest, ANumberBeyondTheRangeOfADoubleIsRefused) {
+  dir.Write("n.txt", " 1.5 1e999 -2 -1E400\r\n 7 1e-999 ");
+  ASSERT_EQ(OpenTextFile(f, "n.txt", "R"), 0);
+  const std::pair<int, double> reads[] = {{0, 1.5}, {1, 0}, {0, -2}, {1, 0},
+                                          {0, 7},   {0, 0}, {-1, 0}};
+  for (const auto& [result, value] : reads) {
+    double v = 99;
+    EXPECT_EQ(ReadNumber(f, v), result) << value;
+    EXPECT_EQ(v, value);
+  }
+  CloseTextFile(f);
+  dir.Write("n.txt", "-1e999 3");
+  ASSERT_EQ(OpenTextFile(f, "n.txt", "R"), 0);
+  int i = 99;
+  EXPECT_EQ(ReadNumber(f, i), 1);
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(ReadNumber(f, i), 0);
+  EXPECT_EQ(i, 3);
+}
+
 TEST_F(TextFileTest, AFullTokenStillTakesItsExponent) {
   dir.Write("n.txt", "1." + std::string(38, '0') + "E-3 8");
   ASSERT_EQ(OpenTextFile(f, "n.txt", "R"), 0);

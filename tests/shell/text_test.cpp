@@ -190,11 +190,58 @@ TEST(ParseNumber, DigitsPointMinusAndExponent) {
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ParseNumber(text), value) << text;
   EXPECT_FALSE(std::signbit(ParseNumber("-0")));
   EXPECT_FALSE(std::signbit(ParseNumber("-1e-400")));
-  // Beyond the range of a double: infinite, never the mantissa alone.
+  // Beyond the range of a double: no number (0), never an infinity and
+  // never the mantissa alone.
   EXPECT_EQ(ParseNumber("1e308"), 1e308);
-  EXPECT_EQ(ParseNumber("1e309"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(ParseNumber("-7.8e99999999999999"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseNumber("1e309"), 0);
+  EXPECT_EQ(ParseNumber("-7.8e99999999999999"), 0);
   EXPECT_EQ(ParseNumber("123456e-99999999999999"), 0);
+}
+
+// A number beyond the range of a double is told apart from a text without
+// a number, which ParseNumber reads as 0 too: entries and file readers
+// refuse the one and take the other. Tiny numbers are 0, and no refusal.
+TEST(ParseNumber, ANumberBeyondTheRangeOfADoubleIsNone) {
+  const std::string digits400(400, '9');
+  const struct {
+    std::string text;
+    bool at_start;  // NumberBeyondRange: the number the text starts with
+    bool anywhere;  // AnyNumberBeyondRange: any number in it
+  } cases[] = {
+      {"1e999", true, true},
+      {"-1e999", true, true},
+      {" \t1e400 ohms", true, true},
+      {"1.7976931348623159e308", true, true},  // rounds up past the largest double
+      {digits400, true, true},                 // no exponent: the digits alone
+      {"-" + digits400 + ".5", true, true},
+      {"1e999k", true, true},
+      {"0." + digits400, false, false},  // as many digits after the point are fine
+      {digits400 + "e-300", false, false},
+      {"1.7976931348623157e308", false, false},  // the largest double
+      {"1e-999", false, false},
+      {"-1e-400", false, false},
+      {"inf", false, false},  // words, not numbers
+      {"nan", false, false},
+      {"-infinity", false, false},
+      {"", false, false},
+      {"abc", false, false},
+      {"50", false, false},
+      {"50-j1e999", false, true},  // the reactance of a typed impedance
+      {"5 1e999", false, true},
+      {"x1e999", false, true},
+      {"1.5e3 and 1e308", false, false},
+      {"12 e999", false, false},  // no exponent without its mantissa
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NumberBeyondRange(c.text), c.at_start);
+    EXPECT_EQ(AnyNumberBeyondRange(c.text), c.anywhere);
+    const double v = ParseNumber(c.text);
+    EXPECT_TRUE(std::isfinite(v)) << v;
+    if (c.at_start) {
+      EXPECT_EQ(v, 0);
+    }
+  }
 }
 
 // A number with an exponent is the double nearest to it, as another

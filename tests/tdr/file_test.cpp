@@ -433,7 +433,7 @@ TEST_F(TdrFileTest, RefusedFilesChangeNothing) {
       {"no format number", Variant({{2, "anything"}}, -1, "p.tdr"),
        "Line 2 holds no number, where one belongs."},
       {"a response beyond a double", Variant({{285, " 1e999"}}, -1, "q.tdr"),
-       "Line 285 holds no number, where one belongs."},
+       "Line 285 holds a number too large for any value."},
       {"a line inserted among the responses",
        [&] {
          std::vector<std::string> lines = Lines(full);

@@ -130,6 +130,34 @@ TEST_F(CrystalDialogsTest, CalibrationRangeTooNarrow) {
   }
 }
 
+// A frequency beyond the range of any number is refused and asked again:
+// the tool goes on with the frequency typed next (here to the calibration's
+// limits for it), and the field offers that one the next time, never an
+// infinity.
+TEST_F(CrystalDialogsTest, AFrequencyBeyondAnyNumberIsAskedAgain) {
+  cal_end_freq = 5;  // ends the tool before it reads a point
+  for (const char* typed : {"1e999", "-1e999", "1e400 MHz"}) {
+    SCOPED_TRACE(typed);
+    testhook::ClearLogs();
+    xtal_freq = 12;
+    AnswerEntry({{1, typed}});
+    testhook::QueueMsgBoxAnswer(kIdOk, " Number too large");
+    AnswerEntry({{1, "10"}});
+    MeasureCrystal();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{" Number too large", ""}));
+    EXPECT_EQ(LastText(),
+              "Note: the cal range is not appropriate for this crystal measurement.\r"
+              "The min cal limits are: 7.800 to 10.500");
+    EXPECT_EQ(xtal_freq, 10);
+    EXPECT_EQ(testhook::Dialogs().size(), 1u);
+    ExpectRestored();
+    testhook::ClearLogs();
+    AnswerEntry({});
+    MeasureCrystal();
+    EXPECT_EQ(dlg_text1, "  10.000000");
+  }
+}
+
 TEST_F(CrystalDialogsTest, ResultsDialogFields) {
   xtal_Fs = 9.999876;
   xtal_Fp = 10.019912;

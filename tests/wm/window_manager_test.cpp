@@ -358,6 +358,36 @@ TEST_F(WindowManagerTest, CrystalSaveTakesTheTypedNumberAndTheProgramStillEnds) 
   QuitWithQ();
 }
 
+// Functions -> Measure Crystal with a frequency beyond any number: the box
+// that refuses it comes above the entry with the focus, and once it is
+// answered the entry has the focus back in its field, the refused text
+// selected, and takes the frequency typed over it.
+TEST_F(WindowManagerTest, ARefusedNumberIsAskedAgainInTheSameEntry) {
+  StartProgram("crystal:fs=10M,r=20,c1=20f,c0=5p");
+  PickMenu(1, 4);  // Functions -> Measure Crystal
+  const XWin entry = ExpectFocusedWindow(" Crystal Measurement", "crystal_frequency");
+  ASSERT_NE(entry, 0u);
+  x_->Keys({"ctrl+a"});
+  x_->Type("1e999");
+  x_->Keys({"Return"});
+  const XWin box = ExpectFocusedWindow(" Number too large", "refused");
+  ASSERT_NE(box, 0u);
+  ExpectAbove(box, entry, "the refusal over the entry");
+  x_->Keys({"Return"});  // OK
+  ASSERT_TRUE(x_->WaitGone(" Number too large", 10s));
+  ASSERT_TRUE(x_->WaitFocus(entry, 10s))
+      << "the entry did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
+  Shot("asked_again");
+  x_->Type("10");  // over the refused text, which is selected
+  x_->Keys({"Return"});
+  const XWin results = x_->WaitFor(" Crystal Parameters", 90s);
+  Shot("crystal_parameters");
+  ASSERT_NE(results, 0u) << "no results; stack:" << Titles();
+  ClickCloseBox(results);
+  EXPECT_TRUE(x_->WaitGone(" Crystal Parameters", 10s));
+  QuitWithQ();
+}
+
 // A right click in the Smith chart opens the marker dialog above the chart
 // (a chart that stays on top covered it), with the focus: a frequency typed
 // and Return insert a marker and close it.
