@@ -253,6 +253,12 @@ void ReadZextension(double v, const std::string&) {
   Zextension = (v > 1000 || v < 1) ? 50 : v;
 }
 
+// A length shown in centimetres: one whose centimetres are beyond any
+// number would show as no length and make every corrected reading none.
+void ReadExtensionLength(double v, const std::string&) {
+  ExtensionLength = std::isfinite(v * 100) ? v : 0;
+}
+
 void ReadExtensionVP(double v, const std::string&) {
   v = std::fabs(v);
   ExtensionVP = (v > 1 || v < 0.5) ? 0.6666 : v;
@@ -349,7 +355,7 @@ std::vector<InitLine> BuildTable() {
       Dbl("Z0imag   ", &Z0imag, ReadZ0imag),
       Dbl("Z0real   ", &Z0real, ReadZ0real),
       Int("average   ", &average),
-      Dbl("ExtensionLength   ", &ExtensionLength),
+      Dbl("ExtensionLength   ", &ExtensionLength, ReadExtensionLength),
       Int("PortB_on   ", &PortB_on, FlagRule<&PortB_on>),  // 40
       Dbl("s21gain_scale   ", &s21gain_scale, ScaleRule<&s21gain_scale>),
       Dbl("s21phase_scale  ", &s21phase_scale, ReadS21PhaseScale),

@@ -321,6 +321,8 @@ TEST_F(InitFileTest, ReadRules) {
       {64, "rtloss_scale    -95", [] { EXPECT_EQ(rtloss_scale, 80); }},
       {68, "DDSdelay    0", [] { EXPECT_EQ(DDSdelay, 2); }},
       {68, "DDSdelay    40", [] { EXPECT_EQ(DDSdelay, 31); }},
+      {39, "ExtensionLength    1e307", [] { EXPECT_EQ(ExtensionLength, 0); }},
+      {39, "ExtensionLength    -2.5", [] { EXPECT_EQ(ExtensionLength, -2.5); }},
       {95, "ExtensionVP    -0.8", [] { EXPECT_EQ(ExtensionVP, 0.8); }},
       {95, "ExtensionVP    0.3", [] { EXPECT_EQ(ExtensionVP, 0.6666); }},
       {94, "Zextension    1500", [] { EXPECT_EQ(Zextension, 50); }},
