@@ -36,8 +36,23 @@ bool Rotated() {
   return std::fabs(marker_rotation) > 0.0001;
 }
 
+// The limits in force are often sums a unit in the last place off the
+// value typed for them (the graph's end is its start plus whole divisions:
+// 1.4 + 8 x 0.05 is just under 1.8), so a marker typed at a limit is taken
+// as on it. A millihertz is far above that rounding and far below any
+// frequency a person tells apart.
+constexpr double kRounding = 0.000000001;  // MHz
+
+bool BelowStart(double f) {
+  return f < start_freq - kRounding;
+}
+
+bool AboveEnd(double f) {
+  return f > end_freq + kRounding;
+}
+
 bool Listed(double f) {
-  return f < 9999 && f >= start_freq && f <= end_freq;
+  return f < 9999 && !BelowStart(f) && !AboveEnd(f);
 }
 
 // Six characters wide for every marker number, so the columns stay aligned.
@@ -184,7 +199,7 @@ void OpenMarkerWindow(bool port_b) {
     }
     return;
   }
-  if (markers[1].Freq < start_freq || markers[marker_count].Freq > end_freq) {
+  if (BelowStart(markers[1].Freq) || AboveEnd(markers[marker_count].Freq)) {
     Box("The present set of markers are not all contained within the limits of this graph.\r"
         "Some of the data cannot be shown.",
         "Markers");

@@ -43,7 +43,11 @@ void BuildFreqList(int /*mode*/, double step) {
   int n = 0;
   freq = start_freq;
   const int capacity = FreqListCapacity();
-  while (n < capacity && freq <= end_freq) {
+  // The frequency is a running sum of steps and drifts by units in the last
+  // place (ten steps of 0.1 from 1 come to just over 2): one that lands a
+  // thousandth of a step past the end is the end's own point.
+  const double last = end_freq + std::fabs(step) * 0.001;
+  while (n < capacity && freq <= last) {
     if (bandskip == 0 || InSkipBand(freq, step)) {
       if (n > 0) NextFreq();
       list[n] = freq;

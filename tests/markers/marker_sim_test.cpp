@@ -7,6 +7,7 @@
 #include "graph/cursor_readout.h"
 #include "graph/marker_commands.h"
 #include "graph/marker_window.h"
+#include "files/scan_file_a.h"
 #include "graph/markers.h"
 #include "scan/scan_sim.h"
 
@@ -146,6 +147,69 @@ TEST_F(MarkerSim, FailedReadingEndsTheListingAndKeepsTheRows) {
     EXPECT_EQ(recycle_on, 0);
     EXPECT_EQ(scan_running, 0);
     EXPECT_FALSE(marker_win.IsOpen());
+  }
+}
+
+// Markers typed at the scan's limits lie inside them and are listed, though
+// the limits in force are often sums a unit in the last place off the typed
+// value (1.4 + 8 divisions of 0.05 is just under 1.8): after a scan, and
+// after the same scan was saved and loaded back from its file, which sets
+// the limits again. A marker a hertz past the end is still outside.
+TEST_F(MarkerSim, MarkersAtTheScanLimitsAreListed) {
+  Begin();
+  Calibrate(1, 30.25, 0.25);
+  Sim().SetDut("series:r=15,l=3.3u");
+  struct Case {
+    double start, end, step;
+    std::vector<double> markers;
+    std::vector<std::string> rows;  // the frequencies listed, in order
+    bool outside;                   // the box about markers outside the limits
+  };
+  const Case cases[] = {
+      {1.4, 1.8, 0.05, {1.4, 1.6, 1.8}, {"1.400000", "1.600000", "1.800000"}, false},
+      {1, 2, 0.1, {1, 2}, {"1.000000", "2.000000"}, false},
+      {1.4, 1.8, 0.05, {1.4, 1.8, 1.800001}, {"1.400000", "1.800000"}, true},
+  };
+  const std::string file = Folder() + "/limits.scn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " .. " + std::to_string(c.end));
+    ScanButton(c.start, c.end, c.step);
+    ASSERT_EQ(vna_status, 0);
+    testhook::QueueFileAnswer(file);
+    SaveScanA();
+    for (const char* scan : {"measured", "loaded"}) {
+      SCOPED_TRACE(scan);
+      if (std::string(scan) == "loaded") {
+        testhook::QueueFileAnswer(file);
+        LoadScanA();
+        ASSERT_EQ(start_freq, c.start);
+      }
+      ClearMarkers();
+      for (size_t i = 0; i < c.markers.size(); ++i) markers[i + 1].Freq = c.markers[i];
+      testhook::ClearLogs();
+      testhook::SetPumpHook([] {
+        if (markerwin_open == 0 || !marker_win.IsOpen()) return;
+        testhook::SetPumpHook(nullptr);
+        PostEvent(marker_win, kEvCommand, 3175);
+      });
+      MarkerCommand(1);
+      std::vector<std::string> rows;
+      for (const auto& p : testhook::Prints()) {
+        if (p.window != marker_win.name || p.x != 20 || p.y < 93) continue;
+        const size_t at = p.text.find('.');
+        ASSERT_NE(at, std::string::npos) << p.text;
+        rows.push_back(p.text.substr(p.text.rfind(' ', at) + 1, 8));
+      }
+      EXPECT_EQ(rows, c.rows);
+      for (size_t i = 0; i < c.rows.size(); ++i) {
+        const double f = markers[i + 1].Freq;
+        const double z = std::hypot(15, 2 * M_PI * f * 3.3);
+        EXPECT_NEAR(markers[i + 1].Rs, 15, 0.02 * z) << f;
+      }
+      int outside = 0;
+      for (const auto& b : testhook::MsgBoxes()) outside += b.caption == "Markers";
+      EXPECT_EQ(outside, c.outside ? 1 : 0);
+    }
   }
 }
 

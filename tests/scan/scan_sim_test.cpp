@@ -115,6 +115,35 @@ TEST_P(ScanSimModels, TheScanMeasuresTheCalibrationsLastFrequency) {
   EXPECT_NEAR(scanA_swr[4], 1.5, 0.015);
 }
 
+// Limits a whole number of steps apart end on a measured point at the end
+// frequency, however the sum of the steps rounds there (ten steps of 0.1
+// come to a little more than 1) and however the graph's end, its start plus
+// whole divisions, rounds below the end typed (1.4 + 8 x 0.05).
+TEST_P(ScanSimModels, LimitsAWholeNumberOfStepsApartEndOnTheirLastStep) {
+  Begin();
+  Calibrate(1, 3.25, 0.25);
+  Sim().SetDut("r=75");
+  struct Case {
+    double start, end, step;
+    int points;
+  };
+  const Case cases[] = {
+      {1, 2, 0.1, 11},
+      {1.4, 1.8, 0.05, 9},
+      {1.2, 2.8, 0.2, 9},
+      {1, 3, 0.5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " .. " + std::to_string(c.end));
+    ScanButton(c.start, c.end, c.step);
+    ASSERT_EQ(vna_status, 0);
+    EXPECT_EQ(Numscanpts, c.points);
+    ASSERT_EQ(scan_npoints, Numscanpts);
+    EXPECT_NEAR(scanA_freq[scan_npoints - 1], c.end, 1e-9);
+    EXPECT_NEAR(scanA_swr[scan_npoints - 1], 1.5, 0.015);
+  }
+}
+
 // A step that never reaches the end (none, one too small to move the
 // frequency, one backwards) or that makes more points than the list holds,
 // whoever set it: the scan still measures from the start to the end, in no
