@@ -8,6 +8,7 @@
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
+#include "platform/draw.h"
 #include "scan/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -200,6 +201,51 @@ void PortBDbScales() {
   }
 }
 
+// Rows of a line of the graph's label font.
+int LabelRows() {
+  return FontInkLineHeight("Arial", font_size + 1, font_weight);
+}
+
+// The lowest row taken by a label of the left margin above the middle line
+// (the SWR or band-scan scale, the Q scale and title), or graph_top.
+int LowestLabelAbove() {
+  int bottom = graph_top;
+  const int rows = LabelRows();
+  if (bandscan_mode != 0 || (SwrTraceShown() && swr_log != 0)) {
+    bottom = std::max(bottom, Rnd(graph_zero_y) - 8 + rows);
+  } else if (SwrTraceShown()) {
+    const int y = Rnd(graph_zero_y - swr_yoffset);
+    if (y >= graph_top - 2) bottom = std::max(bottom, y - 8 + rows);
+  }
+  if (plot_Q != 0) bottom = std::max({bottom, DivY(5, -8) + rows, graph_top + 50 + rows});
+  return bottom;
+}
+
+struct ReturnLossTitle {
+  int top, step;  // y of the first letter, and from one letter to the next
+};
+
+// LOSS (dB) stands in the left margin between the middle line and the
+// return-loss labels of the lower half, whose column it shares: 10 pixels
+// under the middle line with 15 from letter to letter where the labels
+// leave room for it, else moved up just far enough to end above the first
+// label, and where the labels above leave too little room for that, the
+// letters closer together (never closer than a capital letter is high, with
+// one row between).
+ReturnLossTitle PlaceReturnLossTitle() {
+  const int rows = LabelRows();
+  const int first_label = DivY(13, -10);
+  const int highest = LowestLabelAbove();
+  ReturnLossTitle t{graph_zero_y + 10, 15};
+  const auto bottom = [&] { return t.top + 4 * t.step + rows; };
+  if (bottom() <= first_label) return t;
+  t.top = std::max(first_label - 4 * t.step - rows, highest);
+  if (bottom() <= first_label) return t;
+  const int closest = FontCapHeight("Arial", font_size + 1, 600) + 1;
+  t.step = std::max((first_label - t.top - rows) / 4, closest);
+  return t;
+}
+
 }  // namespace
 
 void DrawTraceScales() {
@@ -236,12 +282,13 @@ void DrawTraceTitles() {
     if (plot_rt != 0) {
       // One letter every 15 pixels down from the middle line; a narrow
       // margin left of the box must not cut the unit at the window's edge.
-      const int x = graph_left - 35, z = graph_zero_y;
-      GraphPrint(x, z + 10, {"L"});
-      GraphPrint(x, z + 25, {"O"});
-      GraphPrint(x, z + 40, {"S"});
-      GraphPrint(x, z + 55, {"S"});
-      GraphPrint(std::max(graph_left - 45, 1), z + 70, {"(dB)"});
+      const int x = graph_left - 35;
+      const ReturnLossTitle t = PlaceReturnLossTitle();
+      GraphPrint(x, t.top, {"L"});
+      GraphPrint(x, t.top + t.step, {"O"});
+      GraphPrint(x, t.top + 2 * t.step, {"S"});
+      GraphPrint(x, t.top + 3 * t.step, {"S"});
+      GraphPrint(std::max(graph_left - 45, 1), t.top + 4 * t.step, {"(dB)"});
     }
     // Two title lines stand closer than a line of their font is high: drawn
     // without a background, the lower one leaves the upper one whole, and

@@ -165,6 +165,11 @@ int FontInkLineHeight(const std::string& face, int points, int weight) {
   return CanMeasureText() ? InkRows(MakeFont(face, points, weight, false)) : 0;
 }
 
+int FontCapHeight(const std::string& face, int points, int weight) {
+  if (!CanMeasureText()) return 0;
+  return QFontMetrics(MakeFont(face, points, weight, false)).tightBoundingRect("E").height();
+}
+
 void PrintText(Window& w, const std::string& text) {
   const DrawState& s = w.draw;
   if (!CanMeasureText()) return;

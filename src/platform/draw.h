@@ -58,6 +58,9 @@ void TextExtent(Window& w, const std::string& text, int& width, int& height);
 int InkLineHeight(Window& w);
 // The same for a font without a window.
 int FontInkLineHeight(const std::string& face, int points, int weight);
+// Rows a capital letter of the font inks: letters set one above another
+// closer than this run into each other.
+int FontCapHeight(const std::string& face, int points, int weight);
 
 // Primitives.
 void DrawLine(Window& w, int x1, int y1, int x2, int y2);  // leaves the position at (x2, y2)

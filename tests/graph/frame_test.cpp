@@ -192,8 +192,15 @@ TEST_F(FrameTest, ScaleLabelsOfThePortATraces) {
   ExpectAt("Zphase       ", 870, line1_y - 2);
   // Return loss down the lower half: 0.3 to 1.0 of 20 dB.
   for (int k = 13; k <= 20; ++k) ExpectAt(NumStr(2 * (k - 10)), 17, 40 + 20 * k - 10);
-  ExpectAt("L", 25, 250);
-  ExpectAt("(dB)", 15, 310);
+  // Its title in the margin they share, between the SWR label of 1.0 (at
+  // 212, a line high) and the first of them (at 290): 10 under the middle
+  // line every 15 pixels would put "(dB)" on the labels 6 and 8, so it
+  // rises to the SWR label and its letters close up to fit above 290.
+  const int line = FontInkLineHeight("Arial", font_size + 1, font_weight);
+  const int step = (290 - (212 + line) - line) / 4;
+  ExpectAt("L", 25, 212 + line);
+  ExpectAt("(dB)", 15, 212 + line + 4 * step);
+  EXPECT_GE(step, 9);
   ExpectAt("Rs,", 815, 0);  // one pixel above the first line, kept inside the window
   ExpectAt("Zmag ", 815, line1_y - 2);
 }

@@ -1,6 +1,14 @@
 // The axis titles above and beside the plot box on the window's own layout
-// (1024 x 700): every letter where the frame puts it, whole, and nothing of
-// a title lost to the window's edge or to the text drawn next to it.
+// (1024 x 700, and windows from 800 x 480 up): every letter where the frame
+// puts it, whole, and nothing of a title lost to the window's edge, to the
+// text drawn next to it or to the scale labels beside it.
+#include <QFontMetrics>
+#include <QRect>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "graph/graph_frame.h"
 #include "graph_fixture.h"
 #include "support/glyphs.h"
@@ -15,9 +23,23 @@ using test::TextFont;
 class TitlesTest : public GraphTest {
  protected:
   static TextFont TitleFont(int weight) { return {"Arial", font_size + 1, weight}; }
+  // The main window anew at this size, with the layout for it.
+  static void OpenAt(int width, int height) {
+    CloseWindow(main_win);
+    WinWidth = width;
+    WinHeight = height;
+    OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu | kWinSizing, "",
+               [] { return 0; });
+    bg_color = ReadPixel(main_win, 2, 2);
+    SetTextBackground(main_win, true, bg_color);
+    MeasureGraphLayout();
+  }
 };
 
 TEST_F(TitlesTest, EveryLetterOfTheReturnLossTitleStandsAtItsOwnOffset) {
+  // 768 high: the three divisions under the middle line, down to the first
+  // return-loss label, hold the whole title.
+  OpenAt(1024, 768);
   plot_rt = 1;
   DrawGraph();
   SavePng("return_loss_title");
@@ -47,6 +69,102 @@ TEST_F(TitlesTest, EveryLetterOfTheReturnLossTitleStandsAtItsOwnOffset) {
     // The letter's pixels, all of them, in the title's colour.
     EXPECT_EQ(MissingInk(main_win, TitleFont(600), l.text, l.x, l.y, Blue), 0)
         << l.text << " " << k;
+  }
+}
+
+// A text printed into the main window: where, and the rows and columns of
+// its line in its font.
+struct Placed {
+  std::string text;
+  QRect cell;
+};
+
+TEST_F(TitlesTest, TheReturnLossTitleAndTheScalesBesideItStayWhole) {
+  struct Case {
+    int width, height;
+    int swr_shown;
+  };
+  // From a window whose three free divisions under the middle line hold
+  // the title at its own offsets to ones where they do not.
+  const Case cases[] = {
+      {1728, 756, 1}, {1024, 700, 1}, {1152, 716, 1}, {921, 537, 1}, {800, 480, 1}, {921, 537, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                             (c.swr_shown ? "" : "_without_swr");
+    SCOPED_TRACE(name);
+    OpenAt(c.width, c.height);
+    plot_rt = 1;
+    plot_swrA = c.swr_shown;
+    rtloss_scale = 20;
+    swr_scale = 10;
+    swr_yoffset = 1;
+    testhook::ClearLogs();
+    DrawGraph();
+    SavePng("return_loss_title_" + name);
+
+    const TextFont labels{"Arial", font_size + 1, font_weight};
+    const TextFont title = TitleFont(600);
+    const QFontMetrics fm(qt::MakeFont(labels.face, labels.points, labels.weight, false));
+    auto cell = [&](const TextFont& f, const std::string& text, int x, int y) {
+      const std::string ink = text.substr(0, text.find_last_not_of(' ') + 1);
+      return QRect(x, y, test::Advance(f, ink), fm.height());
+    };
+    auto printed_at = [&](int x, int y, int color) {
+      for (const auto& p : Prints())
+        if (p.x == x && p.y == y && p.color == color) return p.text;
+      return std::string("(none)");
+    };
+    // The scales of the left margin where the frame puts them: the return
+    // loss from 0.3 to 1.0 of its scale in the lower half, and the SWR from
+    // 1 one division above the middle line up.
+    const double div = (graph_bottom - graph_top) / 20.0;
+    const int zero = static_cast<int>(std::lrint(graph_top + 10 * div));
+    std::vector<Placed> scales;
+    for (int k = 13; k <= 20; ++k) {
+      const int y = static_cast<int>(std::lrint(graph_top + k * div - 10));
+      const std::string text = printed_at(17, y, Blue);
+      ASSERT_NE(text, "(none)") << "return-loss label " << k;
+      EXPECT_EQ(MissingInk(main_win, labels, text, 17, y, Blue), 0) << text;
+      scales.push_back({text, cell(labels, text, 17, y)});
+    }
+    if (c.swr_shown) {
+      const long offset = std::lrint(div);  // one division, rounded (halves to even)
+      for (int k = 0; k <= 9; ++k) {
+        const int y = static_cast<int>(std::lrint(zero - k * div - offset)) - 8;
+        const std::string text = printed_at(graph_left - 40, y, RedColor);
+        ASSERT_NE(text, "(none)") << "SWR label " << k;
+        EXPECT_EQ(MissingInk(main_win, labels, text, graph_left - 40, y, RedColor), 0) << text;
+        scales.push_back({text, cell(labels, text, graph_left - 40, y)});
+      }
+    }
+    // The title's five pieces, top down, each whole, none over another or
+    // over a label of the scales.
+    std::vector<Placed> pieces;
+    for (const auto& p : Prints())
+      if (p.color == Blue && (p.text == "L" || p.text == "O" || p.text == "S" || p.text == "(dB)"))
+        pieces.push_back({p.text, cell(title, p.text, p.x, p.y)});
+    ASSERT_EQ(pieces.size(), 5u);
+    const char* order[] = {"L", "O", "S", "S", "(dB)"};
+    for (size_t k = 0; k < 5; ++k) {
+      const Placed& p = pieces[k];
+      EXPECT_EQ(p.text, order[k]);
+      EXPECT_EQ(MissingInk(main_win, title, p.text, p.cell.x(), p.cell.y(), Blue), 0) << p.text;
+      if (k > 0) {
+        // Apart by at least a capital letter's height and a row.
+        EXPECT_GE(p.cell.y() - pieces[k - 1].cell.y(), 9) << p.text;
+        EXPECT_EQ(p.cell.x(), k < 4 ? graph_left - 35 : std::max(graph_left - 45, 1));
+      }
+      for (const Placed& s : scales)
+        EXPECT_FALSE(p.cell.intersects(s.cell)) << p.text << " over the label " << s.text;
+    }
+    // Where the three divisions under the middle line hold it, the title
+    // keeps its own offsets: every 15 pixels from 10 below the line.
+    const int first_label = static_cast<int>(std::lrint(graph_top + 13 * div - 10));
+    if (zero + 70 + fm.height() <= first_label) {
+      for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(pieces[k].cell.y(), zero + 10 + 15 * static_cast<int>(k));
+    }
   }
 }
 
