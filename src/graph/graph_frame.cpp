@@ -271,8 +271,9 @@ void DrawGraph() {
              {"FREQ (" + FormatUsing(fmt.div_pattern, {freq_per_div * fmt.unit_factor}) + fmt.unit +
               "/div)"});
 
+  // "Ref to Antenna" is a note of the first line: the files panel prints it
+  // after the calibration range.
   SetTextColor(w, RedColor);
-  if (ref_to_antenna != 0) GraphPrint(graph_mid_x - 50, 0, {"Ref to Antenna      "});
   if (SwrTraceShown()) DrawSWRRuler(swr_ruler);
   DrawS21Rulers();
   DrawTitle();

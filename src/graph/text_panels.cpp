@@ -1,5 +1,6 @@
 #include "graph/text_panels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "calibration/state.h"
@@ -22,7 +23,74 @@ std::string PadTo30(std::string s) {
   return s;
 }
 
+// One note of the first line: at its own x unless the text before it
+// reaches there, then right after that text's last letter.
+void HeadNote(int x, int y, const std::string& text, int& after) {
+  const int at = std::max(x, after);
+  if (head_notes_x == 0) head_notes_x = at;
+  after = PrintOnHeadLine(at, y, text);
+}
+
 }  // namespace
+
+int HeadLineRight() {
+  // The titles of the traces at the right end of the line.
+  if (PortB_on == 0 && (plot_rsA != 0 || plot_rpA != 0)) return graph_right - 45;
+  if (PortB_on > 0 && plot_insloss > 0) return graph_right - 55;
+  if (PortB_on > 0 && plot_delay > 0) return graph_right - 45;
+  int w = 0, h = 0;
+  ClientSize(main_win, w, h);
+  return w;
+}
+
+int PrintOnHeadLine(int x, int y, const std::string& text) {
+  Window& w = main_win;
+  const int room = HeadLineRight() - x;
+  std::string t = text;
+  int tw = 0, th = 0;
+  TextExtent(w, t, tw, th);
+  // Blanks at its end only wipe an older text of its own: past the room
+  // they would wipe the titles there.
+  while (tw > room && !t.empty() && t.back() == ' ') {
+    t.pop_back();
+    TextExtent(w, t, tw, th);
+  }
+  if (tw > room) t = FitText(w, t, room, false);
+  MoveTo(w, x, y);
+  PrintText(w, t);
+  const std::string letters = t.substr(0, t.find_last_not_of(' ') + 1);
+  TextExtent(w, letters, tw, th);
+  return x + tw;
+}
+
+void DrawHeadNotes() {
+  Window& w = main_win;
+  int after = results_line_end;
+  head_notes_x = 0;
+  SetFont(w, "arial", font_size, font_weight);
+  SetTextColor(w, Green);
+  SetDigits(6);
+  HeadNote(graph_mid_x - 200, line0_y,
+           " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ",
+           after);
+  SetDigits(3);
+  if (ref_to_antenna != 0) {
+    SetFont(w, "Arial", font_size + 1, 600);
+    SetTextColor(w, RedColor);
+    HeadNote(graph_mid_x - 50, 0, "Ref to Antenna      ", after);
+    SetFont(w, "arial", font_size, font_weight);
+  }
+  if (DIAGMODE != 0) {
+    SetTextColor(w, Green);
+    HeadNote(graph_mid_x, 1,
+             " DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
+                 "  MultSet= " + NumStr(format) +
+                 (monitor_trace != 0 ? "  Debug" : std::string(13, ' ')),
+             after);
+  }
+  head_line_end = after;
+  SetTextColor(w, Black);
+}
 
 void DrawTitle() {
   Window& w = main_win;
@@ -87,20 +155,7 @@ void DrawFilesPanel() {
   SetTextColor(w, files_color);
   MoveTo(w, x, y);
   PrintInLine(w, right, {PadTo30(config_file_name)}, true);
-  SetTextColor(w, Green);
-  SetDigits(6);
-  GraphPrint(
-      graph_mid_x - 200, line0_y,
-      {" Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       "});
-  SetDigits(3);
-  SetTextColor(w, Black);
-  if (DIAGMODE != 0) {
-    SetTextColor(w, Green);
-    GraphPrint(
-        graph_mid_x, 1,
-        {" DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
-         "  MultSet= " + NumStr(format) + (monitor_trace != 0 ? "  Debug" : std::string(13, ' '))});
-  }
+  DrawHeadNotes();
   DrawBattery(dc_voltage);
 }
 

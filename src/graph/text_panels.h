@@ -27,4 +27,19 @@ void DrawFilesPanel();
 // the supply is monitored.
 void DrawBattery(double volts);
 
+// The first text line above the plot box holds, left to right, the scan's
+// results (results_line_end), then the notes: the calibration range, "Ref
+// to Antenna" and the diagnostic line, in the window's font for each. A
+// note stands at its own place unless the text before it reaches there;
+// then it starts right after that text's last letter, so that no text of
+// the line is printed over another. Sets head_notes_x and head_line_end.
+void DrawHeadNotes();
+// Prints a text of the first line at (x, y), ending before the titles at
+// the line's right end (blanks at its end dropped there, letters past it
+// cut and marked); returns the x after its last letter.
+int PrintOnHeadLine(int x, int y, const std::string& text);
+// Where the titles at the right end of the first line begin ("Rs,",
+// "Insertion", "Group"), or the window's right edge without them.
+int HeadLineRight();
+
 }  // namespace vna
