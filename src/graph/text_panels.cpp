@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/state.h"
+#include "platform/draw.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -43,9 +46,9 @@ int HeadLineRight() {
   return w;
 }
 
-int PrintOnHeadLine(int x, int y, const std::string& text) {
+int PrintOnHeadLine(int x, int y, const std::string& text, int right) {
   Window& w = main_win;
-  const int room = HeadLineRight() - x;
+  const int room = (right >= 0 ? right : HeadLineRight()) - x;
   std::string t = text;
   int tw = 0, th = 0;
   TextExtent(w, t, tw, th);
@@ -61,6 +64,37 @@ int PrintOnHeadLine(int x, int y, const std::string& text) {
   const std::string letters = t.substr(0, t.find_last_not_of(' ') + 1);
   TextExtent(w, letters, tw, th);
   return x + tw;
+}
+
+void PrintHeadProgress(int x, const std::string& text) {
+  Window& w = main_win;
+  const DrawState kept = w.draw;
+  SetFont(w, "arial", font_size, font_weight);
+  // The texts of the line, in order.
+  std::vector<std::pair<int, int>> taken;
+  if (results_line_end > 0) taken.emplace_back(graph_left + 25, results_line_end);
+  if (head_notes_x > 0) taken.emplace_back(head_notes_x, head_line_end);
+  const int right = HeadLineRight();
+  // The room the letters need, with two digits to spare so that a number
+  // that grows keeps the place found for it.
+  int need = 0, th = 0;
+  TextExtent(w, text.substr(0, text.find_last_not_of(' ') + 1) + "00", need, th);
+  int at = x, end = right;
+  for (bool moved = true; moved;) {
+    moved = false;
+    end = right;
+    for (const auto& [from, to] : taken) {
+      if (to <= at) continue;
+      if (from < at + need) {
+        at = to;
+        moved = true;
+      } else {
+        end = std::min(end, from);
+      }
+    }
+  }
+  PrintOnHeadLine(at, line0_y, text, end);
+  SetFont(w, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
 }
 
 void DrawHeadNotes() {

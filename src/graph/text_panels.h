@@ -34,10 +34,17 @@ void DrawBattery(double volts);
 // then it starts right after that text's last letter, so that no text of
 // the line is printed over another. Sets head_notes_x and head_line_end.
 void DrawHeadNotes();
-// Prints a text of the first line at (x, y), ending before the titles at
-// the line's right end (blanks at its end dropped there, letters past it
-// cut and marked); returns the x after its last letter.
-int PrintOnHeadLine(int x, int y, const std::string& text);
+// Prints a text of the first line at (x, y), ending before `right` (-1:
+// the titles at the line's right end): blanks at its end are dropped there,
+// letters past it cut and marked. Returns the x after its last letter.
+int PrintOnHeadLine(int x, int y, const std::string& text, int right = -1);
+// A tool's running figures (a search's step, frequency and phase) on the
+// first line, in the files panel's font: at x when the line is free there,
+// else in the first place to the right of x that holds them between the
+// line's texts (results, notes, right-hand titles). Their blanks wipe the
+// figures shown before and never reach the next text. The window's font is
+// left as it was.
+void PrintHeadProgress(int x, const std::string& text);
 // Where the titles at the right end of the first line begin ("Rs,",
 // "Insertion", "Group"), or the window's right edge without them.
 int HeadLineRight();
