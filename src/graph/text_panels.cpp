@@ -74,6 +74,16 @@ void PrintHeadProgress(int x, const std::string& text) {
   std::vector<std::pair<int, int>> taken;
   if (results_line_end > 0) taken.emplace_back(graph_left + 25, results_line_end);
   if (head_notes_x > 0) taken.emplace_back(head_notes_x, head_line_end);
+  // The Port B titles of the second line stand 5 pixels higher, in its
+  // rows too.
+  const auto title = [&](bool shown, int at, const char* text) {
+    if (!shown) return;
+    int tw = 0, h = 0;
+    FontTextExtent("Arial", font_size + 1, font_weight, text, tw, h);
+    taken.emplace_back(at, at + tw);
+  };
+  title(PortB_on != 0 && plots21 != 0, graph_left - 40, "|S21|");
+  title(PortB_on != 0 && plot_s11 != 0, graph_left + 5, "|S11|");
   const int right = HeadLineRight();
   // The room the letters need, with two digits to spare so that a number
   // that grows keeps the place found for it.
