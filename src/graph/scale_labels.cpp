@@ -202,23 +202,29 @@ void PortBDbScales() {
 }
 
 // Rows of a line of the graph's label font.
-int LabelRows() {
-  return FontInkLineHeight("Arial", font_size + 1, font_weight);
+// Rows the digits of a label of the margin ink, from the top of its line.
+void LabelInk(int& top, int& bottom) {
+  TextInkRows("Arial", font_size + 1, font_weight, "0123456789.", top, bottom);
 }
 
-// The lowest row taken by a label of the left margin above the middle line
+// The lowest row inked by a label of the left margin above the middle line
 // (the SWR or band-scan scale, the Q scale and title), or graph_top.
 int LowestLabelAbove() {
-  int bottom = graph_top;
-  const int rows = LabelRows();
+  int top = 0, bottom = 0;
+  LabelInk(top, bottom);
+  int lowest = graph_top;
   if (bandscan_mode != 0 || (SwrTraceShown() && swr_log != 0)) {
-    bottom = std::max(bottom, Rnd(graph_zero_y) - 8 + rows);
+    lowest = std::max(lowest, Rnd(graph_zero_y) - 8 + bottom);
   } else if (SwrTraceShown()) {
     const int y = Rnd(graph_zero_y - swr_yoffset);
-    if (y >= graph_top - 2) bottom = std::max(bottom, y - 8 + rows);
+    if (y >= graph_top - 2) lowest = std::max(lowest, y - 8 + bottom);
   }
-  if (plot_Q != 0) bottom = std::max({bottom, DivY(5, -8) + rows, graph_top + 50 + rows});
-  return bottom;
+  if (plot_Q != 0) {
+    int q_top = 0, q_bottom = 0;
+    TextInkRows("Arial", font_size + 1, 700, "Q", q_top, q_bottom);
+    lowest = std::max({lowest, DivY(5, -8) + bottom, graph_top + 50 + q_bottom});
+  }
+  return lowest;
 }
 
 struct ReturnLossTitle {
@@ -228,21 +234,27 @@ struct ReturnLossTitle {
 // LOSS (dB) stands in the left margin between the middle line and the
 // return-loss labels of the lower half, whose column it shares: 10 pixels
 // under the middle line with 15 from letter to letter where the labels
-// leave room for it, else moved up just far enough to end above the first
-// label, and where the labels above leave too little room for that, the
-// letters closer together (never closer than a capital letter is high, with
-// one row between).
+// leave room for it, else moved up just far enough to end a blank row above
+// the first label, and where the labels above leave too little room for
+// that, the letters closer together, never closer than a blank row between
+// one letter and the next.
 ReturnLossTitle PlaceReturnLossTitle() {
-  const int rows = LabelRows();
-  const int first_label = DivY(13, -10);
-  const int highest = LowestLabelAbove();
+  int l_top = 0, l_bottom = 0, s_top = 0, s_bottom = 0, db_top = 0, db_bottom = 0;
+  TextInkRows("Arial", font_size + 1, 600, "LOS", l_top, l_bottom);
+  TextInkRows("Arial", font_size + 1, 600, "S", s_top, s_bottom);
+  TextInkRows("Arial", font_size + 1, 600, "(dB)", db_top, db_bottom);
+  int digit_top = 0, digit_bottom = 0;
+  LabelInk(digit_top, digit_bottom);
+  // The last row the title may ink, and the first.
+  const int last = DivY(13, -10) + digit_top - 2;
+  const int first = LowestLabelAbove() + 2;
   ReturnLossTitle t{graph_zero_y + 10, 15};
-  const auto bottom = [&] { return t.top + 4 * t.step + rows; };
-  if (bottom() <= first_label) return t;
-  t.top = std::max(first_label - 4 * t.step - rows, highest);
-  if (bottom() <= first_label) return t;
-  const int closest = FontCapHeight("Arial", font_size + 1, 600) + 1;
-  t.step = std::max((first_label - t.top - rows) / 4, closest);
+  const auto ends = [&] { return t.top + 4 * t.step + db_bottom; };
+  if (ends() <= last) return t;
+  t.top = std::max(last - 4 * t.step - db_bottom, first - l_top);
+  if (ends() <= last) return t;
+  const int closest = std::max(l_bottom - l_top + 2, s_bottom - db_top + 2);
+  t.step = std::max((last - db_bottom - t.top) / 4, closest);
   return t;
 }
 
@@ -282,13 +294,18 @@ void DrawTraceTitles() {
     if (plot_rt != 0) {
       // One letter every 15 pixels down from the middle line; a narrow
       // margin left of the box must not cut the unit at the window's edge.
+      // Drawn without a background: set closer than a line is high, the
+      // letters' cells overlap, their letters do not.
       const int x = graph_left - 35;
       const ReturnLossTitle t = PlaceReturnLossTitle();
+      const bool opaque = w.draw.text_opaque;
+      SetTextBackground(w, false, w.draw.text_bg);
       GraphPrint(x, t.top, {"L"});
       GraphPrint(x, t.top + t.step, {"O"});
       GraphPrint(x, t.top + 2 * t.step, {"S"});
       GraphPrint(x, t.top + 3 * t.step, {"S"});
       GraphPrint(std::max(graph_left - 45, 1), t.top + 4 * t.step, {"(dB)"});
+      SetTextBackground(w, opaque, w.draw.text_bg);
     }
     // Two title lines stand closer than a line of their font is high: drawn
     // without a background, the lower one leaves the upper one whole, and

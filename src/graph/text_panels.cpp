@@ -111,6 +111,17 @@ void DrawHeadNotes() {
   Window& w = main_win;
   int after = results_line_end;
   head_notes_x = 0;
+  // An earlier drawing of the notes may stand elsewhere (results pushed
+  // them right, a narrower room cut the last): the line is wiped from where
+  // they may start to the titles at its right end, down to the row where
+  // the letters of the second line begin, and the notes are drawn without a
+  // background, which would reach into those letters.
+  int top = 0, bottom = 0;
+  TextInkRows("arial", font_size + 1, font_weight, "0123456789", top, bottom);
+  const int start = std::max(graph_mid_x - 200, results_line_end);
+  FillRect(w, start, line0_y, HeadLineRight() - start, line1_y + top - line0_y, bg_color);
+  const bool opaque = w.draw.text_opaque;
+  SetTextBackground(w, false, w.draw.text_bg);
   SetFont(w, "arial", font_size, font_weight);
   SetTextColor(w, Green);
   SetDigits(6);
@@ -133,6 +144,7 @@ void DrawHeadNotes() {
              after);
   }
   head_line_end = after;
+  SetTextBackground(w, opaque, w.draw.text_bg);
   SetTextColor(w, Black);
 }
 

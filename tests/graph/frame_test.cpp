@@ -6,6 +6,7 @@
 #include "graph/graph_frame.h"
 #include "graph/trace_plot.h"
 #include "graph_fixture.h"
+#include "support/glyphs.h"
 
 namespace vna {
 namespace {
@@ -193,13 +194,18 @@ TEST_F(FrameTest, ScaleLabelsOfThePortATraces) {
   // Return loss down the lower half: 0.3 to 1.0 of 20 dB.
   for (int k = 13; k <= 20; ++k) ExpectAt(NumStr(2 * (k - 10)), 17, 40 + 20 * k - 10);
   // Its title in the margin they share, between the SWR label of 1.0 (at
-  // 212, a line high) and the first of them (at 290): 10 under the middle
-  // line every 15 pixels would put "(dB)" on the labels 6 and 8, so it
-  // rises to the SWR label and its letters close up to fit above 290.
-  const int line = FontInkLineHeight("Arial", font_size + 1, font_weight);
-  const int step = (290 - (212 + line) - line) / 4;
-  ExpectAt("L", 25, 212 + line);
-  ExpectAt("(dB)", 15, 212 + line + 4 * step);
+  // 212) and the first of them (at 290): 10 under the middle line every 15
+  // pixels would put "(dB)" on the labels 6 and 8, so it rises to a blank
+  // row under the SWR label's digits and its letters close up to end a
+  // blank row above the first label's.
+  const test::TextFont label{"Arial", font_size + 1, font_weight};
+  const test::TextFont bold{"Arial", font_size + 1, 600};
+  const QRect digits = test::InkBox(label, "0123456789.", 0, 0);
+  const int top = 212 + digits.bottom() + 2 - test::InkBox(bold, "L", 0, 0).top();
+  const int last = 290 + digits.top() - 2;
+  const int step = (last - test::InkBox(bold, "(dB)", 0, 0).bottom() - top) / 4;
+  ExpectAt("L", 25, top);
+  ExpectAt("(dB)", 15, top + 4 * step);
   EXPECT_GE(step, 9);
   ExpectAt("Rs,", 815, 0);  // one pixel above the first line, kept inside the window
   ExpectAt("Zmag ", 815, line1_y - 2);

@@ -72,30 +72,38 @@ TEST_F(TitlesTest, EveryLetterOfTheReturnLossTitleStandsAtItsOwnOffset) {
   }
 }
 
-// A text printed into the main window: where, and the rows and columns of
-// its line in its font.
+// A text printed into the main window, and the box of the pixels it inks.
 struct Placed {
   std::string text;
-  QRect cell;
+  int x, y;
+  QRect ink;
 };
 
 TEST_F(TitlesTest, TheReturnLossTitleAndTheScalesBesideItStayWhole) {
+  enum Left { kNoSwr, kSwr, kLogSwr, kBandScan };  // the scale above the middle line
   struct Case {
     int width, height;
-    int swr_shown;
+    Left left;
   };
   // From a window whose three free divisions under the middle line hold
   // the title at its own offsets to ones where they do not.
+  // (With the labels of a logarithmic or band-scan scale down to the middle
+  // line, a window 480 high leaves less than the title's letters need.)
   const Case cases[] = {
-      {1728, 756, 1}, {1024, 700, 1}, {1152, 716, 1}, {921, 537, 1}, {800, 480, 1}, {921, 537, 0},
+      {1728, 756, kSwr},   {1024, 700, kSwr},    {1152, 716, kSwr},
+      {921, 537, kSwr},    {800, 480, kSwr},     {921, 537, kNoSwr},
+      {921, 537, kLogSwr}, {1024, 700, kLogSwr}, {921, 537, kBandScan},
   };
+  const char* left_names[] = {"_without_swr", "", "_log_swr", "_band_scan"};
   for (const Case& c : cases) {
-    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                             (c.swr_shown ? "" : "_without_swr");
+    const std::string name =
+        std::to_string(c.width) + "x" + std::to_string(c.height) + left_names[c.left];
     SCOPED_TRACE(name);
     OpenAt(c.width, c.height);
     plot_rt = 1;
-    plot_swrA = c.swr_shown;
+    plot_swrA = c.left == kNoSwr ? 0 : 1;
+    swr_log = c.left == kLogSwr ? 1 : 0;
+    bandscan_mode = c.left == kBandScan ? 1 : 0;
     rtloss_scale = 20;
     swr_scale = 10;
     swr_yoffset = 1;
@@ -105,19 +113,18 @@ TEST_F(TitlesTest, TheReturnLossTitleAndTheScalesBesideItStayWhole) {
 
     const TextFont labels{"Arial", font_size + 1, font_weight};
     const TextFont title = TitleFont(600);
-    const QFontMetrics fm(qt::MakeFont(labels.face, labels.points, labels.weight, false));
-    auto cell = [&](const TextFont& f, const std::string& text, int x, int y) {
-      const std::string ink = text.substr(0, text.find_last_not_of(' ') + 1);
-      return QRect(x, y, test::Advance(f, ink), fm.height());
-    };
     auto printed_at = [&](int x, int y, int color) {
       for (const auto& p : Prints())
         if (p.x == x && p.y == y && p.color == color) return p.text;
       return std::string("(none)");
     };
+    auto place = [&](const TextFont& f, const std::string& text, int x, int y) {
+      return Placed{text, x, y, test::InkBox(f, text, x, y)};
+    };
     // The scales of the left margin where the frame puts them: the return
-    // loss from 0.3 to 1.0 of its scale in the lower half, and the SWR from
-    // 1 one division above the middle line up.
+    // loss from 0.3 to 1.0 of its scale in the lower half, and above the
+    // middle line the SWR from 1 one division above it up (logarithmic: from
+    // the line), or the band scan's dB from the line.
     const double div = (graph_bottom - graph_top) / 20.0;
     const int zero = static_cast<int>(std::lrint(graph_top + 10 * div));
     std::vector<Placed> scales;
@@ -126,44 +133,47 @@ TEST_F(TitlesTest, TheReturnLossTitleAndTheScalesBesideItStayWhole) {
       const std::string text = printed_at(17, y, Blue);
       ASSERT_NE(text, "(none)") << "return-loss label " << k;
       EXPECT_EQ(MissingInk(main_win, labels, text, 17, y, Blue), 0) << text;
-      scales.push_back({text, cell(labels, text, 17, y)});
+      scales.push_back(place(labels, text, 17, y));
     }
-    if (c.swr_shown) {
-      const long offset = std::lrint(div);  // one division, rounded (halves to even)
+    if (c.left != kNoSwr) {
+      const long offset = c.left == kSwr ? std::lrint(div) : 0;  // rounded, halves to even
+      const int x = c.left == kSwr      ? graph_left - 40
+                    : c.left == kLogSwr ? graph_left - 52
+                                        : graph_left - 30;
+      const int color = c.left == kBandScan ? Black : RedColor;
       for (int k = 0; k <= 9; ++k) {
         const int y = static_cast<int>(std::lrint(zero - k * div - offset)) - 8;
-        const std::string text = printed_at(graph_left - 40, y, RedColor);
-        ASSERT_NE(text, "(none)") << "SWR label " << k;
-        EXPECT_EQ(MissingInk(main_win, labels, text, graph_left - 40, y, RedColor), 0) << text;
-        scales.push_back({text, cell(labels, text, graph_left - 40, y)});
+        const std::string text = printed_at(x, y, color);
+        ASSERT_NE(text, "(none)") << "label " << k << " above the middle line";
+        scales.push_back(place(labels, text, x, y));
       }
     }
-    // The title's five pieces, top down, each whole, none over another or
-    // over a label of the scales.
+    // The title's five pieces, top down, each whole, a blank row at least
+    // between one and the next, none on a label of the scales.
     std::vector<Placed> pieces;
     for (const auto& p : Prints())
       if (p.color == Blue && (p.text == "L" || p.text == "O" || p.text == "S" || p.text == "(dB)"))
-        pieces.push_back({p.text, cell(title, p.text, p.x, p.y)});
+        pieces.push_back(place(title, p.text, p.x, p.y));
     ASSERT_EQ(pieces.size(), 5u);
     const char* order[] = {"L", "O", "S", "S", "(dB)"};
     for (size_t k = 0; k < 5; ++k) {
       const Placed& p = pieces[k];
       EXPECT_EQ(p.text, order[k]);
-      EXPECT_EQ(MissingInk(main_win, title, p.text, p.cell.x(), p.cell.y(), Blue), 0) << p.text;
+      EXPECT_EQ(MissingInk(main_win, title, p.text, p.x, p.y, Blue), 0) << p.text;
+      EXPECT_EQ(p.x, k < 4 ? graph_left - 35 : std::max(graph_left - 45, 1));
       if (k > 0) {
-        // Apart by at least a capital letter's height and a row.
-        EXPECT_GE(p.cell.y() - pieces[k - 1].cell.y(), 9) << p.text;
-        EXPECT_EQ(p.cell.x(), k < 4 ? graph_left - 35 : std::max(graph_left - 45, 1));
+        EXPECT_GE(p.ink.top(), pieces[k - 1].ink.bottom() + 2) << p.text;
       }
       for (const Placed& s : scales)
-        EXPECT_FALSE(p.cell.intersects(s.cell)) << p.text << " over the label " << s.text;
+        EXPECT_FALSE(p.ink.adjusted(0, -1, 0, 1).intersects(s.ink))
+            << p.text << " at " << p.y << " on the label " << s.text << " at " << s.y;
     }
     // Where the three divisions under the middle line hold it, the title
     // keeps its own offsets: every 15 pixels from 10 below the line.
     const int first_label = static_cast<int>(std::lrint(graph_top + 13 * div - 10));
-    if (zero + 70 + fm.height() <= first_label) {
-      for (size_t k = 0; k < 5; ++k)
-        EXPECT_EQ(pieces[k].cell.y(), zero + 10 + 15 * static_cast<int>(k));
+    if (zero + 70 + test::InkBox(title, "(dB)", 0, 0).bottom() + 2 <=
+        first_label + test::InkBox(labels, "0", 0, 0).top()) {
+      for (size_t k = 0; k < 5; ++k) EXPECT_EQ(pieces[k].y, zero + 10 + 15 * static_cast<int>(k));
     }
   }
 }

@@ -127,6 +127,28 @@ TEST_F(ResultsLineTest, MinimumSwrCommentAndCalibrationRangeStayWhole) {
     }
     EXPECT_LE(diag.x + Advance(panel, diag.text), graph_right - 45);
     EXPECT_EQ(MissingInk(main_win, bold, "Rs,", graph_right - 45, 0, Orange), 0);
+    // From the calibration range to the title at the right end, on the rows
+    // above the second line's letters, the line holds these three notes'
+    // letters and nothing else: nothing of the notes as the frame drew them
+    // before the results pushed them right.
+    const int left = cal.x, right = graph_right - 45;
+    const int rows = line1_y + test::InkBox(results, "0", 0, 0).top();
+    QImage want(right - left, rows, QImage::Format_RGB32);
+    want.fill(qt::Color(bg_color));
+    const auto ink = [&](const TextFont& f, const std::string& text, int x, int y, int color) {
+      test::ForEachInk(f, text, x, y, [&](int px, int py) {
+        if (px >= left && px < right && py >= 0 && py < rows)
+          want.setPixel(px - left, py, qt::Color(color).rgb());
+      });
+    };
+    ink(panel, range, cal.x, cal.y, Green);
+    ink(bold, "Ref to Antenna", ref.x, ref.y, RedColor);
+    ink(panel, diag_text, diag.x, diag.y, Green);
+    int stray = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = left; x < right; ++x)
+        stray += ReadPixel(main_win, x, y) != qt::Packed(QColor(want.pixel(x - left, y)));
+    EXPECT_EQ(stray, 0) << "pixels on the first line that none of its notes inks";
   }
 }
 
