@@ -202,16 +202,15 @@ void PortBDbScales() {
 }
 
 // Rows of a line of the graph's label font.
-// Rows the digits of a label of the margin ink, from the top of its line.
-void LabelInk(int& top, int& bottom) {
-  TextInkRows("Arial", font_size + 1, font_weight, "0123456789.", top, bottom);
+// What the digits of a label of the margin ink, from the top of its line.
+InkExtent LabelInk() {
+  return TextInk("Arial", font_size + 1, font_weight, "0123456789.");
 }
 
 // The lowest row inked by a label of the left margin above the middle line
 // (the SWR or band-scan scale, the Q scale and title), or graph_top.
 int LowestLabelAbove() {
-  int top = 0, bottom = 0;
-  LabelInk(top, bottom);
+  const int bottom = LabelInk().bottom;
   int lowest = graph_top;
   if (bandscan_mode != 0 || (SwrTraceShown() && swr_log != 0)) {
     lowest = std::max(lowest, Rnd(graph_zero_y) - 8 + bottom);
@@ -220,8 +219,7 @@ int LowestLabelAbove() {
     if (y >= graph_top - 2) lowest = std::max(lowest, y - 8 + bottom);
   }
   if (plot_Q != 0) {
-    int q_top = 0, q_bottom = 0;
-    TextInkRows("Arial", font_size + 1, 700, "Q", q_top, q_bottom);
+    const int q_bottom = TextInk("Arial", font_size + 1, 700, "Q").bottom;
     lowest = std::max({lowest, DivY(5, -8) + bottom, graph_top + 50 + q_bottom});
   }
   return lowest;
@@ -239,12 +237,11 @@ struct ReturnLossTitle {
 // that, the letters closer together, never closer than a blank row between
 // one letter and the next.
 ReturnLossTitle PlaceReturnLossTitle() {
-  int l_top = 0, l_bottom = 0, s_top = 0, s_bottom = 0, db_top = 0, db_bottom = 0;
-  TextInkRows("Arial", font_size + 1, 600, "LOS", l_top, l_bottom);
-  TextInkRows("Arial", font_size + 1, 600, "S", s_top, s_bottom);
-  TextInkRows("Arial", font_size + 1, 600, "(dB)", db_top, db_bottom);
-  int digit_top = 0, digit_bottom = 0;
-  LabelInk(digit_top, digit_bottom);
+  const InkExtent letters = TextInk("Arial", font_size + 1, 600, "LOS");
+  const InkExtent s_ink = TextInk("Arial", font_size + 1, 600, "S");
+  const InkExtent db = TextInk("Arial", font_size + 1, 600, "(dB)");
+  const int l_top = letters.top, l_bottom = letters.bottom, db_bottom = db.bottom;
+  const int digit_top = LabelInk().top;
   // The last row the title may ink, and the first.
   const int last = DivY(13, -10) + digit_top - 2;
   const int first = LowestLabelAbove() + 2;
@@ -253,9 +250,41 @@ ReturnLossTitle PlaceReturnLossTitle() {
   if (ends() <= last) return t;
   t.top = std::max(last - 4 * t.step - db_bottom, first - l_top);
   if (ends() <= last) return t;
-  const int closest = std::max(l_bottom - l_top + 2, s_bottom - db_top + 2);
+  const int closest = std::max(l_bottom - l_top + 2, s_ink.bottom - db.top + 2);
   t.step = std::max((last - db_bottom - t.top) / 4, closest);
   return t;
+}
+
+// The box of the pixels a text printed at (x, y) inks, in the window's
+// font or the one named.
+struct InkBox {
+  int left, top, right, bottom;
+};
+InkBox InkOf(const std::string& face, int points, int weight, const std::string& text, int x,
+             int y) {
+  const InkExtent ink = TextInk(face, points, weight, text);
+  return {x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+}
+InkBox InkOf(const std::string& text, int x, int y) {
+  const DrawState& d = main_win.draw;
+  return InkOf(d.font_face, d.font_points, d.font_weight, text, x, y);
+}
+
+// y for a text at (x, y) in the window's font set under another text's
+// letters: where their columns meet, moved down the least that leaves a
+// blank row between them.
+int ClearBelow(const InkBox& above, const std::string& text, int x, int y) {
+  const InkBox me = InkOf(text, x, y);
+  if (me.right < above.left - 1 || me.left > above.right + 1) return y;
+  return y + std::max(0, above.bottom + 2 - me.top);
+}
+// x for a text at (x, y) in the window's font set right of another text's
+// letters: where their rows meet, moved right the least that leaves a
+// blank column between them.
+int ClearRightOf(const InkBox& left, const std::string& text, int x, int y) {
+  const InkBox me = InkOf(text, x, y);
+  if (me.bottom < left.top - 1 || me.top > left.bottom + 1) return x;
+  return x + std::max(0, left.right + 2 - me.left);
 }
 
 }  // namespace
@@ -285,6 +314,12 @@ void DrawTraceTitles() {
       text = "LogSWR";
       if (PortB_on == 0) x -= 27;
     }
+    // Port B: beside the |S11| title, which stands 5 pixels higher there.
+    if (PortB_on != 0 && plot_s11 != 0) {
+      x = ClearRightOf(
+          InkOf("Arial", font_size + 1, font_weight, "|S11|", graph_left + 5, line1_y - 5), text, x,
+          line1_y);
+    }
     GraphPrint(x, line1_y, {text});
   }
   if (PortB_on == 0) {
@@ -310,14 +345,19 @@ void DrawTraceTitles() {
     // Two title lines stand closer than a line of their font is high: drawn
     // without a background, the lower one leaves the upper one whole, and
     // the upper one keeps inside the window.
+    // Where their letters would still meet, the lower one moves down.
     const bool opaque = w.draw.text_opaque;
     SetTextBackground(w, false, w.draw.text_bg);
-    MoveTo(w, graph_right - 45, std::max(line0_y - 1, 0));
+    const int x = graph_right - 45, top = std::max(line0_y - 1, 0);
+    MoveTo(w, x, top);
     SetTextColor(w, Orange);
+    std::string above;
     if (plot_rsA != 0) {
       PrintText(w, "Rs,");
+      above = "Rs,Xs";
     } else if (plot_rpA != 0) {
       PrintText(w, "Rp,");
+      above = "Rp,Xp";
     }
     SetTextColor(w, Yellow);
     if (plot_rsA != 0) {
@@ -326,7 +366,9 @@ void DrawTraceTitles() {
       PrintText(w, "Xp ");
     }
     SetTextColor(w, Green);
-    MoveTo(w, graph_right - 45, line1_y - 2);
+    int y = line1_y - 2;
+    if (!above.empty()) y = ClearBelow(InkOf(above, x, top), "Zmag", x, y);
+    MoveTo(w, x, y);
     if (plot_zmagA != 0) PrintText(w, "Zmag ");
     SetTextBackground(w, opaque, w.draw.text_bg);
   }
@@ -334,13 +376,15 @@ void DrawTraceTitles() {
   SetTextBackground(w, false, w.draw.text_bg);
   if (plot_insloss > 0 && PortB_on > 0) {
     SetTextColor(w, Orange);
-    GraphPrint(graph_right - 55, line0_y, {"Insertion"});
-    GraphPrint(graph_right - 55, line1_y, {"Loss   "});
+    const int x = graph_right - 55;
+    GraphPrint(x, line0_y, {"Insertion"});
+    GraphPrint(x, ClearBelow(InkOf("Insertion", x, line0_y), "Loss", x, line1_y), {"Loss   "});
   }
   if (plot_delay > 0 && PortB_on > 0) {
     SetTextColor(w, Orange);
-    GraphPrint(graph_right - 45, std::max(line0_y - 2, 0), {"Group"});
-    GraphPrint(graph_right - 45, line1_y - 4, {"Delay   "});
+    const int x = graph_right - 45, top = std::max(line0_y - 2, 0);
+    GraphPrint(x, top, {"Group"});
+    GraphPrint(x, ClearBelow(InkOf("Group", x, top), "Delay", x, line1_y - 4), {"Delay   "});
   }
   SetTextBackground(w, opaque, w.draw.text_bg);
 }

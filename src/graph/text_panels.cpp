@@ -116,8 +116,7 @@ void DrawHeadNotes() {
   // they may start to the titles at its right end, down to the row where
   // the letters of the second line begin, and the notes are drawn without a
   // background, which would reach into those letters.
-  int top = 0, bottom = 0;
-  TextInkRows("arial", font_size + 1, font_weight, "0123456789", top, bottom);
+  const int top = TextInk("arial", font_size + 1, font_weight, "0123456789").top;
   const int start = std::max(graph_mid_x - 200, results_line_end);
   FillRect(w, start, line0_y, HeadLineRight() - start, line1_y + top - line0_y, bg_color);
   const bool opaque = w.draw.text_opaque;

@@ -208,7 +208,11 @@ TEST_F(FrameTest, ScaleLabelsOfThePortATraces) {
   ExpectAt("(dB)", 15, top + 4 * step);
   EXPECT_GE(step, 9);
   ExpectAt("Rs,", 815, 0);  // one pixel above the first line, kept inside the window
-  ExpectAt("Zmag ", 815, line1_y - 2);
+  // "Zmag" two pixels above the second line would touch the comma of
+  // "Rs,Xs": it stands a blank row under their letters.
+  ExpectAt("Zmag ", 815,
+           std::max(line1_y - 2, test::InkBox(bold, "Rs,Xs", 0, 0).bottom() + 2 -
+                                     test::InkBox(bold, "Zmag", 0, 0).top()));
 }
 
 TEST_F(FrameTest, OddAndLogarithmicScales) {
@@ -255,7 +259,15 @@ TEST_F(FrameTest, ScaleLabelsOfThePortBTraces) {
   ExpectAt("|S21|", 20, line1_y - 5);
   // SWR inside the box in Port B mode.
   ExpectAt(" 1.0", 63, 212);
-  ExpectAt("SWR", 70, line1_y);
+  // Its title 10 right of the box's left edge would meet the "|S11|" 5
+  // pixels above it: it stands a blank column right of that title's letters.
+  const test::TextFont normal{"Arial", font_size + 1, font_weight};
+  const test::TextFont bold{"Arial", font_size + 1, 700};
+  ExpectAt("|S11|", 65, line1_y - 5);
+  ExpectAt(
+      "SWR",
+      65 + test::InkBox(normal, "|S11|", 0, 0).right() + 2 - test::InkBox(bold, "SWR", 0, 0).left(),
+      line1_y);
   // Group delay in milliseconds: 5ms, its half with one decimal.
   const int w = LabelWidth(" 5ms") + 8;
   ExpectAt(" 5ms", 860 - w, 42);

@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,23 +183,130 @@ TEST_F(TitlesTest, TheTitlesAboveTheBoxStayWhole) {
   DrawGraph();
   SavePng("titles_above_the_box");
   // "Rs," and "Xs" one pixel above the first text line, which is the
-  // window's top row here; "Zmag" on the second line, two pixels up.
-  // Bold, as the return-loss title before them left the font.
+  // window's top row here; "Zmag" on the second line, two pixels up unless
+  // that meets their letters, then a blank row under them. Bold, as the
+  // return-loss title before them left the font.
   const TextFont font = TitleFont(600);
   const int x = graph_right - 45, top = std::max(line0_y - 1, 0);
   EXPECT_EQ(top, 0);
+  const auto under = [&](const std::string& above, const std::string& text, int y) {
+    return std::max(
+        y, test::InkBox(font, above, 0, top).bottom() + 2 - test::InkBox(font, text, 0, 0).top());
+  };
   EXPECT_EQ(MissingInk(main_win, font, "Rs,", x, top, Orange), 0);
   EXPECT_EQ(MissingInk(main_win, font, "Xs", x + test::Advance(font, "Rs,"), top, Yellow), 0);
-  EXPECT_EQ(MissingInk(main_win, font, "Zmag", x, line1_y - 2, Green), 0);
+  EXPECT_EQ(MissingInk(main_win, font, "Zmag", x, under("Rs,Xs", "Zmag", line1_y - 2), Green), 0);
 
   // Port B: the group delay's two lines likewise.
   PortB_on = 1;
   plot_delay = 1;
   DrawGraph();
   EXPECT_EQ(MissingInk(main_win, font, "Group", x, std::max(line0_y - 2, 0), Orange), 0);
-  EXPECT_EQ(MissingInk(main_win, font, "Delay", x, line1_y - 4, Orange), 0);
+  EXPECT_EQ(MissingInk(main_win, font, "Delay", x, under("Group", "Delay", line1_y - 4), Orange),
+            0);
   PortB_on = 0;
   plot_delay = 0;
+}
+
+// Titles set one above or beside another closer than a line is high: the
+// upper (or left) one where the frame puts it, the other where the frame
+// puts it unless their letters would meet, then moved the least that keeps
+// a blank row (or column) between them; all whole.
+TEST_F(TitlesTest, NeighbouringTitlesKeepABlankRowBetweenTheirLetters) {
+  struct Title {
+    std::string text;
+    int color, weight;
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> set;
+    Title first;  // where the frame puts it: (x, y) below
+    int x, y;
+    Title second;  // beside or under it
+  };
+  const auto port_b = [](std::function<void()> more) {
+    return [more] {
+      PortB_on = 1;
+      plots21 = plot_s11 = plot_delay = plot_insloss = plot_swrB = 0;
+      plot_ZphaseB = plot_phaseS21 = plot_phaseS11 = 0;
+      swr_log = 0;
+      more();
+    };
+  };
+  const Case cases[] = {
+      {"rs_over_zmag",
+       [] { plot_rsA = plot_zmagA = 1; },
+       {"Rs,", Orange, 600},
+       0,
+       0,
+       {"Zmag", Green, 600}},
+      {"rp_over_zmag",
+       [] { plot_rsA = 0, plot_rpA = plot_zmagA = 1; },
+       {"Rp,", Orange, 600},
+       0,
+       0,
+       {"Zmag", Green, 600}},
+      {"group_over_delay",
+       port_b([] { plot_delay = 1; }),
+       {"Group", Orange, 700},
+       0,
+       0,
+       {"Delay", Orange, 700}},
+      {"insertion_over_loss",
+       port_b([] { plot_insloss = 1; }),
+       {"Insertion", Orange, 700},
+       -10,
+       0,
+       {"Loss", Orange, 700}},
+      {"s11_beside_swr",
+       port_b([] { plot_s11 = plot_swrB = 1; }),
+       {"|S11|", Blue, font_weight},
+       0,
+       0,
+       {"SWR", RedColor, 700}},
+      {"s11_beside_log_swr",
+       port_b([] { plot_s11 = plot_swrB = swr_log = 1; }),
+       {"|S11|", Blue, font_weight},
+       0,
+       0,
+       {"LogSWR", RedColor, 700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortB_on = 0;
+    plot_rsA = plot_rpA = plot_zmagA = 0;
+    c.set();
+    testhook::ClearLogs();
+    DrawGraph();
+    SavePng("neighbouring_titles_" + c.name);
+    // Where the frame puts the first: the right-hand titles of the first
+    // line at the box's right edge less 45 (less 55 for Insertion), one or
+    // two pixels up but inside the window; |S11| at the box's left edge +
+    // 5, 5 pixels above the second line.
+    int x = graph_right - 45 + c.x, y = std::max(line0_y - (c.first.text == "Group" ? 2 : 1), 0);
+    if (c.first.text == "Insertion") y = line0_y;
+    if (c.first.text == "|S11|") {
+      x = graph_left + 5;
+      y = line1_y - 5;
+    }
+    const TextFont first_font{"Arial", font_size + 1, c.first.weight};
+    const TextFont second_font{"Arial", font_size + 1, c.second.weight};
+    EXPECT_EQ(PrintOf(c.first.text).x, x);
+    EXPECT_EQ(PrintOf(c.first.text).y, y);
+    EXPECT_EQ(MissingInk(main_win, first_font, c.first.text, x, y, c.first.color), 0);
+    testhook::PrintRecord second{"", 0, 0, "(none)"};
+    for (const auto& p : Prints())
+      if (p.text.rfind(c.second.text, 0) == 0 && p.color == c.second.color) second = p;
+    ASSERT_NE(second.text, "(none)");
+    EXPECT_EQ(MissingInk(main_win, second_font, c.second.text, second.x, second.y, c.second.color),
+              0);
+    const QRect a = test::InkBox(first_font, c.first.text, x, y);
+    const QRect b = test::InkBox(second_font, c.second.text, second.x, second.y);
+    EXPECT_FALSE(a.adjusted(-1, -1, 1, 1).intersects(b))
+        << c.first.text << " " << a.x() << "," << a.y() << " " << a.width() << "x" << a.height()
+        << " / " << c.second.text << " " << b.x() << "," << b.y() << " " << b.width() << "x"
+        << b.height();
+  }
 }
 
 }  // namespace
