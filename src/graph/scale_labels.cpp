@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "platform/draw.h"
 #include "scan/state.h"
+#include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
 
@@ -26,6 +28,113 @@ bool OddScale(double scale) {
 int DivY(double k, int offset = 0) {
   return Rnd(graph_top + k * grid_units_per_div + offset);
 }
+
+// The text of a scale label as PrintItems prints the value.
+std::string LabelText(const TextItem& value) {
+  return ItemsText({value});
+}
+
+// The rightmost column that a label of the |S11| dB scale (at the box's left
+// edge + 3, one label on every division) takes, its blank after the digits
+// included: it is printed on a background, after the SWR labels. 0 without
+// that scale.
+int S11LabelsRight() {
+  if (PortB_on == 0 || plot_s11 == 0) return 0;
+  int right = 0;
+  for (int k = 0; k <= 20; ++k) {
+    int width = 0, height = 0;
+    FontTextExtent("Arial", font_size + 1, font_weight, LabelText(-3 * k), width, height);
+    right = std::max(right, graph_left + 3 + width - 1);
+  }
+  return right;
+}
+
+// The texts of the linear SWR scale's labels, 1 up by the SWR per division,
+// with the decimals that scale prints them with.
+std::vector<std::string> SwrLabelTexts() {
+  const double p = swr_per_div;
+  const int kept = number_decimals;
+  SetDigits(p < 0.1 ? 3 : p < 0.26 ? 2 : 1);
+  std::vector<std::string> texts;
+  for (int k = 0; k <= 10; ++k) texts.push_back(LabelText(1 + k * p));
+  SetDigits(kept);
+  return texts;
+}
+
+}  // namespace
+
+int SwrLabelsInTheBoxX() {
+  // At the box's left edge + 3; with the |S11| labels there, a blank column
+  // right of theirs.
+  int x = graph_left + 3;
+  const int s11_right = S11LabelsRight();
+  if (s11_right == 0) return x;
+  int left = 1 << 20;
+  for (const std::string& t : SwrLabelTexts())
+    left = std::min(left, TextInk("Arial", font_size + 1, font_weight, t).left);
+  return std::max(x, s11_right + 2 - left);
+}
+
+// The last column the SWR labels ink when they stand inside the box (Port B
+// mode, linear scale), else 0.
+int SwrLabelsInTheBoxRight() {
+  if (PortB_on == 0 || swr_log != 0 || !SwrTraceShown() || bandscan_mode != 0) return 0;
+  const int labels_x = SwrLabelsInTheBoxX();
+  int right = 0;
+  for (const std::string& t : SwrLabelTexts())
+    right = std::max(right, labels_x + TextInk("Arial", font_size + 1, font_weight, t).right);
+  return right;
+}
+
+int SwrRulerLabelX() {
+  // At the box's left edge + 3; in Port B mode the SWR labels stand there
+  // on the division lines, and the ruler's value a blank column right of
+  // theirs.
+  const int x = graph_left + 3;
+  const int right = SwrLabelsInTheBoxRight();
+  if (right == 0) return x;
+  const int left = TextInk("ariel", font_size - 1, font_weight, "1.00").left;
+  return std::max(x, right + 2 - left);
+}
+
+int SwrRulerStart(int y) {
+  // The dashes run from the box's left edge, 14 pixels apart; where the SWR
+  // labels inside the box are on the ruler's rows, from the first dash
+  // right of their letters.
+  const int right = SwrLabelsInTheBoxRight();
+  if (right == 0) return graph_left;
+  const std::vector<std::string> texts = SwrLabelTexts();
+  bool meets = false;
+  for (int k = 0; k <= 10; ++k) {
+    const int row = Rnd(graph_zero_y - k * grid_units_per_div - swr_yoffset);
+    if (row < graph_top - 2) continue;
+    const InkExtent ink = TextInk("Arial", font_size + 1, font_weight, texts[k]);
+    if (row - 8 + ink.top <= y + 2 && row - 8 + ink.bottom >= y - 2) meets = true;
+  }
+  if (!meets) return graph_left;
+  int x = graph_left;
+  while (x < right + 2) x += 14;
+  return x;
+}
+
+int FrequencyStartLabelX(const std::string& text, int y) {
+  // At the box's left edge + 5, unless the |S11| labels of the divisions
+  // next to the middle line reach its letters: then a blank column right of
+  // them.
+  const int x = graph_left + 5;
+  const int s11_right = S11LabelsRight();
+  if (s11_right == 0) return x;
+  const InkExtent me = TextInk("Arial", font_size + 1, font_weight, text);
+  bool meets = false;
+  for (int k = 0; k <= 20; ++k) {
+    const InkExtent ink = TextInk("Arial", font_size + 1, font_weight, LabelText(-3 * k));
+    const int top = DivY(k, -10) + ink.top, bottom = DivY(k, -10) + ink.bottom;
+    if (bottom >= y + me.top - 1 && top <= y + me.bottom + 1) meets = true;
+  }
+  return meets ? std::max(x, s11_right + 2 - me.left) : x;
+}
+
+namespace {
 
 void BandScanScale() {
   Window& w = main_win;
@@ -56,7 +165,7 @@ void SwrScale() {
     } else {
       SetDigits(1);
     }
-    const int label_x = PortB_on != 0 ? graph_left + 3 : graph_left - offset;
+    const int label_x = PortB_on != 0 ? SwrLabelsInTheBoxX() : graph_left - offset;
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div - swr_yoffset);
       MoveTo(w, label_x, y - 8);

@@ -257,8 +257,20 @@ TEST_F(FrameTest, ScaleLabelsOfThePortBTraces) {
   ExpectAt("-100", 15, 271);
   ExpectAt("-180", 15, 431);
   ExpectAt("|S21|", 20, line1_y - 5);
-  // SWR inside the box in Port B mode.
-  ExpectAt(" 1.0", 63, 212);
+  // SWR inside the box in Port B mode, at its left edge + 3 but for the
+  // |S11| labels there, printed after them on a background: the SWR
+  // labels' letters a blank column right of those labels' cells.
+  int s11_end = 0;
+  for (const auto& p : Prints())
+    if (p.color == Blue && p.x == 63) s11_end = std::max(s11_end, 63 + LabelWidth(p.text));
+  const test::TextFont label{"Arial", font_size + 1, font_weight};
+  const int swr_x = PrintOf(" 1.0").x;
+  int ink_left = swr_x + 100;
+  for (const auto& p : Prints())
+    if (p.color == RedColor && p.x == swr_x)
+      ink_left = std::min(ink_left, test::InkBox(label, p.text, p.x, p.y).left());
+  EXPECT_EQ(ink_left, s11_end + 1);
+  ExpectAt(" 1.0", swr_x, 212);
   // Its title 10 right of the box's left edge would meet the "|S11|" 5
   // pixels above it: it stands a blank column right of that title's letters.
   const test::TextFont normal{"Arial", font_size + 1, font_weight};
