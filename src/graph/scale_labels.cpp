@@ -136,6 +136,18 @@ int FrequencyStartLabelX(const std::string& text, int y) {
 
 namespace {
 
+// x for a column of labels printed at x, moved right only as far as keeps
+// every letter of them inside the window: the offsets of the margin left
+// of the box can lie left of it (three-decimal labels, a bold font).
+int InWindow(int x, const std::vector<std::string>& texts) {
+  int left = 1 << 20;
+  for (const std::string& t : texts)
+    left = std::min(left, TextInk(main_win.draw.font_face, main_win.draw.font_points,
+                                  main_win.draw.font_weight, t)
+                              .left);
+  return std::max(x, -left);
+}
+
 void BandScanScale() {
   Window& w = main_win;
   for (int k = 0; k <= 10; ++k) {
@@ -165,7 +177,8 @@ void SwrScale() {
     } else {
       SetDigits(1);
     }
-    const int label_x = PortB_on != 0 ? SwrLabelsInTheBoxX() : graph_left - offset;
+    const int label_x =
+        PortB_on != 0 ? SwrLabelsInTheBoxX() : InWindow(graph_left - offset, SwrLabelTexts());
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div - swr_yoffset);
       MoveTo(w, label_x, y - 8);
@@ -177,9 +190,12 @@ void SwrScale() {
   } else {
     SetDigits(2);
     const double c = std::log10(swr_scale) * 0.230258;
+    std::vector<std::string> texts;
+    for (int k = 0; k <= 10; ++k) texts.push_back(LabelText(std::exp(c * k)));
+    const int x = InWindow(graph_left - 52, texts);
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div);
-      GraphPrint(graph_left - 52, y - 8, {std::exp(c * k)});
+      GraphPrint(x, y - 8, {std::exp(c * k)});
       DrawLine(w, graph_left - 10, y, graph_left, y);
     }
     SetDigits(1);
@@ -240,6 +256,13 @@ void PortAScales() {
 // dB per division labels from division Zero_Ref (0 dB) down, one per
 // division line.
 void DbPerDivisionScale(int x, double per_div) {
+  std::vector<std::string> texts;
+  for (int k = 0; k <= 20; ++k) {
+    const double value = per_div * (Zero_Ref - k);
+    SetDigits(value > -100 ? 1 : 0);
+    texts.push_back(LabelText(value));
+  }
+  x = InWindow(x, texts);
   for (int k = 0; k <= 20; ++k) {
     const int y = DivY(k);
     const double value = per_div * (Zero_Ref - k);
@@ -421,7 +444,7 @@ void DrawTraceTitles() {
     std::string text = "SWR";
     if (swr_log != 0) {
       text = "LogSWR";
-      if (PortB_on == 0) x -= 27;
+      if (PortB_on == 0) x = InWindow(x - 27, {text});
     }
     // Port B: beside the |S11| title, which stands 5 pixels higher there.
     if (PortB_on != 0 && plot_s11 != 0) {

@@ -137,16 +137,28 @@ TEST_F(TitlesTest, TheReturnLossTitleAndTheScalesBesideItStayWhole) {
       scales.push_back(place(labels, text, 17, y));
     }
     if (c.left != kNoSwr) {
+      // At their offset from the box's edge, or as much further right as
+      // keeps their letters in the window.
       const long offset = c.left == kSwr ? std::lrint(div) : 0;  // rounded, halves to even
-      const int x = c.left == kSwr      ? graph_left - 40
-                    : c.left == kLogSwr ? graph_left - 52
-                                        : graph_left - 30;
+      const int part_x = c.left == kSwr      ? graph_left - 40
+                         : c.left == kLogSwr ? graph_left - 52
+                                             : graph_left - 30;
       const int color = c.left == kBandScan ? Black : RedColor;
+      std::vector<testhook::PrintRecord> column;
       for (int k = 0; k <= 9; ++k) {
         const int y = static_cast<int>(std::lrint(zero - k * div - offset)) - 8;
-        const std::string text = printed_at(x, y, color);
-        ASSERT_NE(text, "(none)") << "label " << k << " above the middle line";
-        scales.push_back(place(labels, text, x, y));
+        testhook::PrintRecord found{"", 0, 0, "(none)"};
+        for (const auto& p : Prints())
+          if (p.y == y && p.color == color && p.x < graph_left) found = p;
+        ASSERT_NE(found.text, "(none)") << "label " << k << " above the middle line";
+        column.push_back(found);
+      }
+      int ink_left = 1 << 20;
+      for (const auto& p : column)
+        ink_left = std::min(ink_left, test::InkBox(labels, p.text, 0, 0).left());
+      for (const auto& p : column) {
+        EXPECT_EQ(p.x, std::max(part_x, -ink_left)) << p.text;
+        scales.push_back(place(labels, p.text, p.x, p.y));
       }
     }
     // The title's five pieces, top down, each whole, a blank row at least
@@ -307,6 +319,64 @@ TEST_F(TitlesTest, NeighbouringTitlesKeepABlankRowBetweenTheirLetters) {
         << " / " << c.second.text << " " << b.x() << "," << b.y() << " " << b.width() << "x"
         << b.height();
   }
+}
+
+// The scales and titles left of the box are printed at fixed offsets from
+// its left edge; with three-decimal or logarithmic SWR labels, and with a
+// bold font (which puts the box further left), some of those offsets lie
+// left of the window. Every letter of them stays in the window.
+TEST_F(TitlesTest, LabelsLeftOfTheBoxStayInTheWindow) {
+  struct Case {
+    std::string name;
+    int bold;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"swr_three_decimals", 0, [] { swr_scale = 1.4; }},
+      {"swr_three_decimals_bold", 1, [] { swr_scale = 1.4; }},
+      {"log_swr_bold", 1, [] { swr_log = 1; }},
+      {"s21_bold", 1,
+       [] {
+         PortB_on = 1;
+         plots21 = 1;
+         plot_swrB = plot_s11 = plot_delay = plot_insloss = plot_phaseS21 = 0;
+         Zero_Ref = 2;
+         s21gain_scale = 10;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortB_on = 0;
+    plot_swrA = 1;
+    swr_log = 0;
+    swr_scale = 10;
+    bold_font = c.bold;
+    font_weight = c.bold ? 600 : 200;
+    MeasureGraphLayout();
+    c.set();
+    testhook::ClearLogs();
+    DrawGraph();
+    SavePng("left_margin_" + c.name);
+    int checked = 0;
+    for (const auto& p : Prints()) {
+      if (p.x >= graph_left || p.y <= line0_y) continue;
+      const std::string letters = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
+      if (letters.empty()) continue;
+      // The labels in the scales' font, the titles bold.
+      const bool title = letters == "SWR" || letters == "LogSWR" || letters == "|S21|";
+      const TextFont f{"Arial", font_size + 1,
+                       title ? (letters == "|S21|" ? font_weight : 700) : font_weight};
+      if (letters == "L" || letters == "O" || letters == "S" || letters == "(dB)") continue;
+      ++checked;
+      EXPECT_EQ(MissingInk(main_win, f, letters, p.x, p.y, p.color), 0)
+          << letters << " at " << p.x << "," << p.y;
+    }
+    EXPECT_GT(checked, 8);
+  }
+  bold_font = 0;
+  font_weight = 200;
+  PortB_on = 0;
+  swr_log = 0;
 }
 
 }  // namespace
