@@ -1,6 +1,7 @@
 #include "graph/text_panels.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ void HeadNote(int x, int y, const std::string& text, int& after) {
 }  // namespace
 
 int HeadLineRight() {
+  // Before the window is laid out there is no graph to keep clear of.
+  if (graph_right <= graph_left) return std::numeric_limits<int>::max() / 2;
   // The titles of the traces at the right end of the line.
   if (PortB_on == 0 && (plot_rsA != 0 || plot_rpA != 0)) return graph_right - 45;
   if (PortB_on > 0 && plot_insloss > 0) return graph_right - 55;

@@ -38,12 +38,13 @@ void DrawHeadNotes();
 // the titles at the line's right end): blanks at its end are dropped there,
 // letters past it cut and marked. Returns the x after its last letter.
 int PrintOnHeadLine(int x, int y, const std::string& text, int right = -1);
-// A tool's running figures (a search's step, frequency and phase) on the
-// first line, in the files panel's font: at x when the line is free there,
-// else in the first place to the right of x that holds them between the
-// line's texts (results, notes, right-hand titles). Their blanks wipe the
-// figures shown before and never reach the next text. The window's font is
-// left as it was.
+// A running figure (a search's step, frequency and phase, a calibration's
+// points) or a status line (the port opened, no data from it) on the first
+// line, in the files panel's font: at x when the line is free there, else
+// in the first place to the right of x that holds it between the line's
+// texts (results, notes, the Port B titles reaching into it, right-hand
+// titles). Its blanks wipe what was shown there before and never reach the
+// next text. The window's font is left as it was.
 void PrintHeadProgress(int x, const std::string& text);
 // Where the titles at the right end of the first line begin ("Rs,",
 // "Insertion", "Group"), or the window's right edge without them.
