@@ -1,6 +1,8 @@
 // Opening the port, the diagnostic echo and the empty-read loop.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -106,7 +108,8 @@ TEST_F(SerialLink, ThePortLineLeavesTheSwrTitleWhole) {
   EXPECT_FALSE(test::InkBox(small, lines[0].text, lines[0].x, lines[0].y)
                    .adjusted(-1, -1, 1, 1)
                    .intersects(test::InkBox(title, "SWR", graph_left - 20, line1_y)));
-  main_win.impl->image.save(QString(VNA_BINARY_DIR) + "/port_line_and_swr_title.png");
+  QDir().mkpath(QString(VNA_BINARY_DIR) + "/instrument");
+  main_win.impl->image.save(QString(VNA_BINARY_DIR) + "/instrument/port_line_and_swr_title.png");
   CloseWindow(main_win);
 }
 
