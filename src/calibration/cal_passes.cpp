@@ -9,6 +9,7 @@
 #include "graph/freq_grid.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/freq_plan.h"
 #include "instrument/frequency_programming.h"
 #include "instrument/point_reads.h"
@@ -59,8 +60,9 @@ void Dots(int ref_color, int load_color, bool filled) {
 // The progress line every tenth point: the frequency (or the points left)
 // and the reading.
 void Progress(const TextItem& first, double r, double x) {
-  MoveTo(main_win, graph_left + 10, line0_y);
-  PrintItems(main_win, {"  ", first, "   ", r, "   ", x, "               "});
+  // Along the first text line, clear of the texts a scan left there.
+  PrintHeadProgress(graph_left + 10,
+                    ItemsText({"  ", first, "   ", r, "   ", x, "               "}));
 }
 
 PassEnd AfterPoint() {

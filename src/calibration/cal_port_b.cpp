@@ -12,6 +12,7 @@
 #include "graph/graph_frame.h"
 #include "graph/info_panel.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
 #include "instrument/state.h"
@@ -349,8 +350,10 @@ End PortBCal::Checked(const std::string& noref_line) {
 
 void PortBCal::ProgressLine(int index, const std::string& gap, double ratio, double phase) {
   SetTextColor(main_win, Black);
-  MoveTo(main_win, graph_left - 10, line0_y);
-  PrintItems(main_win, {"  ", index, gap, ratio, "  ", phase, "         "});
+  // From the left of the box along the first text line, clear of the texts
+  // of the graph (the Port B titles, the calibration range).
+  PrintHeadProgress(graph_left - 10,
+                    ItemsText({"  ", index, gap, ratio, "  ", phase, "         "}));
 }
 
 End PortBCal::LowPass() {

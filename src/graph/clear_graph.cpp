@@ -36,6 +36,7 @@ void ClearGraph() {
   SetFill(w, true, bg_color);
   DrawRect(w, 1, top, WinWidth, graph_bottom + text_height + 6);
   SetFill(w, false);
+  if (top == 1) results_line_end = 0;  // the text lines went with it
   cursor_line_x = 0;
   // The Cursor Data window's two lines went with the picture too.
   cursor1_x = 0;

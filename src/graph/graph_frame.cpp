@@ -140,7 +140,8 @@ void DrawFrequencyAxis(const AxisFormat& fmt) {
   SetDigits(2);
   SetTextColor(w, Black);
   const int label_y = graph_zero_y + 10;
-  GraphPrint(graph_left + 5, label_y, {FormatUsing(fmt.pattern, {graph_start})});
+  const std::string start = FormatUsing(fmt.pattern, {graph_start});
+  GraphPrint(FrequencyStartLabelX(start, label_y), label_y, {start});
   for (int i = 1; i <= n - 1; ++i) {
     const int label_x = graph_left - 10 + i * spacing;
     const int tick_x = Rnd(graph_left + px_per_MHz * freq_per_div * i * t + 0.5);
@@ -271,8 +272,9 @@ void DrawGraph() {
              {"FREQ (" + FormatUsing(fmt.div_pattern, {freq_per_div * fmt.unit_factor}) + fmt.unit +
               "/div)"});
 
+  // "Ref to Antenna" is a note of the first line: the files panel prints it
+  // after the calibration range.
   SetTextColor(w, RedColor);
-  if (ref_to_antenna != 0) GraphPrint(graph_mid_x - 50, 0, {"Ref to Antenna      "});
   if (SwrTraceShown()) DrawSWRRuler(swr_ruler);
   DrawS21Rulers();
   DrawTitle();

@@ -4,6 +4,8 @@
 // text panels, the info panel and the marker lines. No measured point.
 #pragma once
 
+#include <string>
+
 #include "shell/text.h"
 
 namespace vna {
@@ -34,5 +36,16 @@ bool SwrTraceShown();
 // axis).
 void DrawTraceScales();
 void DrawTraceTitles();
+
+// Where labels stand at the box's left edge: the SWR labels in Port B mode
+// (right of the |S11| labels when those are shown), the SWR ruler's value
+// (right of the SWR labels in Port B mode), and the start of the frequency
+// axis `text` at y (right of the |S11| labels where it would meet them).
+int SwrLabelsInTheBoxX();
+int SwrRulerLabelX();
+// x of the first dash of the SWR ruler's row at y: the box's left edge, or
+// past the SWR labels inside the box where they stand on its rows.
+int SwrRulerStart(int y);
+int FrequencyStartLabelX(const std::string& text, int y);
 
 }  // namespace vna

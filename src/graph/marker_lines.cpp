@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/settings.h"
+#include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -21,7 +22,7 @@ int ruler_color = 0;
 void DashRow(int y, int color) {
   Window& w = main_win;
   SetPen(w, color, kPenSolid, 2);
-  for (int x = graph_left; x < graph_right - 14; x += 14) DrawLine(w, x, y, x + 8, y);
+  for (int x = SwrRulerStart(y); x < graph_right - 14; x += 14) DrawLine(w, x, y, x + 8, y);
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void DrawSWRRuler(double value) {
     DashRow(y, ruler_color);
     ruler_drawn = 1;
     SetXorMode(w, false);
-    MoveTo(w, graph_left + 3, y - 6);
+    MoveTo(w, SwrRulerLabelX(), y - 6);
     SetTextColor(w, Cyan);
     SetFont(w, "ariel", font_size - 1, font_weight);
     PrintText(w, FormatUsing("#.##", {value}));

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
+#include "platform/draw.h"
 #include "scan/state.h"
+#include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
 
@@ -24,6 +27,125 @@ bool OddScale(double scale) {
 // y of a division line (k divisions below the top) plus an offset, rounded.
 int DivY(double k, int offset = 0) {
   return Rnd(graph_top + k * grid_units_per_div + offset);
+}
+
+// The text of a scale label as PrintItems prints the value.
+std::string LabelText(const TextItem& value) {
+  return ItemsText({value});
+}
+
+// The rightmost column that a label of the |S11| dB scale (at the box's left
+// edge + 3, one label on every division) takes, its blank after the digits
+// included: it is printed on a background, after the SWR labels. 0 without
+// that scale.
+int S11LabelsRight() {
+  if (PortB_on == 0 || plot_s11 == 0) return 0;
+  int right = 0;
+  for (int k = 0; k <= 20; ++k) {
+    int width = 0, height = 0;
+    FontTextExtent("Arial", font_size + 1, font_weight, LabelText(-3 * k), width, height);
+    right = std::max(right, graph_left + 3 + width - 1);
+  }
+  return right;
+}
+
+// The texts of the linear SWR scale's labels, 1 up by the SWR per division,
+// with the decimals that scale prints them with.
+std::vector<std::string> SwrLabelTexts() {
+  const double p = swr_per_div;
+  const int kept = number_decimals;
+  SetDigits(p < 0.1 ? 3 : p < 0.26 ? 2 : 1);
+  std::vector<std::string> texts;
+  for (int k = 0; k <= 10; ++k) texts.push_back(LabelText(1 + k * p));
+  SetDigits(kept);
+  return texts;
+}
+
+}  // namespace
+
+int SwrLabelsInTheBoxX() {
+  // At the box's left edge + 3; with the |S11| labels there, a blank column
+  // right of theirs.
+  int x = graph_left + 3;
+  const int s11_right = S11LabelsRight();
+  if (s11_right == 0) return x;
+  int left = 1 << 20;
+  for (const std::string& t : SwrLabelTexts())
+    left = std::min(left, TextInk("Arial", font_size + 1, font_weight, t).left);
+  return std::max(x, s11_right + 2 - left);
+}
+
+// The last column the SWR labels ink when they stand inside the box (Port B
+// mode, linear scale), else 0.
+int SwrLabelsInTheBoxRight() {
+  if (PortB_on == 0 || swr_log != 0 || !SwrTraceShown() || bandscan_mode != 0) return 0;
+  const int labels_x = SwrLabelsInTheBoxX();
+  int right = 0;
+  for (const std::string& t : SwrLabelTexts())
+    right = std::max(right, labels_x + TextInk("Arial", font_size + 1, font_weight, t).right);
+  return right;
+}
+
+int SwrRulerLabelX() {
+  // At the box's left edge + 3; in Port B mode the SWR labels stand there
+  // on the division lines, and the ruler's value a blank column right of
+  // theirs.
+  const int x = graph_left + 3;
+  const int right = SwrLabelsInTheBoxRight();
+  if (right == 0) return x;
+  const int left = TextInk("ariel", font_size - 1, font_weight, "1.00").left;
+  return std::max(x, right + 2 - left);
+}
+
+int SwrRulerStart(int y) {
+  // The dashes run from the box's left edge, 14 pixels apart; where the SWR
+  // labels inside the box are on the ruler's rows, from the first dash
+  // right of their letters.
+  const int right = SwrLabelsInTheBoxRight();
+  if (right == 0) return graph_left;
+  const std::vector<std::string> texts = SwrLabelTexts();
+  bool meets = false;
+  for (int k = 0; k <= 10; ++k) {
+    const int row = Rnd(graph_zero_y - k * grid_units_per_div - swr_yoffset);
+    if (row < graph_top - 2) continue;
+    const InkExtent ink = TextInk("Arial", font_size + 1, font_weight, texts[k]);
+    if (row - 8 + ink.top <= y + 2 && row - 8 + ink.bottom >= y - 2) meets = true;
+  }
+  if (!meets) return graph_left;
+  int x = graph_left;
+  while (x < right + 2) x += 14;
+  return x;
+}
+
+int FrequencyStartLabelX(const std::string& text, int y) {
+  // At the box's left edge + 5, unless the |S11| labels of the divisions
+  // next to the middle line reach its letters: then a blank column right of
+  // them.
+  const int x = graph_left + 5;
+  const int s11_right = S11LabelsRight();
+  if (s11_right == 0) return x;
+  const InkExtent me = TextInk("Arial", font_size + 1, font_weight, text);
+  bool meets = false;
+  for (int k = 0; k <= 20; ++k) {
+    const InkExtent ink = TextInk("Arial", font_size + 1, font_weight, LabelText(-3 * k));
+    const int top = DivY(k, -10) + ink.top, bottom = DivY(k, -10) + ink.bottom;
+    if (bottom >= y + me.top - 1 && top <= y + me.bottom + 1) meets = true;
+  }
+  return meets ? std::max(x, s11_right + 2 - me.left) : x;
+}
+
+namespace {
+
+// x for a column of labels printed at x, moved right only as far as keeps
+// every letter of them inside the window: the offsets of the margin left
+// of the box can lie left of it (three-decimal labels, a bold font).
+int InWindow(int x, const std::vector<std::string>& texts) {
+  int left = 1 << 20;
+  for (const std::string& t : texts)
+    left = std::min(left, TextInk(main_win.draw.font_face, main_win.draw.font_points,
+                                  main_win.draw.font_weight, t)
+                              .left);
+  return std::max(x, -left);
 }
 
 void BandScanScale() {
@@ -55,7 +177,8 @@ void SwrScale() {
     } else {
       SetDigits(1);
     }
-    const int label_x = PortB_on != 0 ? graph_left + 3 : graph_left - offset;
+    const int label_x =
+        PortB_on != 0 ? SwrLabelsInTheBoxX() : InWindow(graph_left - offset, SwrLabelTexts());
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div - swr_yoffset);
       MoveTo(w, label_x, y - 8);
@@ -67,9 +190,12 @@ void SwrScale() {
   } else {
     SetDigits(2);
     const double c = std::log10(swr_scale) * 0.230258;
+    std::vector<std::string> texts;
+    for (int k = 0; k <= 10; ++k) texts.push_back(LabelText(std::exp(c * k)));
+    const int x = InWindow(graph_left - 52, texts);
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div);
-      GraphPrint(graph_left - 52, y - 8, {std::exp(c * k)});
+      GraphPrint(x, y - 8, {std::exp(c * k)});
       DrawLine(w, graph_left - 10, y, graph_left, y);
     }
     SetDigits(1);
@@ -130,6 +256,13 @@ void PortAScales() {
 // dB per division labels from division Zero_Ref (0 dB) down, one per
 // division line.
 void DbPerDivisionScale(int x, double per_div) {
+  std::vector<std::string> texts;
+  for (int k = 0; k <= 20; ++k) {
+    const double value = per_div * (Zero_Ref - k);
+    SetDigits(value > -100 ? 1 : 0);
+    texts.push_back(LabelText(value));
+  }
+  x = InWindow(x, texts);
   for (int k = 0; k <= 20; ++k) {
     const int y = DivY(k);
     const double value = per_div * (Zero_Ref - k);
@@ -200,6 +333,92 @@ void PortBDbScales() {
   }
 }
 
+// Rows of a line of the graph's label font.
+// What the digits of a label of the margin ink, from the top of its line.
+InkExtent LabelInk() {
+  return TextInk("Arial", font_size + 1, font_weight, "0123456789.");
+}
+
+// The lowest row inked by a label of the left margin above the middle line
+// (the SWR or band-scan scale, the Q scale and title), or graph_top.
+int LowestLabelAbove() {
+  const int bottom = LabelInk().bottom;
+  int lowest = graph_top;
+  if (bandscan_mode != 0 || (SwrTraceShown() && swr_log != 0)) {
+    lowest = std::max(lowest, Rnd(graph_zero_y) - 8 + bottom);
+  } else if (SwrTraceShown()) {
+    const int y = Rnd(graph_zero_y - swr_yoffset);
+    if (y >= graph_top - 2) lowest = std::max(lowest, y - 8 + bottom);
+  }
+  if (plot_Q != 0) {
+    const int q_bottom = TextInk("Arial", font_size + 1, 700, "Q").bottom;
+    lowest = std::max({lowest, DivY(5, -8) + bottom, graph_top + 50 + q_bottom});
+  }
+  return lowest;
+}
+
+struct ReturnLossTitle {
+  int top, step;  // y of the first letter, and from one letter to the next
+};
+
+// LOSS (dB) stands in the left margin between the middle line and the
+// return-loss labels of the lower half, whose column it shares: 10 pixels
+// under the middle line with 15 from letter to letter where the labels
+// leave room for it, else moved up just far enough to end a blank row above
+// the first label, and where the labels above leave too little room for
+// that, the letters closer together, never closer than a blank row between
+// one letter and the next.
+ReturnLossTitle PlaceReturnLossTitle() {
+  const InkExtent letters = TextInk("Arial", font_size + 1, 600, "LOS");
+  const InkExtent s_ink = TextInk("Arial", font_size + 1, 600, "S");
+  const InkExtent db = TextInk("Arial", font_size + 1, 600, "(dB)");
+  const int l_top = letters.top, l_bottom = letters.bottom, db_bottom = db.bottom;
+  const int digit_top = LabelInk().top;
+  // The last row the title may ink, and the first.
+  const int last = DivY(13, -10) + digit_top - 2;
+  const int first = LowestLabelAbove() + 2;
+  ReturnLossTitle t{graph_zero_y + 10, 15};
+  const auto ends = [&] { return t.top + 4 * t.step + db_bottom; };
+  if (ends() <= last) return t;
+  t.top = std::max(last - 4 * t.step - db_bottom, first - l_top);
+  if (ends() <= last) return t;
+  const int closest = std::max(l_bottom - l_top + 2, s_ink.bottom - db.top + 2);
+  t.step = std::max((last - db_bottom - t.top) / 4, closest);
+  return t;
+}
+
+// The box of the pixels a text printed at (x, y) inks, in the window's
+// font or the one named.
+struct InkBox {
+  int left, top, right, bottom;
+};
+InkBox InkOf(const std::string& face, int points, int weight, const std::string& text, int x,
+             int y) {
+  const InkExtent ink = TextInk(face, points, weight, text);
+  return {x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+}
+InkBox InkOf(const std::string& text, int x, int y) {
+  const DrawState& d = main_win.draw;
+  return InkOf(d.font_face, d.font_points, d.font_weight, text, x, y);
+}
+
+// y for a text at (x, y) in the window's font set under another text's
+// letters: where their columns meet, moved down the least that leaves a
+// blank row between them.
+int ClearBelow(const InkBox& above, const std::string& text, int x, int y) {
+  const InkBox me = InkOf(text, x, y);
+  if (me.right < above.left - 1 || me.left > above.right + 1) return y;
+  return y + std::max(0, above.bottom + 2 - me.top);
+}
+// x for a text at (x, y) in the window's font set right of another text's
+// letters: where their rows meet, moved right the least that leaves a
+// blank column between them.
+int ClearRightOf(const InkBox& left, const std::string& text, int x, int y) {
+  const InkBox me = InkOf(text, x, y);
+  if (me.bottom < left.top - 1 || me.top > left.bottom + 1) return x;
+  return x + std::max(0, left.right + 2 - me.left);
+}
+
 }  // namespace
 
 void DrawTraceScales() {
@@ -225,7 +444,13 @@ void DrawTraceTitles() {
     std::string text = "SWR";
     if (swr_log != 0) {
       text = "LogSWR";
-      if (PortB_on == 0) x -= 27;
+      if (PortB_on == 0) x = InWindow(x - 27, {text});
+    }
+    // Port B: beside the |S11| title, which stands 5 pixels higher there.
+    if (PortB_on != 0 && plot_s11 != 0) {
+      x = ClearRightOf(
+          InkOf("Arial", font_size + 1, font_weight, "|S11|", graph_left + 5, line1_y - 5), text, x,
+          line1_y);
     }
     GraphPrint(x, line1_y, {text});
   }
@@ -236,24 +461,35 @@ void DrawTraceTitles() {
     if (plot_rt != 0) {
       // One letter every 15 pixels down from the middle line; a narrow
       // margin left of the box must not cut the unit at the window's edge.
-      const int x = graph_left - 35, z = graph_zero_y;
-      GraphPrint(x, z + 10, {"L"});
-      GraphPrint(x, z + 25, {"O"});
-      GraphPrint(x, z + 40, {"S"});
-      GraphPrint(x, z + 55, {"S"});
-      GraphPrint(std::max(graph_left - 45, 1), z + 70, {"(dB)"});
+      // Drawn without a background: set closer than a line is high, the
+      // letters' cells overlap, their letters do not.
+      const int x = graph_left - 35;
+      const ReturnLossTitle t = PlaceReturnLossTitle();
+      const bool opaque = w.draw.text_opaque;
+      SetTextBackground(w, false, w.draw.text_bg);
+      GraphPrint(x, t.top, {"L"});
+      GraphPrint(x, t.top + t.step, {"O"});
+      GraphPrint(x, t.top + 2 * t.step, {"S"});
+      GraphPrint(x, t.top + 3 * t.step, {"S"});
+      GraphPrint(std::max(graph_left - 45, 1), t.top + 4 * t.step, {"(dB)"});
+      SetTextBackground(w, opaque, w.draw.text_bg);
     }
     // Two title lines stand closer than a line of their font is high: drawn
     // without a background, the lower one leaves the upper one whole, and
     // the upper one keeps inside the window.
+    // Where their letters would still meet, the lower one moves down.
     const bool opaque = w.draw.text_opaque;
     SetTextBackground(w, false, w.draw.text_bg);
-    MoveTo(w, graph_right - 45, std::max(line0_y - 1, 0));
+    const int x = graph_right - 45, top = std::max(line0_y - 1, 0);
+    MoveTo(w, x, top);
     SetTextColor(w, Orange);
+    std::string above;
     if (plot_rsA != 0) {
       PrintText(w, "Rs,");
+      above = "Rs,Xs";
     } else if (plot_rpA != 0) {
       PrintText(w, "Rp,");
+      above = "Rp,Xp";
     }
     SetTextColor(w, Yellow);
     if (plot_rsA != 0) {
@@ -262,7 +498,9 @@ void DrawTraceTitles() {
       PrintText(w, "Xp ");
     }
     SetTextColor(w, Green);
-    MoveTo(w, graph_right - 45, line1_y - 2);
+    int y = line1_y - 2;
+    if (!above.empty()) y = ClearBelow(InkOf(above, x, top), "Zmag", x, y);
+    MoveTo(w, x, y);
     if (plot_zmagA != 0) PrintText(w, "Zmag ");
     SetTextBackground(w, opaque, w.draw.text_bg);
   }
@@ -270,13 +508,15 @@ void DrawTraceTitles() {
   SetTextBackground(w, false, w.draw.text_bg);
   if (plot_insloss > 0 && PortB_on > 0) {
     SetTextColor(w, Orange);
-    GraphPrint(graph_right - 55, line0_y, {"Insertion"});
-    GraphPrint(graph_right - 55, line1_y, {"Loss   "});
+    const int x = graph_right - 55;
+    GraphPrint(x, line0_y, {"Insertion"});
+    GraphPrint(x, ClearBelow(InkOf("Insertion", x, line0_y), "Loss", x, line1_y), {"Loss   "});
   }
   if (plot_delay > 0 && PortB_on > 0) {
     SetTextColor(w, Orange);
-    GraphPrint(graph_right - 45, std::max(line0_y - 2, 0), {"Group"});
-    GraphPrint(graph_right - 45, line1_y - 4, {"Delay   "});
+    const int x = graph_right - 45, top = std::max(line0_y - 2, 0);
+    GraphPrint(x, top, {"Group"});
+    GraphPrint(x, ClearBelow(InkOf("Group", x, top), "Delay", x, line1_y - 4), {"Delay   "});
   }
   SetTextBackground(w, opaque, w.draw.text_bg);
 }

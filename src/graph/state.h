@@ -99,6 +99,11 @@ extern double s11_yscale;       // per dB of S11 in Port B mode
 extern int title_min_x;          // leftmost x of the title: right of the date stamp
 extern int files_panel_y;        // first line of the file-name panel
 extern std::string graph_stamp;  // the date stamp last printed on the graph
+// The first text line above the plot box, left to right: the scan's results,
+// then the notes (calibration range, Ref to Antenna, diagnostic line).
+extern int results_line_end;  // x after the last letter of the results, 0 = none shown
+extern int head_notes_x;      // x where the notes start
+extern int head_line_end;     // x after the last letter of the notes
 
 // ---- Lines drawn in exclusive-or over the graph ----
 extern int ruler_drawn;    // the SWR ruler line is on the graph

@@ -1,12 +1,17 @@
 #include "graph/text_panels.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/state.h"
+#include "platform/draw.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -22,7 +27,128 @@ std::string PadTo30(std::string s) {
   return s;
 }
 
+// One note of the first line: at its own x unless the text before it
+// reaches there, then right after that text's last letter.
+void HeadNote(int x, int y, const std::string& text, int& after) {
+  const int at = std::max(x, after);
+  if (head_notes_x == 0) head_notes_x = at;
+  after = PrintOnHeadLine(at, y, text);
+}
+
 }  // namespace
+
+int HeadLineRight() {
+  // Before the window is laid out there is no graph to keep clear of.
+  if (graph_right <= graph_left) return std::numeric_limits<int>::max() / 2;
+  // The titles of the traces at the right end of the line.
+  if (PortB_on == 0 && (plot_rsA != 0 || plot_rpA != 0)) return graph_right - 45;
+  if (PortB_on > 0 && plot_insloss > 0) return graph_right - 55;
+  if (PortB_on > 0 && plot_delay > 0) return graph_right - 45;
+  int w = 0, h = 0;
+  ClientSize(main_win, w, h);
+  return w;
+}
+
+int PrintOnHeadLine(int x, int y, const std::string& text, int right) {
+  Window& w = main_win;
+  const int room = (right >= 0 ? right : HeadLineRight()) - x;
+  std::string t = text;
+  int tw = 0, th = 0;
+  TextExtent(w, t, tw, th);
+  // Blanks at its end only wipe an older text of its own: past the room
+  // they would wipe the titles there.
+  while (tw > room && !t.empty() && t.back() == ' ') {
+    t.pop_back();
+    TextExtent(w, t, tw, th);
+  }
+  if (tw > room) t = FitText(w, t, room, false);
+  MoveTo(w, x, y);
+  PrintText(w, t);
+  const std::string letters = t.substr(0, t.find_last_not_of(' ') + 1);
+  TextExtent(w, letters, tw, th);
+  return x + tw;
+}
+
+void PrintHeadProgress(int x, const std::string& text) {
+  Window& w = main_win;
+  const DrawState kept = w.draw;
+  SetFont(w, "arial", font_size, font_weight);
+  // The texts of the line, in order.
+  std::vector<std::pair<int, int>> taken;
+  if (results_line_end > 0) taken.emplace_back(graph_left + 25, results_line_end);
+  if (head_notes_x > 0) taken.emplace_back(head_notes_x, head_line_end);
+  // The Port B titles of the second line stand 5 pixels higher, in its
+  // rows too.
+  const auto title = [&](bool shown, int at, const char* text) {
+    if (!shown) return;
+    int tw = 0, h = 0;
+    FontTextExtent("Arial", font_size + 1, font_weight, text, tw, h);
+    taken.emplace_back(at, at + tw);
+  };
+  title(PortB_on != 0 && plots21 != 0, graph_left - 40, "|S21|");
+  title(PortB_on != 0 && plot_s11 != 0, graph_left + 5, "|S11|");
+  const int right = HeadLineRight();
+  // The room the letters need, with two digits to spare so that a number
+  // that grows keeps the place found for it.
+  int need = 0, th = 0;
+  TextExtent(w, text.substr(0, text.find_last_not_of(' ') + 1) + "00", need, th);
+  int at = x, end = right;
+  for (bool moved = true; moved;) {
+    moved = false;
+    end = right;
+    for (const auto& [from, to] : taken) {
+      if (to <= at) continue;
+      if (from < at + need) {
+        at = to;
+        moved = true;
+      } else {
+        end = std::min(end, from);
+      }
+    }
+  }
+  PrintOnHeadLine(at, line0_y, text, end);
+  SetFont(w, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
+}
+
+void DrawHeadNotes() {
+  Window& w = main_win;
+  int after = results_line_end;
+  head_notes_x = 0;
+  // An earlier drawing of the notes may stand elsewhere (results pushed
+  // them right, a narrower room cut the last): the line is wiped from where
+  // they may start to the titles at its right end, down to the row where
+  // the letters of the second line begin, and the notes are drawn without a
+  // background, which would reach into those letters.
+  const int top = TextInk("arial", font_size + 1, font_weight, "0123456789").top;
+  const int start = std::max(graph_mid_x - 200, results_line_end);
+  FillRect(w, start, line0_y, HeadLineRight() - start, line1_y + top - line0_y, bg_color);
+  const bool opaque = w.draw.text_opaque;
+  SetTextBackground(w, false, w.draw.text_bg);
+  SetFont(w, "arial", font_size, font_weight);
+  SetTextColor(w, Green);
+  SetDigits(6);
+  HeadNote(graph_mid_x - 200, line0_y,
+           " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ",
+           after);
+  SetDigits(3);
+  if (ref_to_antenna != 0) {
+    SetFont(w, "Arial", font_size + 1, 600);
+    SetTextColor(w, RedColor);
+    HeadNote(graph_mid_x - 50, 0, "Ref to Antenna      ", after);
+    SetFont(w, "arial", font_size, font_weight);
+  }
+  if (DIAGMODE != 0) {
+    SetTextColor(w, Green);
+    HeadNote(graph_mid_x, 1,
+             " DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
+                 "  MultSet= " + NumStr(format) +
+                 (monitor_trace != 0 ? "  Debug" : std::string(13, ' ')),
+             after);
+  }
+  head_line_end = after;
+  SetTextBackground(w, opaque, w.draw.text_bg);
+  SetTextColor(w, Black);
+}
 
 void DrawTitle() {
   Window& w = main_win;
@@ -87,20 +213,7 @@ void DrawFilesPanel() {
   SetTextColor(w, files_color);
   MoveTo(w, x, y);
   PrintInLine(w, right, {PadTo30(config_file_name)}, true);
-  SetTextColor(w, Green);
-  SetDigits(6);
-  GraphPrint(
-      graph_mid_x - 200, line0_y,
-      {" Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       "});
-  SetDigits(3);
-  SetTextColor(w, Black);
-  if (DIAGMODE != 0) {
-    SetTextColor(w, Green);
-    GraphPrint(
-        graph_mid_x, 1,
-        {" DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
-         "  MultSet= " + NumStr(format) + (monitor_trace != 0 ? "  Debug" : std::string(13, ' '))});
-  }
+  DrawHeadNotes();
   DrawBattery(dc_voltage);
 }
 

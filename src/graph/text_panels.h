@@ -27,4 +27,27 @@ void DrawFilesPanel();
 // the supply is monitored.
 void DrawBattery(double volts);
 
+// The first text line above the plot box holds, left to right, the scan's
+// results (results_line_end), then the notes: the calibration range, "Ref
+// to Antenna" and the diagnostic line, in the window's font for each. A
+// note stands at its own place unless the text before it reaches there;
+// then it starts right after that text's last letter, so that no text of
+// the line is printed over another. Sets head_notes_x and head_line_end.
+void DrawHeadNotes();
+// Prints a text of the first line at (x, y), ending before `right` (-1:
+// the titles at the line's right end): blanks at its end are dropped there,
+// letters past it cut and marked. Returns the x after its last letter.
+int PrintOnHeadLine(int x, int y, const std::string& text, int right = -1);
+// A running figure (a search's step, frequency and phase, a calibration's
+// points) or a status line (the port opened, no data from it) on the first
+// line, in the files panel's font: at x when the line is free there, else
+// in the first place to the right of x that holds it between the line's
+// texts (results, notes, the Port B titles reaching into it, right-hand
+// titles). Its blanks wipe what was shown there before and never reach the
+// next text. The window's font is left as it was.
+void PrintHeadProgress(int x, const std::string& text);
+// Where the titles at the right end of the first line begin ("Rs,",
+// "Insertion", "Group"), or the window's right edge without them.
+int HeadLineRight();
+
 }  // namespace vna

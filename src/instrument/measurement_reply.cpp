@@ -6,6 +6,7 @@
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
@@ -136,11 +137,10 @@ int Get_Raw_Data(int resend) {
       if (ReadReplyBytes(kReplyBytes, limit) < kReplyBytes) {
         if (CalinProgress == 0) {
           SetTextColor(main_win, RedColor);
-          // On the text line above the graph, not across two of them, in the
-          // graph's font.
-          SetFont(main_win, "arial", font_size + 1, font_weight);
-          MoveTo(main_win, 20, line1_y);
-          PrintItems(main_win, {"  === No data from I/O port. ===        "});
+          // On the first text line above the graph, where it covers none of
+          // the graph's texts (the SWR title under it, the calibration
+          // range).
+          PrintHeadProgress(20, "  === No data from I/O port. ===        ");
           // A read that found the instrument gone has said so already, and
           // the program runs on without it: no reset to offer.
           if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
@@ -170,8 +170,7 @@ int Get_Raw_Data(int resend) {
 
     if (port_status < 1 && tries >= 5) {
       SetTextColor(main_win, RedColor);
-      MoveTo(main_win, 20, 10);
-      PrintItems(main_win, {"  === Bad data from I/O port. ===        "});
+      PrintHeadProgress(20, "  === Bad data from I/O port. ===        ");
       vna_status = kStatusBadChecksums;
     }
   }

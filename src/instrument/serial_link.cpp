@@ -4,6 +4,7 @@
 
 #include "files/settings.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/state.h"
 #include "instrument/version.h"
 #include "platform/draw.h"
@@ -69,8 +70,10 @@ void OpenCommPort() {
   comm_port_busy = hcom == kInvalidPort && SerialLastOpenBusy() ? 1 : 0;
   if (hcom == kInvalidPort) {
     SetTextColor(main_win, RedColor);
-    MoveTo(main_win, 20, 10);
-    PrintItems(main_win, {"Could not open " + name + "    hcom= ", hcom, std::string(24, ' ')});
+    // At the top left, on the first text line where it covers none of the
+    // graph's texts.
+    PrintHeadProgress(
+        20, ItemsText({"Could not open " + name + "    hcom= ", hcom, std::string(24, ' ')}));
     DelayMs(500);
     port_status = 0;
   } else {
@@ -79,8 +82,7 @@ void OpenCommPort() {
     const SerialSetup setup = SerialSetLine(hcom, baudrate);
     if (setup != SerialSetup::kUnreadable) {
       SetTextColor(main_win, Black);
-      MoveTo(main_win, 20, 10);
-      PrintItems(main_win, {name + " port open"});
+      PrintHeadProgress(20, name + " port open");
       if (setup == SerialSetup::kSecondApplyFailed) {
         SetTextColor(main_win, RedColor);
         MoveTo(main_win, 20, 30);

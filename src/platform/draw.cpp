@@ -165,6 +165,39 @@ int FontInkLineHeight(const std::string& face, int points, int weight) {
   return CanMeasureText() ? InkRows(MakeFont(face, points, weight, false)) : 0;
 }
 
+InkExtent TextInk(const std::string& face, int points, int weight, const std::string& text) {
+  InkExtent ink;
+  if (!CanMeasureText()) return ink;
+  // Drawn as PrintText draws it, and looked at: hinted glyphs without
+  // smoothing land on pixels the font's metrics do not tell exactly.
+  const QFont font = MakeFont(face, points, weight, false);
+  const QFontMetrics fm(font);
+  const QString t = Q(text);
+  constexpr int kMargin = 4;
+  QImage img(std::max(1, fm.horizontalAdvance(t) + 2 * kMargin), InkRows(font) + 2 * kMargin,
+             QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(kMargin, kMargin + fm.ascent(), t);
+  }
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      if (qGray(img.pixel(x, y)) >= 128) continue;
+      const int cx = x - kMargin, cy = y - kMargin;
+      if (ink.top < 0) {
+        ink = {cx, cy, cx, cy};
+      } else {
+        ink.left = std::min(ink.left, cx);
+        ink.right = std::max(ink.right, cx);
+        ink.bottom = cy;
+      }
+    }
+  return ink;
+}
+
 void PrintText(Window& w, const std::string& text) {
   const DrawState& s = w.draw;
   if (!CanMeasureText()) return;

@@ -58,6 +58,13 @@ void TextExtent(Window& w, const std::string& text, int& width, int& height);
 int InkLineHeight(Window& w);
 // The same for a font without a window.
 int FontInkLineHeight(const std::string& face, int points, int weight);
+// The pixels a line of text in the font inks, as the first and last column
+// and row from the top-left of its cell (all -1 for a text that inks
+// nothing): what texts set close to one another must keep apart.
+struct InkExtent {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+InkExtent TextInk(const std::string& face, int points, int weight, const std::string& text);
 
 // Primitives.
 void DrawLine(Window& w, int x1, int y1, int x2, int y2);  // leaves the position at (x2, y2)

@@ -421,7 +421,6 @@ void CreateControl(FormImpl* impl, const ControlDef& def) {
       cb->setEditable(true);
       cb->setInsertPolicy(QComboBox::NoInsert);
       cb->setEditText(Q(def.text));
-      cb->view()->setMinimumHeight(151);
       QObject::connect(cb, &QComboBox::activated, cb,
                        [impl, id] { PostImplEvent(impl, kEvCommand, id); });
       QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb,
@@ -447,7 +446,17 @@ void CreateControl(FormImpl* impl, const ControlDef& def) {
       break;
     }
   }
-  c.widget->setGeometry(def.x, def.y, def.w, def.h);
+  if (def.kind == CtlKind::ComboDropDown) {
+    // The height a drop-down combo box is given is the box and its list
+    // dropped below it together: the closed box is one line high, as the
+    // platform draws a one-line box, and the rest is the list's.
+    auto* cb = static_cast<QComboBox*>(c.widget.data());
+    const int box_h = std::min(def.h, cb->sizeHint().height());
+    cb->setGeometry(def.x, def.y, def.w, box_h);
+    cb->view()->setMinimumHeight(std::max(def.h - box_h, 0));
+  } else {
+    c.widget->setGeometry(def.x, def.y, def.w, def.h);
+  }
   if (def.kind == CtlKind::GroupBox) c.widget->lower();
   if (on_dialog) SetTabStop(c, def.flags & kCtlTabStop);
   c.widget->show();

@@ -46,18 +46,32 @@ namespace {
 void PrintResults(long zmag_steps, int points, bool failed) {
   if (failed) return;
   Window& w = main_win;
+  // On the first text line the notes of the files panel follow the results:
+  // printed again after them, they start after the results' last letter.
+  int end = 0;
   if (plot_swrA != 0) {
-    MoveTo(w, graph_left + 25, line0_y);
-    PrintText(w, "Min SWR = " + FormatUsing("###.##", {min_swr}) + " @ " + NumStr(min_swr_freq) +
-                     "MHz   ");
+    end = PrintOnHeadLine(
+        graph_left + 25, line0_y,
+        "Min SWR = " + FormatUsing("###.##", {min_swr}) + " @ " + NumStr(min_swr_freq) + "MHz   ");
   }
   if (live_data == 0) {
     SetTextColor(w, Blue);
-    PrintText(w, "   " + scan_comment);
+    const std::string comment = "   " + scan_comment;
+    if (plot_swrA != 0) {
+      const int at = w.draw.pos_x;
+      const int after = PrintOnHeadLine(at, line0_y, comment);
+      if (comment.find_first_not_of(' ') != std::string::npos) end = after;
+    } else {
+      PrintText(w, comment);
+    }
     SetTextColor(w, Black);
   }
+  if (plot_swrA != 0) {
+    results_line_end = end;
+    DrawHeadNotes();
+    SetFont(w, "arial", font_size + 1, font_weight);
+  }
   if (resonance_freqs[0] > 0) {
-    MoveTo(w, graph_left + 25, line1_y);
     SetDigits(6);
     TextItems items{"Resonant freq: "};
     const int shown = graph_right >= 550 ? 5 : 3;
@@ -67,7 +81,11 @@ void PrintResults(long zmag_steps, int points, bool failed) {
       items.emplace_back(" ");
     }
     items.emplace_back("   ");
-    PrintItems(w, items);
+    // The first line's letters reach into this line's rows: its background
+    // is wiped only below them.
+    int tw = 0, h0 = 0;
+    TextExtent(w, "X", tw, h0);
+    PrintBelowLine(w, graph_left + 25, line1_y, ItemsText(items), line0_y + h0);
   }
   // The steps were summed over the points measured.
   const long average_step = zmag_steps / std::max(points, 1);

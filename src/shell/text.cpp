@@ -222,6 +222,22 @@ void PrintInLine(Window& w, int right, const TextItems& items, bool keep_end) {
   PrintText(w, FitText(w, ItemsText(items), right - x, keep_end));
 }
 
+void PrintBelowLine(Window& w, int x, int y, const std::string& text, int keep_above) {
+  const bool opaque = w.draw.text_opaque;
+  const int bg = w.draw.text_bg;
+  if (opaque) {
+    int tw = 0, th = 0;
+    TextExtent(w, text, tw, th);
+    const int top = std::max(y, keep_above);
+    const int bottom = y + InkLineHeight(w);
+    if (bottom > top) FillRect(w, x, top, tw, bottom - top, bg);
+  }
+  SetTextBackground(w, false, bg);
+  MoveTo(w, x, y);
+  PrintText(w, text);
+  SetTextBackground(w, opaque, bg);
+}
+
 namespace {
 
 // The number that starts at text[p] by the rule of ParseNumber (blanks and

@@ -86,6 +86,11 @@ std::string FitText(Window& w, const std::string& text, int width, bool keep_end
 // background first, so nothing of a longer text printed there before stays
 // visible, and the text is cut to fit it (FitText).
 void PrintInLine(Window& w, int right, const TextItems& items, bool keep_end = false);
+// A line of text at (x, y) whose place the letters of the line above reach
+// into, down to row `keep_above`: its background (when the window prints on
+// one) is filled only from that row down, so that it wipes an older text of
+// its own place without cutting the letters above.
+void PrintBelowLine(Window& w, int x, int y, const std::string& text, int keep_above);
 
 // ---- text to numbers ----
 

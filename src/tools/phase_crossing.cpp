@@ -5,6 +5,7 @@
 
 #include "files/settings.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/frequency_programming.h"
 #include "instrument/state.h"
@@ -26,9 +27,10 @@ constexpr double kResolution = 0.00006;  // MHz: the refinement stops below this
 void ShowPoint(int i, int show_progress) {
   if (show_progress == 0) return;
   PlotDebugPoint(freq, Zphase, 1, 3, RedColor);
-  Window& w = main_win;
-  MoveTo(w, 10, 5);
-  PrintText(w, NumStr(i) + "  " + NumStr(freq) + "  " + NumStr(Zphase * 57.296) + "            ");
+  // From the top left along the first text line, clear of the texts a scan
+  // left there (the minimum SWR, the SWR title, the calibration range).
+  PrintHeadProgress(
+      10, NumStr(i) + "  " + NumStr(freq) + "  " + NumStr(Zphase * 57.296) + "            ");
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // A complete calibration makes known loads read back right on both models;
 // a cancelled, refused, halted or silent one leaves the calibration that
 // was in force before it in force.
+#include <QRect>
+
 #include <complex>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "calibration/cal_data_test.h"
 #include "calibration/cal_port_a.h"
 #include "calibration/cal_sim.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
@@ -19,12 +23,17 @@
 #include "shell/dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
+#include "support/glyphs.h"
+#include "support/series_rlc_scan.h"
 
 namespace vna::test {
 namespace {
 
 using cplx = std::complex<double>;
 using Strings = std::vector<std::string>;
+using test::Advance;
+using test::LineHeight;
+using test::TextFont;
 
 const KnownLoad kLoads[] = {{"r=75", 75, 0}, {"z=50,50", 50, 50}, {"z=10,-30", 10, -30}};
 
@@ -282,6 +291,55 @@ TEST_P(CalASim, HaltInEachPassKeepsThePreviousCalibration) {
 
 // The instrument falls silent in the middle of a pass: the calibration says
 // so and stops, and the one before stays.
+// The calibration shows every tenth point (its frequency or the points
+// left, and the reading) above the graph, where a scan shown before left
+// its minimum SWR, the SWR title and the calibration range: every point
+// shown stands clear of them.
+TEST_P(CalASim, ThePointsShownStandClearOfTheScansTexts) {
+  Begin(GetParam());
+  LoadPrevious();
+  test::StoreSeriesRlcScanA(301);
+  plot_swrA = 1;
+  scan_comment = "";
+  RedrawGraph();
+  const TextFont results{"arial", font_size + 1, font_weight};
+  const TextFont swr_title{"Arial", font_size + 1, 700};
+  const TextFont panel{"arial", font_size, font_weight};
+  std::string min_swr, range;
+  int range_x = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != main_win.name) continue;
+    const std::string letters = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
+    if (p.text.starts_with("Min SWR = ")) min_swr = letters;
+    if (p.text.starts_with(" Cal Range =")) {
+      range = letters;
+      range_x = p.x;
+    }
+  }
+  ASSERT_FALSE(min_swr.empty());
+  ASSERT_FALSE(range.empty());
+  const QRect texts[] = {
+      QRect(graph_left + 25, line0_y, Advance(results, min_swr), LineHeight(results)),
+      QRect(graph_left - 20, line1_y, Advance(swr_title, "SWR"), LineHeight(swr_title)),
+      QRect(range_x, line0_y, Advance(panel, range), LineHeight(panel))};
+  testhook::ClearLogs();
+  AnswerLimits("1", "30", "0.5");
+  AnswerPrompt("short");
+  AnswerPrompt("open");
+  AnswerPrompt("load", false);
+  RunBandCal();
+  ExpectScriptFollowed();
+  const std::regex point("  -?[0-9]+ +-?[0-9.]+ +-?[0-9.]+ {15}");
+  int shown = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != main_win.name || !std::regex_match(p.text, point)) continue;
+    ++shown;
+    const QRect cell(p.x, p.y, Advance(panel, p.text), LineHeight(panel));
+    for (const QRect& t : texts) EXPECT_FALSE(cell.intersects(t)) << p.text << " at " << p.x;
+  }
+  EXPECT_GE(shown, 10);
+}
+
 TEST_P(CalASim, SilentInstrumentKeepsThePreviousCalibration) {
   Begin(GetParam());
   LoadPrevious();

@@ -3,9 +3,12 @@
 // sensitivity; every way out of it leaves the relays off and no half
 // calibration in force; the multichannel calibration writes one file per
 // channel; the relay cleaning cycles as often as the days since the last.
+#include <QRect>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "calibration/cal_port_b.h"
 #include "calibration/cal_sim.h"
 #include "calibration/correct_b.h"
+#include "graph/graph_frame.h"
 #include "calibration/multichannel.h"
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
@@ -23,6 +27,7 @@
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/state.h"
+#include "support/glyphs.h"
 #include "support/shell_fixture.h"
 #include "support/watchdog.h"
 
@@ -30,6 +35,10 @@ namespace vna::test {
 namespace {
 
 using Strings = std::vector<std::string>;
+using test::Advance;
+using test::LineHeight;
+using test::MissingInk;
+using test::TextFont;
 
 constexpr int kPoints = 28;  // 1 .. 68.5 MHz in 2.5 MHz steps
 
@@ -189,6 +198,56 @@ TEST_P(CalBModels, ThroughCalibrationReadsAttenuatorsAtEveryGainStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, CalBModels, ::testing::Values("uhf", "7306"));
+
+// The calibration shows each point (its index, the ratio and the phase)
+// above the Port B graph, whose "|S21|" and "|S11|" titles reach into the
+// first text line and whose calibration range stands on it: every point
+// shown stands clear of them, and they stay whole.
+TEST_F(CalBSim, ThePointsShownLeaveTheTextsAboveTheGraphWhole) {
+  BeginB("7306");
+  Mux_Cal = 0;
+  PortB_on = 1;
+  plots21 = plot_s11 = 1;
+  DrawGraph();
+  const TextFont titles{"Arial", font_size + 1, font_weight};
+  const TextFont panel{"arial", font_size, font_weight};
+  std::string range;
+  int range_x = 0;
+  for (const auto& p : testhook::Prints())
+    if (p.text.starts_with(" Cal Range =")) {
+      range = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
+      range_x = p.x;
+    }
+  ASSERT_FALSE(range.empty());
+  struct Placed {
+    std::string text;
+    int x, y, color;
+    TextFont font;
+  };
+  const Placed kept[] = {{"|S21|", graph_left - 40, line1_y - 5, Green, titles},
+                         {"|S11|", graph_left + 5, line1_y - 5, Blue, titles},
+                         {range, range_x, line0_y, Green, panel}};
+  testhook::ClearLogs();
+  AnswerPrompt("");
+  AnswerBox(kIdOk, " Port B Cal");
+  RunCalB();
+  ExpectScriptFollowed();
+  KeepPicture(main_win, "port_b_cal_points");
+  const std::regex point("  [0-9]+ +-?[0-9.]+ +-?[0-9.]+ {9}");
+  int shown = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != main_win.name || !std::regex_match(p.text, point)) continue;
+    ++shown;
+    const QRect cell(p.x, p.y, Advance(panel, p.text), LineHeight(panel));
+    for (const Placed& k : kept) {
+      const QRect r(k.x, k.y, Advance(k.font, k.text), LineHeight(k.font));
+      EXPECT_FALSE(cell.intersects(r)) << p.text << " at " << p.x << " over " << k.text;
+    }
+  }
+  EXPECT_GE(shown, 2 * kPoints);
+  for (const Placed& k : kept)
+    EXPECT_EQ(MissingInk(main_win, k.font, k.text, k.x, k.y, k.color), 0) << k.text;
+}
 
 TEST_F(CalBSim, PortBOnlyNeedsAPortACalibrationAndRunsOverItsLimits) {
   BeginB("uhf");

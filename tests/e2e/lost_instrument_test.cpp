@@ -84,21 +84,34 @@ TEST_P(LostInstrumentE2E, ALossInTheMiddleOfAScanIsSaidOnce) {
   EXPECT_EQ(captions, std::vector<std::string>{" VNA connection lost"});
   // Above the graph the red "=== No data" line stays whole on a clean
   // background: nothing of the failed scan's results is printed over it.
-  // Its cell (its advance wide, the rows its font inks high) holds its own
-  // ink in red and the window's background, nothing else.
+  // It stands on the first text line from the top left, in the small font
+  // of that line's notes, clear of the SWR title under it. Its cell (its
+  // advance wide, the rows its font inks high) holds its own ink in red and
+  // the window's background, nothing else.
+  // The minimum SWR of the scan before, still shown, stays whole beside it.
   const std::string no_data = "  === No data from I/O port. ===        ";
-  int printed = 0;
+  int printed = 0, at = 0;
+  testhook::PrintRecord min_swr;
   for (const auto& p : testhook::Prints()) {
     if (p.window != main_win.name) continue;
     if (p.text == no_data) {
       ++printed;
-      EXPECT_EQ(p.x, 20);
-      EXPECT_EQ(p.y, line1_y);
+      EXPECT_GE(p.x, 20);
+      EXPECT_EQ(p.y, line0_y);
+      at = p.x;
     }
+    if (p.text.starts_with("Min SWR = ")) min_swr = p;
     EXPECT_EQ(p.text.rfind("Resonant freq", 0), std::string::npos) << p.text;
   }
   ASSERT_GE(printed, 1);
-  const test::TextFont font{"arial", font_size + 1, font_weight};
+  const test::TextFont title{"Arial", font_size + 1, 700};
+  EXPECT_EQ(test::MissingInk(main_win, title, "SWR", graph_left - 20, line1_y, RedColor), 0);
+  if (!min_swr.text.empty()) {
+    const test::TextFont results{"arial", font_size + 1, font_weight};
+    const std::string letters = min_swr.text.substr(0, min_swr.text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(test::MissingInk(main_win, results, letters, min_swr.x, min_swr.y, Black), 0);
+  }
+  const test::TextFont font{"arial", font_size, font_weight};
   QImage want(test::Advance(font, no_data), FontInkLineHeight(font.face, font.points, font.weight),
               QImage::Format_RGB32);
   want.fill(qt::Color(bg_color));
@@ -108,7 +121,7 @@ TEST_P(LostInstrumentE2E, ALossInTheMiddleOfAScanIsSaidOnce) {
   int wrong = 0;
   for (int y = 0; y < want.height(); ++y)
     for (int x = 0; x < want.width(); ++x)
-      wrong += ReadPixel(main_win, 20 + x, line1_y + y) != qt::Packed(QColor(want.pixel(x, y)));
+      wrong += ReadPixel(main_win, at + x, line0_y + y) != qt::Packed(QColor(want.pixel(x, y)));
   EXPECT_EQ(wrong, 0) << "pixels of the No data line not as its text makes them";
   const std::string pictures = VNA_BINARY_DIR "/lost_instrument";
   std::filesystem::create_directories(pictures);

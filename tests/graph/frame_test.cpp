@@ -6,6 +6,7 @@
 #include "graph/graph_frame.h"
 #include "graph/trace_plot.h"
 #include "graph_fixture.h"
+#include "support/glyphs.h"
 
 namespace vna {
 namespace {
@@ -192,10 +193,26 @@ TEST_F(FrameTest, ScaleLabelsOfThePortATraces) {
   ExpectAt("Zphase       ", 870, line1_y - 2);
   // Return loss down the lower half: 0.3 to 1.0 of 20 dB.
   for (int k = 13; k <= 20; ++k) ExpectAt(NumStr(2 * (k - 10)), 17, 40 + 20 * k - 10);
-  ExpectAt("L", 25, 250);
-  ExpectAt("(dB)", 15, 310);
+  // Its title in the margin they share, between the SWR label of 1.0 (at
+  // 212) and the first of them (at 290): 10 under the middle line every 15
+  // pixels would put "(dB)" on the labels 6 and 8, so it rises to a blank
+  // row under the SWR label's digits and its letters close up to end a
+  // blank row above the first label's.
+  const test::TextFont label{"Arial", font_size + 1, font_weight};
+  const test::TextFont bold{"Arial", font_size + 1, 600};
+  const QRect digits = test::InkBox(label, "0123456789.", 0, 0);
+  const int top = 212 + digits.bottom() + 2 - test::InkBox(bold, "L", 0, 0).top();
+  const int last = 290 + digits.top() - 2;
+  const int step = (last - test::InkBox(bold, "(dB)", 0, 0).bottom() - top) / 4;
+  ExpectAt("L", 25, top);
+  ExpectAt("(dB)", 15, top + 4 * step);
+  EXPECT_GE(step, 9);
   ExpectAt("Rs,", 815, 0);  // one pixel above the first line, kept inside the window
-  ExpectAt("Zmag ", 815, line1_y - 2);
+  // "Zmag" two pixels above the second line would touch the comma of
+  // "Rs,Xs": it stands a blank row under their letters.
+  ExpectAt("Zmag ", 815,
+           std::max(line1_y - 2, test::InkBox(bold, "Rs,Xs", 0, 0).bottom() + 2 -
+                                     test::InkBox(bold, "Zmag", 0, 0).top()));
 }
 
 TEST_F(FrameTest, OddAndLogarithmicScales) {
@@ -240,9 +257,29 @@ TEST_F(FrameTest, ScaleLabelsOfThePortBTraces) {
   ExpectAt("-100", 15, 271);
   ExpectAt("-180", 15, 431);
   ExpectAt("|S21|", 20, line1_y - 5);
-  // SWR inside the box in Port B mode.
-  ExpectAt(" 1.0", 63, 212);
-  ExpectAt("SWR", 70, line1_y);
+  // SWR inside the box in Port B mode, at its left edge + 3 but for the
+  // |S11| labels there, printed after them on a background: the SWR
+  // labels' letters a blank column right of those labels' cells.
+  int s11_end = 0;
+  for (const auto& p : Prints())
+    if (p.color == Blue && p.x == 63) s11_end = std::max(s11_end, 63 + LabelWidth(p.text));
+  const test::TextFont label{"Arial", font_size + 1, font_weight};
+  const int swr_x = PrintOf(" 1.0").x;
+  int ink_left = swr_x + 100;
+  for (const auto& p : Prints())
+    if (p.color == RedColor && p.x == swr_x)
+      ink_left = std::min(ink_left, test::InkBox(label, p.text, p.x, p.y).left());
+  EXPECT_EQ(ink_left, s11_end + 1);
+  ExpectAt(" 1.0", swr_x, 212);
+  // Its title 10 right of the box's left edge would meet the "|S11|" 5
+  // pixels above it: it stands a blank column right of that title's letters.
+  const test::TextFont normal{"Arial", font_size + 1, font_weight};
+  const test::TextFont bold{"Arial", font_size + 1, 700};
+  ExpectAt("|S11|", 65, line1_y - 5);
+  ExpectAt(
+      "SWR",
+      65 + test::InkBox(normal, "|S11|", 0, 0).right() + 2 - test::InkBox(bold, "SWR", 0, 0).left(),
+      line1_y);
   // Group delay in milliseconds: 5ms, its half with one decimal.
   const int w = LabelWidth(" 5ms") + 8;
   ExpectAt(" 5ms", 860 - w, 42);

@@ -1,11 +1,16 @@
 // Opening the port, the diagnostic echo and the empty-read loop.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files/settings.h"
+#include "graph/geometry.h"
+#include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/scripted_port.h"
 #include "instrument/serial_link.h"
@@ -13,7 +18,11 @@
 #include "platform/clock.h"
 #include "platform/serial.h"
 #include "platform/testhook.h"
+#include "platform/qt_internal.h"
 #include "shell/state.h"
+#include "shell/windows.h"
+#include "support/glyphs.h"
+#include "support/shell_fixture.h"
 #include "support/wakeups.h"
 
 namespace vna {
@@ -53,7 +62,8 @@ TEST_F(SerialLink, OpenFailureIsShownInRedAndWaits) {
   EXPECT_GE(TickMs64() - t0, 600u);  // 500 ms after the message, 100 ms after every open
   EXPECT_EQ(hcom, kInvalidPort);
   EXPECT_EQ(port_status, 0);
-  EXPECT_EQ(PrintedAt(20, 10), "Could not open \\\\.\\COM12    hcom= -1 " + std::string(24, ' '));
+  // At the top left, on the first text line.
+  EXPECT_EQ(PrintedAt(20, 0), "Could not open \\\\.\\COM12    hcom= -1 " + std::string(24, ' '));
 }
 
 TEST_F(SerialLink, OpenSuccessAtTheChosenSpeed) {
@@ -64,12 +74,43 @@ TEST_F(SerialLink, OpenSuccessAtTheChosenSpeed) {
   ASSERT_NE(hcom, kInvalidPort);
   EXPECT_EQ(port_status, 1);
   EXPECT_EQ(SerialBaud(hcom), 115000);
-  EXPECT_EQ(PrintedAt(20, 10), "\\\\.\\COM12 port open");
+  EXPECT_EQ(PrintedAt(20, 0), "\\\\.\\COM12 port open");
   // Reopening closes the old handle first.
   const int first = hcom;
   OpenCommPort();
   EXPECT_FALSE(SerialIsOpen(first));
   EXPECT_TRUE(SerialIsOpen(hcom));
+}
+
+// Start-up opens the port with the graph's frame in the window: the line
+// saying so stands clear of the SWR title under the first line, which stays
+// whole.
+TEST_F(SerialLink, ThePortLineLeavesTheSwrTitleWhole) {
+  test::OpenShell(1, [] { return 0; });
+  bg_color = ReadPixel(main_win, 2, 2);
+  SetTextBackground(main_win, true, bg_color);
+  MeasureGraphLayout();
+  plot_swrA = 1;
+  DrawGraph();
+  testing::ScriptedPort port(12);
+  commport = 12;
+  testhook::ClearLogs();
+  OpenCommPort();
+  ASSERT_NE(hcom, kInvalidPort);
+  const test::TextFont title{"Arial", font_size + 1, 700};
+  EXPECT_EQ(test::MissingInk(main_win, title, "SWR", graph_left - 20, line1_y, RedColor), 0);
+  std::vector<testhook::PrintRecord> lines;
+  for (const auto& p : testhook::Prints())
+    if (p.text.ends_with(" port open")) lines.push_back(p);
+  ASSERT_EQ(lines.size(), 1u);
+  const test::TextFont small{"arial", font_size, font_weight};
+  EXPECT_EQ(test::MissingInk(main_win, small, lines[0].text, lines[0].x, lines[0].y, Black), 0);
+  EXPECT_FALSE(test::InkBox(small, lines[0].text, lines[0].x, lines[0].y)
+                   .adjusted(-1, -1, 1, 1)
+                   .intersects(test::InkBox(title, "SWR", graph_left - 20, line1_y)));
+  QDir().mkpath(QString(VNA_BINARY_DIR) + "/instrument");
+  main_win.impl->image.save(QString(VNA_BINARY_DIR) + "/instrument/port_line_and_swr_title.png");
+  CloseWindow(main_win);
 }
 
 TEST_F(SerialLink, DemonstrationModeLeavesThePortAlone) {

@@ -1,8 +1,14 @@
 // Distance to fault and the quarter-wave stub on simulated cables.
+#include <QFontMetrics>
+#include <QRect>
+
 #include <regex>
 
+#include "graph/redraw.h"
 #include "shell/dialogs.h"
 #include "shell/menus.h"
+#include "support/glyphs.h"
+#include "support/series_rlc_scan.h"
 #include "support/shell_fixture.h"
 #include "support/when.h"
 #include "tdr_sim/tdr_sim_fixture.h"
@@ -11,6 +17,17 @@
 
 namespace vna::test {
 namespace {
+
+std::string Letters(const std::string& s) {
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// A point of the searches as the tool shows it: the step, the frequency and
+// the phase in degrees, then twelve blanks.
+bool IsProgress(const testhook::PrintRecord& p) {
+  static const std::regex line(" ?-?[0-9]+ {2,3}-?[0-9.]+ {2,3}-?[0-9.]+ {12}");
+  return p.window == main_win.name && std::regex_match(p.text, line);
+}
 
 // The numbers of a text, in order.
 std::vector<double> Numbers(const std::string& text) {
@@ -80,9 +97,9 @@ TEST_F(CableTools, DistanceToFault) {
     EXPECT_NEAR(n[4], c.z0, 0.02 * c.z0);
     EXPECT_DOUBLE_EQ(VF, c.vf);
     ExpectRestored();
-    // Each point of the searches is shown at the top left.
+    // Each point of the searches is shown above the graph.
     int progress = 0;
-    for (const auto& p : testhook::Prints()) progress += p.x == 10 && p.y == 5;
+    for (const auto& p : testhook::Prints()) progress += IsProgress(p);
     EXPECT_GT(progress, 20);
   }
 }
@@ -125,10 +142,64 @@ TEST_F(CableTools, CancelEndsDistanceToFaultUnmeasured) {
   ExpectRestored();
 }
 
-// Points the search has shown at the top left so far.
+// The searches show their points on the first text line above the graph,
+// where a scan's texts stand: the minimum SWR on it, the SWR title under it
+// and the calibration range. Every point shown leaves those whole and
+// stands clear of them.
+TEST_F(CableTools, TheSearchesShowTheirPointsClearOfTheTextsAboveTheGraph) {
+  tdr_mode = 0;
+  plot_swrA = 1;
+  scan_comment = "";
+  test::StoreSeriesRlcScanA(301);
+  RedrawGraph();
+  const TextFont results{"arial", font_size + 1, font_weight};
+  const TextFont swr_title{"Arial", font_size + 1, 700};
+  const TextFont panel{"arial", font_size, font_weight};
+  const QFontMetrics fm(qt::MakeFont(panel.face, panel.points, panel.weight, false));
+  std::string min_swr, cal_range;
+  int cal_x = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != main_win.name) continue;
+    if (p.text.starts_with("Min SWR = ")) min_swr = Letters(p.text);
+    if (p.text.starts_with(" Cal Range =")) {
+      cal_range = Letters(p.text);
+      cal_x = p.x;
+    }
+  }
+  ASSERT_FALSE(min_swr.empty());
+  ASSERT_FALSE(cal_range.empty());
+  auto box = [](const TextFont& f, const std::string& text, int x, int y) {
+    return QRect(x, y, Advance(f, text), LineHeight(f));
+  };
+  const QRect texts[] = {box(results, min_swr, graph_left + 25, line0_y),
+                         box(swr_title, "SWR", graph_left - 20, line1_y),
+                         box(panel, cal_range, cal_x, line0_y)};
+
+  testhook::ClearLogs();
+  Sim().SetDut(Line(50, 0.66, 10, "open"));
+  EXPECT_EQ(DistanceToFaultWith("0.66").caption, " Distance to Fault");
+  SavePng("distance_to_fault_points");
+  int shown = 0;
+  testhook::PrintRecord last;
+  for (const auto& p : testhook::Prints()) {
+    if (!IsProgress(p)) continue;
+    ++shown;
+    last = p;
+    // Its cell in the files panel's font, blanks and all: they are painted.
+    const QRect cell(p.x, p.y, fm.horizontalAdvance(QString::fromStdString(p.text)), fm.height());
+    for (const QRect& t : texts) EXPECT_FALSE(cell.intersects(t)) << p.text << " at " << p.x;
+  }
+  EXPECT_GT(shown, 20);
+  EXPECT_EQ(MissingInk(main_win, results, min_swr, graph_left + 25, line0_y, Black), 0);
+  EXPECT_EQ(MissingInk(main_win, swr_title, "SWR", graph_left - 20, line1_y, RedColor), 0);
+  EXPECT_EQ(MissingInk(main_win, panel, cal_range, cal_x, line0_y, Green), 0);
+  EXPECT_EQ(MissingInk(main_win, panel, Letters(last.text), last.x, last.y, Black), 0);
+}
+
+// Points the search has shown so far.
 int ProgressPoints() {
   int n = 0;
-  for (const auto& p : testhook::Prints()) n += p.x == 10 && p.y == 5;
+  for (const auto& p : testhook::Prints()) n += IsProgress(p);
   return n;
 }
 

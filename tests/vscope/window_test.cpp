@@ -33,6 +33,36 @@ TEST_F(WindowTest, OpensAtThreeAndAHalfMegahertzWithElementsOneToThree) {
   EXPECT_FALSE(win_vector_scope.IsOpen());
 }
 
+// The window as a person sees it: its drawing with the controls on top.
+QImage Shown(const Window& w) {
+  return w.impl->client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(WindowTest, TheFullScaleBoxKeepsToItsRowAndLeavesTheBarsInSight) {
+  InScope([] {
+    const QImage shown = Shown(win_vector_scope);
+    const QString dir = QString(VNA_BINARY_DIR) + "/vscope";
+    QDir().mkpath(dir);
+    shown.save(dir + "/vector_scope_shown.png");
+    const QImage drawn = Picture(win_vector_scope);
+    // The face is 2 x 228 wide; the full-scale box stands at its x + 20 in
+    // the row at y 300, 25 high like the buttons beside it. Its 151 are the
+    // height of the list it drops: below the row, down to the dump-power
+    // bar and over it, the window shows its own drawing (the SWR bar's
+    // scale, the dump-power scale and the bar with its black outline and
+    // yellow inside), nothing of the box.
+    const int x0 = 2 * 228, left = x0 + 20, right = x0 + 20 + 67, top = 300 + 25;
+    int covered = 0;
+    for (int y = top; y < 445 + 17; ++y)
+      for (int x = left; x < right; ++x) covered += shown.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(covered, 0) << "pixels of the window's drawing under the full-scale box";
+    int yellow = 0;
+    for (int x = 482; x < right; ++x) yellow += PixelAt(shown, x, 445 + 8) == bright_yellow_color;
+    EXPECT_EQ(yellow, right - 482) << "the inside of the dump-power bar";
+    EXPECT_EQ(PixelAt(shown, 480, 445 + 8), Black) << "the bar's left edge";
+  });
+}
+
 TEST_F(WindowTest, TableShowsRawAndNormalisedValuesWithPhaseWrappedBothWays) {
   InScope([] {
     vscope_elements[1].mag = 0.5;
