@@ -2,8 +2,7 @@
 // polling loop of the program answers a request written into the store, so
 // the answer a client reads is the one tested.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 
 #include "instrument/measurement_reply.h"
@@ -11,11 +10,12 @@
 #include "scan/scan_sim.h"
 #include "shell/mailbox.h"
 #include "support/file_lines.h"
+#include "support/mailbox_request.h"
 
 namespace vna {
 namespace {
 
-const std::string kKey = "hkey_current_user\\software\\TARVOVNA\\";
+const std::string& kKey = testing::kMailboxKey;
 
 class MailboxPortB : public ScanSim {
  protected:
@@ -38,30 +38,11 @@ class MailboxPortB : public ScanSim {
   // loop runs until it answered. `during` runs at every pump meanwhile.
   std::string Request(const std::string& port, std::function<void()> during = nullptr) {
     std::filesystem::remove(csv_);
-    StoreWrite(kKey, "csvready", "");
-    StoreWrite(kKey, "startfreq", "11");
-    StoreWrite(kKey, "endfreq", "60");
-    StoreWrite(kKey, "deltafreq", "1");
-    StoreWrite(kKey, "scanport", port);
-    StoreWrite(kKey, "dataready", "1");
-    main_loop_on = 1;
-    regctl_mode = 2;
     scanloop = 0;
-    testhook::SetPumpHook([during] {
-      if (during) during();
-      if (!StoreRead(kKey, "csvready", "").empty()) main_loop_on = 0;
-    });
-    RegistryControl();
-    testhook::SetPumpHook(nullptr);
-    main_loop_on = 1;
-    return StoreRead(kKey, "csvready", "");
+    return testing::MailboxRequest(
+        {{"startfreq", "11"}, {"endfreq", "60"}, {"deltafreq", "1"}, {"scanport", port}}, during);
   }
-  std::vector<std::string> CsvLines() const {
-    std::ifstream in(csv_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return testing::SplitCrLf(s.str());
-  }
+  std::vector<std::string> CsvLines() const { return testing::FileCrLfLines(csv_); }
   int Measurements() { return std::stoi(Sim().Status("measurements")); }
 
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};

@@ -2,9 +2,7 @@
 // takes nothing, so the user's own next scan runs over the user's own
 // limits on the user's own port. And the port a taken request asks for.
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/store.h"
@@ -12,11 +10,12 @@
 #include "scan/scan_sim.h"
 #include "shell/mailbox.h"
 #include "support/file_lines.h"
+#include "support/mailbox_request.h"
 
 namespace vna {
 namespace {
 
-const std::string kKey = "hkey_current_user\\software\\TARVOVNA\\";
+const std::string& kKey = testing::kMailboxKey;
 
 class MailboxRequests : public ScanSim {
  protected:
@@ -39,24 +38,9 @@ class MailboxRequests : public ScanSim {
   std::string Request(const std::map<std::string, std::string>& values) {
     std::filesystem::remove(csv_);
     std::filesystem::remove(store_);
-    for (const auto& [name, text] : values) StoreWrite(kKey, name, text);
-    StoreWrite(kKey, "dataready", "1");
-    main_loop_on = 1;
-    regctl_mode = 2;
-    testhook::SetPumpHook([] {
-      if (!StoreRead(kKey, "csvready", "").empty()) main_loop_on = 0;
-    });
-    RegistryControl();
-    testhook::SetPumpHook(nullptr);
-    main_loop_on = 1;
-    return StoreRead(kKey, "csvready", "");
+    return testing::MailboxRequest(values);
   }
-  std::vector<std::string> CsvLines() const {
-    std::ifstream in(csv_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return testing::SplitCrLf(s.str());
-  }
+  std::vector<std::string> CsvLines() const { return testing::FileCrLfLines(csv_); }
 
   const std::string store_ = Folder() + "/registry.ini";
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", store_};

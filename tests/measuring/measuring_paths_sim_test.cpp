@@ -37,6 +37,7 @@
 #include "shell/mailbox.h"
 #include "shell/vna_exports.h"
 #include "support/file_lines.h"
+#include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
 #include "support/sim_calibration.h"
 #include "tools/bandwidth.h"
@@ -48,8 +49,6 @@
 
 namespace vna {
 namespace {
-
-const std::string kKey = "hkey_current_user\\software\\TARVOVNA\\";
 
 // What a path kept, showed or answered as measured, each value under a key
 // (its frequency, or its index) so the faulted run's values can be found
@@ -341,27 +340,11 @@ class MeasuringPaths : public ScanSim, public ::testing::WithParamInterface<Case
     const std::string csv = Folder() + "/result.csv";
     control_csv = csv;
     std::filesystem::remove(csv);
-    StoreWrite(kKey, "csvready", "");
-    StoreWrite(kKey, "startfreq", "2");
-    StoreWrite(kKey, "endfreq", "8");
-    StoreWrite(kKey, "deltafreq", "0.5");
-    StoreWrite(kKey, "scanport", port);
-    StoreWrite(kKey, "dataready", "1");
-    main_loop_on = 1;
-    regctl_mode = 2;
-    testhook::SetPumpHook([] {
-      if (!StoreRead(kKey, "csvready", "").empty()) main_loop_on = 0;
-    });
-    RegistryControl();
-    testhook::SetPumpHook(nullptr);
-    main_loop_on = 1;
-    const std::string answer = StoreRead(kKey, "csvready", "");
+    const std::string answer = testing::MailboxRequest(
+        {{"startfreq", "2"}, {"endfreq", "8"}, {"deltafreq", "0.5"}, {"scanport", port}});
     Outcome o;
     if (answer != csv) o.status = answer.rfind("error", 0) == 0 ? std::stoi(answer.substr(5)) : -1;
-    std::ifstream in(csv, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::vector<std::string> rows = testing::SplitCrLf(s.str());
+    const std::vector<std::string> rows = testing::FileCrLfLines(csv);
     for (size_t i = 5; i < rows.size(); ++i) {
       if (rows[i].empty()) continue;
       std::stringstream row(rows[i]);

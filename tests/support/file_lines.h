@@ -1,6 +1,8 @@
 // The lines of the program's text files, which end in CR LF.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
     p = e + 2;
   }
   return out;
+}
+
+// The lines of a file, split at CR LF; none when it cannot be read.
+inline std::vector<std::string> FileCrLfLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return SplitCrLf(s.str());
 }
 
 // Each line followed by CR LF.
