@@ -8,6 +8,7 @@
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "files/state.h"
+#include "graph/chart_drawing.h"
 #include "graph/smith_chart.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
@@ -102,7 +103,7 @@ void DrawSmithDot() {
 void SmithDotPosition(int& x, int& y) {
   // The chart's own geometry: the dot lands where the chart's trace, grid
   // and ruler circle put the same reflection.
-  const SmithGeometry g = SmithChartGeometry(smith_zoom);
+  const SmithGeometry g = SmithChartGeometry(ChartStep(smith_zoom));
   int ox = 0, oy = 0;
   SmithOffsets(g, point_Rs, point_Xs, ox, oy);
   x = g.cx + ox;
