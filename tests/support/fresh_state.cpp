@@ -113,6 +113,11 @@ void KeepStoredScans() {
   Keep(graph_start, graph_end, freq_per_div, grid_units_per_div, PortA_title, PortB_title,
        average_saved);
   Keep(scan_format_A, scan_format_B, xtal_seq_no, xtal_folder, marker_count, marker_next);
+  // The graph's place in the window and what the first text line above it
+  // holds: a progress line looks for its place between them.
+  Keep(graph_left, graph_right, graph_top, graph_bottom, graph_mid_x, line0_y, line1_y, line2_y,
+       line3_y);
+  Keep(results_line_end, head_notes_x, head_line_end);
 }
 
 // What a calibration file brings beside its tables, and the stored TDR
