@@ -119,12 +119,23 @@ long ControlPointCount(double start, double end, double delta) {
   return static_cast<long>(std::floor((end - start) / delta + 1e-6)) + 1;
 }
 
+namespace {
+
+// A value's number. One beyond the range of a double, which ParseNumber
+// reads as 0 (for the port a valid Port A), is kept as what no check takes.
+double RequestNumber(const char* name, const char* missing) {
+  const std::string text = StoreRead(regctl_key, name, missing);
+  return NumberBeyondRange(text) ? std::numeric_limits<double>::infinity() : ParseNumber(text);
+}
+
+}  // namespace
+
 ControlRequest ReadControlRequest() {
   ControlRequest r;
-  r.start = ParseNumber(StoreRead(regctl_key, "startfreq", "Start not found"));
-  r.end = ParseNumber(StoreRead(regctl_key, "endfreq", "End freq not found"));
-  r.delta = ParseNumber(StoreRead(regctl_key, "deltafreq", "delta not found"));
-  r.port = ParseNumber(StoreRead(regctl_key, "scanport", "0"));
+  r.start = RequestNumber("startfreq", "Start not found");
+  r.end = RequestNumber("endfreq", "End freq not found");
+  r.delta = RequestNumber("deltafreq", "delta not found");
+  r.port = RequestNumber("scanport", "0");
   return r;
 }
 

@@ -39,7 +39,8 @@ int ControlCsvPoints();
 long ControlPointCount(double start, double end, double delta);
 
 // A request as the client wrote it: the scan limits (MHz) and the port's
-// number, each 0 when missing or no number.
+// number, each 0 when missing or no number, and an infinity when beyond the
+// range of a double ("1e999"), which no check takes.
 struct ControlRequest {
   double start = 0, end = 0, delta = 0, port = 0;
 };
