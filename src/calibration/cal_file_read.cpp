@@ -568,6 +568,7 @@ void SplitCalLine() {
 void GetPortACal(int show_summary) {
   SUB = "GetPortACal";
   vna_status = 0;
+  DecimalsUntilTaken decimals;
   int64_t size = 0;
   const InputRefusal refusal = OpenInputFile(data_file, file_name, kMaxCalFileBytes, &size);
   if (refusal == InputRefusal::kTooLarge) {
@@ -605,6 +606,7 @@ void GetPortACal(int show_summary) {
     return;
   }
 
+  decimals.Taken();
   TakeCalibration(c);
   KeepScanInsideCalibration();
   FreqGrid();

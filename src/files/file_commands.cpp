@@ -44,16 +44,24 @@ struct CalNames {
 };
 
 // A calibration made with a line extension set may not want it: the user
-// decides before the file is read.
-void AskAboutLineExtension() {
-  if (std::abs(ExtensionLength) <= 0.0001) return;
+// decides before the file is read, and the extension goes with the file
+// taken. True for "set it to zero".
+bool AskAboutLineExtension() {
+  if (std::abs(ExtensionLength) <= 0.0001) return false;
   msg_text = "The Line Extension is set for " + NumStr(ExtensionLength * 100) +
              " cm\rWould you like to set the Line Extension to zero?";
-  if (MsgBox(&main_win, msg_text, "Line Extension", kMbYesNo, kIconNone, true) != kIdYes) return;
-  ExtensionLength = 0;
-  ExtensionFlag = 0;
-  InfoPanel(4);
+  return MsgBox(&main_win, msg_text, "Line Extension", kMbYesNo, kIconNone, true) == kIdYes;
 }
+
+struct ConfigNames {
+  std::string path, name, folder;
+  static ConfigNames Now() { return {config_file_path, config_file_name, config_folder}; }
+  void Restore() const {
+    config_file_path = path;
+    config_file_name = name;
+    config_folder = folder;
+  }
+};
 
 }  // namespace
 
@@ -70,11 +78,17 @@ void LoadCalibrationPath(const std::string& path) {
   if (IsChoice(file_name)) {
     cal_file_path = file_name;
     SplitPathInto(file_name, cal_file_name, cal_folder);
-    AskAboutLineExtension();
+    const bool no_extension = AskAboutLineExtension();
     GetPortACal(1);
     // The names must describe the calibration in memory, which a refused
-    // file did not replace.
-    if (vna_status != 0) kept.Restore();
+    // file did not replace; the line extension stays the one it was used with.
+    if (vna_status != 0) {
+      kept.Restore();
+    } else if (no_extension) {
+      ExtensionLength = 0;
+      ExtensionFlag = 0;
+      InfoPanel(4);
+    }
   }
   DrawFilesPanel();
 }
@@ -85,9 +99,13 @@ void LoadConfigFile() {
                          "cfg", dialog_folder);
   if (!IsChoice(file_name)) return;
   config_interactive = 1;
+  const ConfigNames kept = ConfigNames::Now();
   config_file_path = file_name;
   SplitPathInto(file_name, config_file_name, config_folder);
   LoadConfig();
+  // A refused file leaves the config in memory, which the names describe,
+  // and the next start-up reads again.
+  if (config_status != 0) kept.Restore();
   DrawFilesPanel();
   if (config_loaded != 1) return;
   MsgBox(cfg_editor_win.IsOpen() ? &cfg_editor_win : nullptr,

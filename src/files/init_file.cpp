@@ -270,7 +270,7 @@ void LoadInitData() {
   }
   const std::vector<std::string> held = ReadAllLines();
   CloseTextFile(data_file);
-  const int decimals = number_decimals;
+  DecimalsUntilTaken decimals;
   SetDigits(8);
   int format_read = 0;
   if (!held.empty()) {
@@ -292,7 +292,6 @@ void LoadInitData() {
   // refused whole before a setting is taken.
   if (const LinesCheck bad = CheckLines(held); bad.status != 0) {
     settings_status = bad.status;
-    SetDigits(decimals);
     const std::string none = std::string(kCR) + "None of its settings were taken.";
     if (bad.status == kStatusInitMarkerCount) {
       InitMessage(
@@ -311,6 +310,7 @@ void LoadInitData() {
     return;
   }
   settings_status = 0;
+  decimals.Taken();
   InitReader r{held};
   for (const InitLine& l : lines) {
     switch (l.kind) {

@@ -440,6 +440,8 @@ void LoadScanA() {
   }
   std::string comment;     // the graph comment of a file chosen in the dialog
   bool automatic = false;  // an automatic name: the comment is emptied
+  // The dialog names the file chosen; a refused one is not the last scan file.
+  const std::string last_path = scan_file_path;
   if (save_mode == 0) {
     AskForName(" Load Scan File", false);
     if (!IsChoice(file_name)) return;
@@ -453,17 +455,21 @@ void LoadScanA() {
   save_mode = 0;
   if (const int open = scanfile::OpenForLoad("Port A", 3); open != 0) {
     if (open > 0) vna_status = open;
+    scan_file_path = last_path;
     return;
   }
+  DecimalsUntilTaken decimals;
   SetDigits(8);
   ScanFileA s;
   const int status = ReadScanFile(s);
   CloseTextFile(data_file);
-  SetDigits(3);
   if (status != 0) {
     vna_status = status;
+    scan_file_path = last_path;
     return;
   }
+  decimals.Taken();
+  SetDigits(3);
   if (!comment.empty()) scan_comment = comment;
   if (automatic) scan_comment.clear();
   TakeScanFile(s);

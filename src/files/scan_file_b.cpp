@@ -432,6 +432,8 @@ void LoadScanB() {
     save_mode = 0;
     return;
   }
+  // The dialog names the file chosen; a refused one is not the last scan file.
+  const std::string last_path = scan_file_path;
   if (save_mode == 0) {
     scanfile::AskForName(" Load Port B Scan File", false, "Port B Scan Files(*.scnb)|*.scnb||",
                          "scnb");
@@ -445,17 +447,21 @@ void LoadScanB() {
   save_mode = 0;
   if (const int open = scanfile::OpenForLoad("Port B", 5); open != 0) {
     if (open > 0) vna_status = open;
+    scan_file_path = last_path;
     return;
   }
+  DecimalsUntilTaken decimals;
   SetDigits(8);
   ScanFileB s;
   const int status = ReadScanFile(s);
   CloseTextFile(data_file);
-  SetDigits(3);
   if (status != 0) {
     vna_status = status;
+    scan_file_path = last_path;
     return;
   }
+  decimals.Taken();
+  SetDigits(3);
   TakeScanFile(s);
   if (PortB_on != 0) ReplayLoadedScan();
 }

@@ -74,11 +74,11 @@ void SaveXtalData() {
   const std::string start = xtal_folder.size() > 2 ? xtal_folder : ProgramFolder();
   file_name = FileDialog(" Crystal Data File", &main_win, false, "Xtal Files(*.xdat)|*.xdat||",
                          "xdat", start);
-  if (file_name.size() > 2) {
-    std::string name;
-    SplitPathInto(file_name, name, xtal_folder);
-    SaveLine(file_name);
-  }
+  // A cancelled file dialog saves nothing, and changes nothing.
+  if (file_name.size() <= 2) return;
+  std::string name;
+  SplitPathInto(file_name, name, xtal_folder);
+  SaveLine(file_name);
   SetDigits(3);
 }
 

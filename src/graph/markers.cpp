@@ -157,6 +157,7 @@ void LoadMarkers() {
         "Marker File");
     return;
   }
+  DecimalsUntilTaken decimals;
   SetDigits(8);
   // Read whole into a copy first: a damaged file leaves the table, and the
   // names of the last marker file, as they were.
@@ -204,12 +205,13 @@ void LoadMarkers() {
     m.Phase /= 57.3;
   }
   CloseTextFile(data_file);
-  SetDigits(3);
   if (!bad.empty()) {
     vna_status = status;
     Box(bad, caption);
     return;
   }
+  decimals.Taken();
+  SetDigits(3);
   ClearMarkers();
   for (int i = 1; i <= kMaxMarkers; ++i) markers[i] = loaded[i];
   marker_file_path = path;

@@ -103,6 +103,12 @@ void SetDigits(int n) {
   number_decimals = n;
 }
 
+DecimalsUntilTaken::DecimalsUntilTaken() : kept_(number_decimals) {}
+
+DecimalsUntilTaken::~DecimalsUntilTaken() {
+  if (!taken_) SetDigits(kept_);
+}
+
 std::string FormatUsing(const std::string& pattern, const TextItems& values) {
   std::string out;
   size_t next = 0;

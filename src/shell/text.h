@@ -36,6 +36,22 @@ std::string NumStr(double x);
 // Sets number_decimals (0 to 40).
 void SetDigits(int n);
 
+// The decimals of a reader that sets its own to read a file: put back as
+// they were when it goes out of scope, unless Taken() was called once the
+// file is taken. A refused file leaves every later number text as before.
+class DecimalsUntilTaken {
+ public:
+  DecimalsUntilTaken();
+  ~DecimalsUntilTaken();
+  DecimalsUntilTaken(const DecimalsUntilTaken&) = delete;
+  DecimalsUntilTaken& operator=(const DecimalsUntilTaken&) = delete;
+  void Taken() { taken_ = true; }
+
+ private:
+  int kept_;
+  bool taken_ = false;
+};
+
 // One value of a printed line or of a pattern: a text, an integer or a
 // double, told apart by the type it was built from.
 class TextItem {

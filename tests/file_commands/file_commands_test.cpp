@@ -184,9 +184,10 @@ TEST_F(CalFileTest, ALineExtensionIsOfferedToBeZeroedFirst) {
     } else {
       EXPECT_TRUE(Boxes().empty());
     }
-    // The file is loaded whatever the answer; Yes redraws the extension's button first.
+    // The file is loaded whatever the answer; Yes clears the extension once
+    // the file is taken and redraws its button.
     Strings expected = {"GetPortACal(1) " + path, "DrawFilesPanel"};
-    if (c.answer == kIdYes) expected.insert(expected.begin(), "InfoPanel(4)");
+    if (c.answer == kIdYes) expected.insert(expected.begin() + 1, "InfoPanel(4)");
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(cal_file_name, "port.vcal");
   }
