@@ -104,6 +104,27 @@ void RestoreScanSettings() {
   plot_rt = sv_plot_rt;
 }
 
+KeepSavedScanSettings::KeepSavedScanSettings()
+    : average_(sv_average),
+      smoothing_(sv_smoothing),
+      plot_at_zero_(svplotatzero),
+      plot_swr_a_(sv_plot_swrA),
+      plot_rt_(sv_plot_rt),
+      start_(sv_start),
+      end_(sv_end),
+      delta_(sv_delta) {}
+
+KeepSavedScanSettings::~KeepSavedScanSettings() {
+  sv_average = average_;
+  sv_smoothing = smoothing_;
+  svplotatzero = plot_at_zero_;
+  sv_plot_swrA = plot_swr_a_;
+  sv_plot_rt = plot_rt_;
+  sv_start = start_;
+  sv_end = end_;
+  sv_delta = delta_;
+}
+
 void KeepCalInForce() {
   CalInForce& k = Kept();
   k.a.assign(CalDataA, CalDataA + kCalTableSize);

@@ -11,6 +11,20 @@ void SaveScanSettings();
 // Puts the saved copies back and sends the averaging. Draws nothing.
 void RestoreScanSettings();
 
+// The saved copies themselves, put back as they were when it goes out of
+// scope: a calibration run within another keeps the outer one's copies.
+class KeepSavedScanSettings {
+ public:
+  KeepSavedScanSettings();
+  ~KeepSavedScanSettings();
+  KeepSavedScanSettings(const KeepSavedScanSettings&) = delete;
+  KeepSavedScanSettings& operator=(const KeepSavedScanSettings&) = delete;
+
+ private:
+  int average_, smoothing_, plot_at_zero_, plot_swr_a_, plot_rt_;
+  double start_, end_, delta_;
+};
+
 // Remembers the calibration in force: both tables, their point counts, the
 // range, the standard resistor, the flags, the comment and date, the Port B
 // gain ranges, the frequency plan and the names of its file.

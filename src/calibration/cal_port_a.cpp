@@ -30,6 +30,7 @@
 #include "scan/scan_limits.h"
 #include "scan/state.h"
 #include "shell/dialogs.h"
+#include "shell/menus.h"
 #include "shell/number_entry.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
@@ -311,7 +312,9 @@ void CalComment(const std::string& parameters) {
 }
 
 // Steps 30..38 with the three passes done: test, Port B, comment, file.
-void Finish() {
+// True when the new calibration is in force: saved, or kept without a file
+// when none could be written; false when the saving was cancelled.
+bool Finish() {
   TestCalData();
   const bool port_b = AskYesNo("  ***** DO YOU WANT TO CAL PORT B? *****", " Cal B Option ");
   PortA_cal = 1;
@@ -333,7 +336,7 @@ void Finish() {
   if (!Prompt(std::string("  Do you want to save the cal data") + " for Port A" +
                   (PortB_cal != 0 ? " and B?" : "?"),
               Rgb(255, 255, 255))) {
-    return;
+    return false;
   }
   FreqDecimals();
   const std::string parameters =
@@ -351,7 +354,10 @@ void Finish() {
   // Once written, the new calibration is the one in force; also when the
   // chosen file could not be written (SaveCalFile then sets cal_unsaved).
   cal_unsaved = 0;
-  if (SaveCalFile() || cal_unsaved != 0) KeepCalInForce();
+  // No file chosen is a Cancel like the prompt's: the end sequence puts the
+  // calibration in force back.
+  if (!SaveCalFile() && cal_unsaved == 0) return false;
+  KeepCalInForce();
   WriteInitFile();
   RelaysOff();
   if (DIAGMODE == 0) {
@@ -364,7 +370,39 @@ void Finish() {
   CheckScanLimits();
   CloseWindow(point_win);
   pointwin_run = 0;
+  return true;
 }
+
+// What a calibration that ends without a new one gives back besides the
+// calibration in force: the port and mode (its readings select Port A), the
+// gains and sensitivities the Port B menu marks, and the graphs' titles.
+struct Entry {
+  int port_b_on = PortB_on, transmission = transmission_mode;
+  int a_sens = PortA_Sens, a_gain = PortA_Gain, b_sens = PortB_Sens, b_gain = PortB_Gain;
+  std::string title_a = PortA_title, title_b = PortB_title;
+
+  void GiveBack() const {
+    const bool mode = PortB_on != port_b_on;
+    const bool titles = PortA_title != title_a || PortB_title != title_b;
+    PortB_on = port_b_on;
+    transmission_mode = transmission;
+    PortA_Sens = a_sens;
+    PortA_Gain = a_gain;
+    PortB_Sens = b_sens;
+    PortB_Gain = b_gain;
+    ProgGain();
+    PortA_title = title_a;
+    PortB_title = title_b;
+    if (mode) {
+      SetScanCaptions();
+    } else {
+      UpdateMenuChecks();
+    }
+    if (titles) DrawTitle();
+  }
+};
+
+bool Calibrate();
 
 }  // namespace
 
@@ -402,7 +440,20 @@ double NextCalFreq(double f, double step, double end) {
   return next;
 }
 
-void CalA() {
+bool CalA() {
+  const Entry entry;
+  const bool taken = Calibrate();
+  if (!taken) {
+    const int status = vna_status;  // the calibration's outcome, not the gains'
+    entry.GiveBack();
+    vna_status = status;
+  }
+  return taken;
+}
+
+namespace {
+
+bool Calibrate() {
   SUB = "CalA";
   ClampSettings();
   KeepCalInForce();
@@ -421,7 +472,7 @@ void CalA() {
       PutBackCalInForce();
       EndUnmeasured();
       vna_status = kStatusNoData;
-      return;
+      return false;
     }
   }
 
@@ -431,7 +482,7 @@ void CalA() {
     PutBackCalInForce();
     EndUnmeasured();
     vna_status = 0;
-    return;
+    return false;
   }
   InitFreqPlan();
   SelectOsc(1);
@@ -452,7 +503,7 @@ void CalA() {
   if (vna_status > 0) {
     PutBackCalInForce();
     EndUnmeasured();
-    return;
+    return false;
   }
   if (DIAGMODE != 0) DiagnosticFrame();
   // PortA_cal stays as it was: the tables are a mixture until all three
@@ -462,12 +513,15 @@ void CalA() {
 
   cal_caption = " Calibrate Port A";
   double short_load = 0, short_ref = 0;
-  if (!ShortStage(short_load, short_ref)) return;
-  if (!OpenStage()) return;
-  if (!StandardStage(short_load, short_ref)) return;
-  Finish();
+  if (!ShortStage(short_load, short_ref)) return false;
+  if (!OpenStage()) return false;
+  if (!StandardStage(short_load, short_ref)) return false;
+  const bool taken = Finish();
   EndSequence();
+  return taken;
 }
+
+}  // namespace
 
 bool CheckGainA() {
   if (model_uhf == 0) return true;

@@ -17,8 +17,11 @@ namespace vna {
 // force before it in force (with none, PortA_cal stays 0); only a
 // calibration that completed its three passes is marked loaded or offered
 // for saving. vna_status: 7321 after a step-size failure (a multiplier
-// change within two points).
-void CalA();
+// change within two points). Ending without a new calibration it also gives
+// back the port and mode, the gains and sensitivities and the graphs'
+// titles it found. True when the new calibration is in force (saved, or
+// kept without a file when none could be written).
+bool CalA();
 
 // The " Enter a comment" dialog for the calibration's file, offering
 // `offered` rather than the graph's comment: cal_comment becomes the text

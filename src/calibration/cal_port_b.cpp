@@ -40,6 +40,7 @@ const std::string kNl = "\r\n";
 // What CalB keeps from its start to put back.
 struct Saved {
   int diagmode = 0, average = 0, b_sens = 1, a_sens = 1, b_gain = 1, a_gain = 1;
+  int port_b_on = 0, transmission = 0;
   double amplitude = 100;
   double rng_gain[6] = {}, rng[6] = {};
 };
@@ -106,6 +107,7 @@ class PortBCal {
   End HighPass();
   void NormalEnd();
   void ExitHalted();
+  void ExitCancelled();
   void ExitNoRef(const std::string& line);
   void ExitWeak();
   void Failed();
@@ -156,6 +158,8 @@ bool PortBCal::Start() {
   sv_.a_sens = PortA_Sens;
   sv_.b_gain = PortB_Gain;
   sv_.a_gain = PortA_Gain;
+  sv_.port_b_on = PortB_on;
+  sv_.transmission = transmission_mode;
   sv_.amplitude = DDS_Amplitude;
   std::copy(RngGain, RngGain + 6, sv_.rng_gain);
   std::copy(Rng, Rng + 6, sv_.rng);
@@ -191,7 +195,6 @@ bool PortBCal::Start() {
       InfoPanel(4);
     }
   }
-  PortB_title = " ";
   if (mux_chan == 1) {
     cal_prompt = " Connect the Line used for the Reference to MUX Chan 1.";
     cal_caption = " Reference Chan 1";
@@ -201,13 +204,12 @@ bool PortBCal::Start() {
   }
   cal_prompt_color = Rgb(150, 200, 255);
   if (mux_chan < 2 && RunModal(dlg_calibration, &main_win) != 1) {
-    PortB_cal = 0;
-    RelaysOff();
-    ExitHalted();
+    ExitCancelled();
     return false;
   }
   // The tables are rewritten from here on: no Port B calibration is in force
   // until both passes have measured.
+  PortB_title = " ";
   PortB_cal = 0;
   calB_error = 0;
   error_text_.clear();
@@ -485,6 +487,18 @@ void PortBCal::ExitHalted() {
   RestoreScanSettings();
 }
 
+// Cancelled before anything was measured: the calibration in force, the
+// port and mode and the gains stay as they were.
+void PortBCal::ExitCancelled() {
+  PortB_on = sv_.port_b_on;
+  transmission_mode = sv_.transmission;
+  PortA_Sens = sv_.a_sens;
+  PortB_Sens = sv_.b_sens;
+  PortA_Gain = sv_.a_gain;
+  PortB_Gain = sv_.b_gain;
+  ExitHalted();
+}
+
 void PortBCal::ExitNoRef(const std::string&) {
   transmission_mode = 0;
   RelaysOff();
@@ -571,6 +585,9 @@ void PortBCal::Run() {
 }  // namespace
 
 void CalB() {
+  // Run within a Port A calibration, this one's saved scan settings are its
+  // own: the Port A calibration's copies are handed back as they were.
+  const KeepSavedScanSettings outer;
   PortBCal().Run();
 }
 

@@ -14,8 +14,11 @@ namespace vna {
 // limits. Outcome in calB_error (0 success, 1 instrument status, 13/19
 // supply, 20/30 gain step, 999 refused, cancelled, halted, no reference or
 // weak signal). Only a run that measured both passes without an error sets
-// PortB_cal to 1 and MaxCalBNdx to cal_points - 1; any other end leaves
-// PortB_cal 0 and puts the gain steps in force before it back.
+// PortB_cal to 1 and MaxCalBNdx to cal_points - 1. Cancelled at its prompt
+// it changes nothing: the calibration in force, the port and mode, the gains
+// and the graph's title stay as they were. Any other end leaves PortB_cal 0
+// and puts the gain steps in force before it back. The saved scan settings
+// of a calibration it runs within are handed back as they were.
 void CalB();
 
 }  // namespace vna

@@ -70,9 +70,11 @@ void CleanRelays(int count) {
 }
 
 void CalMultiChannel() {
+  // A calibration of channel 1 that ends without a new calibration leaves
+  // the multiplexer as it was, and the calibration in force in force.
+  const int chan_before = mux_chan, select_before = mux_select, indep_before = indep_chan;
   mux_chan = 1;
   indep_chan = 5;
-  PortB_cal = 0;
   FocusForm(main_win);
   focus_win = 1;
   SetTextColor(main_win, Magenta);
@@ -84,7 +86,13 @@ void CalMultiChannel() {
   SetTextColor(main_win, Black);
 
   mux_chan = 1;
-  CalA();
+  if (!CalA()) {
+    mux_chan = chan_before;
+    mux_select = select_before;
+    indep_chan = indep_before;
+    ExternalPort();
+    return;
+  }
   bool go_on = PortB_cal == 1;
   int done = go_on ? 1 : 0;
   const std::string finish = "\r\n\r\n   Click 'NO' to finish the cal procedure.";
@@ -92,11 +100,10 @@ void CalMultiChannel() {
     mux_chan = chan;
     mux_select = chan;
     ExternalPort();
-    const std::string n = std::to_string(chan);
-    std::string line = " Be sure Line " + n + " is connected to MUX Chan " + n + ".";
+    const std::string n = NumStr(chan);  // " 2"
+    std::string line = " Be sure Line" + n + " is connected to MUX Chan" + n + ".";
     if (chan == 4) line += " ";
-    if (MsgBox(&main_win, line + finish, " Chan " + n + " ", kMbYesNo, kIconNone, true) !=
-        kIdYes) {
+    if (MsgBox(&main_win, line + finish, " Chan" + n + " ", kMbYesNo, kIconNone, true) != kIdYes) {
       go_on = false;
       break;
     }

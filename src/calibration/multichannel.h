@@ -23,7 +23,10 @@ void CleanRelays(int count);
 // channel 1 (the reference line), then offers channels 2..6 in turn: each
 // accepted one gets a Port B calibration and its own calibration file; No,
 // or a Port B calibration that failed, ends the run. PortB_cal is what the
-// last Port B calibration left; mux_chan ends at 1.
+// last Port B calibration left; mux_chan ends at 1. A calibration of channel
+// 1 that ends without a new calibration (cancelled, refused, halted) ends
+// the run there: the calibration in force stays, and the multiplexer's
+// channel and selection go back to what they were.
 void CalMultiChannel();
 
 }  // namespace vna

@@ -112,12 +112,18 @@ void PrintFocusWindow() {
 }
 
 void CalibrateRange(const char* label, int band, double start, double end, double step) {
+  // The range asked for is the new calibration's: one that ends without a
+  // new calibration leaves the range of the one in force.
+  const double kept[3] = {cal_start_freq, cal_end_freq, cal_delta_freq};
   msg_text = label;
   cal_band = band;
   cal_start_freq = start;
   cal_end_freq = end;
   cal_delta_freq = step;
-  CalA();
+  if (CalA()) return;
+  cal_start_freq = kept[0];
+  cal_end_freq = kept[1];
+  cal_delta_freq = kept[2];
 }
 
 struct CalRange {
@@ -167,8 +173,15 @@ void RestoreDefaultCalRanges() {
 void PortBCal() {
   DDS_Amplitude = 100;
   calB_only = 1;
+  const int had_port_b = PortB_cal;
   CalB();
-  if (calB_error != 0 || PortB_cal != 1) return;
+  calB_only = 0;  // a Port A and B calibration later is no calibration of Port B alone
+  if (calB_error != 0 || PortB_cal != 1) {
+    // Stopped once its passes began, it leaves no Port B calibration: the
+    // menus and buttons show the Port A mode that follows.
+    if (PortB_cal != had_port_b) SetScanCaptions();
+    return;
+  }
   EnterCalComment(cal_comment);
   cal_unsaved = 0;  // set again by SaveCalFile when the chosen file could not be written
   SaveCalFile();

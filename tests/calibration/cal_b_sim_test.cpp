@@ -26,6 +26,7 @@
 #include "scan/stored_scan_files.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/menus.h"
 #include "shell/state.h"
 #include "support/glyphs.h"
 #include "support/shell_fixture.h"
@@ -300,15 +301,25 @@ TEST_F(CalBSim, PortBCalibrationFromTheMenuOffersTheCalibrationsOwnComment) {
   EXPECT_EQ(PortA_title, "dipole");
 }
 
-TEST_F(CalBSim, CancelAndHaltLeaveNoPortBCalibration) {
+// Cancel at the prompt measured nothing: the Port B calibration in force
+// stays, with the mode and gains. A Halt once the passes have begun
+// rewriting the tables leaves none.
+TEST_F(CalBSim, CancelKeepsThePortBCalibrationAndHaltLeavesNone) {
   BeginB("uhf");
   PortB_cal = 1;
+  PortB_on = transmission_mode = 0;
+  PortA_Sens = 1;
+  PortB_Gain = 3;
   AnswerPrompt("", false);
   RunCalB();
   ExpectScriptFollowed();
   EXPECT_EQ(calB_error, 999);
-  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(CalinProgress, 0);
+  EXPECT_EQ(PortB_on, 0);
+  EXPECT_EQ(transmission_mode, 0);
+  EXPECT_EQ(PortA_Sens, 1);
+  EXPECT_EQ(PortB_Gain, 3);
   ExpectRelaysOff();
   ExpectOldTablesKept();
 
@@ -328,6 +339,28 @@ TEST_F(CalBSim, CancelAndHaltLeaveNoPortBCalibration) {
   EXPECT_EQ(transmission_mode, 1);  // as the calibration set them
   EXPECT_EQ(PortA_Sens, 2);
   ExpectRelaysOff();
+}
+
+// "PORT B CAL" halted once its passes began leaves no Port B calibration,
+// and the menus and buttons say so: Port A mode, Scan A, Port A/B off.
+TEST_F(CalBSim, AHaltedPortBCalibrationFromTheMenuLeavesPortAMode) {
+  BeginB("uhf");
+  PortB_cal = 1;
+  PortB_on = 1;
+  SetScanCaptions();
+  ASSERT_EQ(GetCtlText(main_win, kBtnScan), "Scan B");
+  AnswerBox(kIdOk, " Cal Port B only ");
+  AnswerPrompt("", true, [] { OnPump([] { return CalDataB[3].ratio_low != 7; }, PressHalt); });
+  {
+    Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
+    DispatchCommand(39179);
+  }
+  ExpectScriptFollowed();
+  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_on, 0);
+  EXPECT_EQ(GetCtlText(main_win, kBtnScan), "Scan A");
+  EXPECT_FALSE(IsCtlEnabled(main_win, kBtnPortAB));
+  EXPECT_EQ(calB_only, 0);
 }
 
 TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {

@@ -152,5 +152,45 @@ TEST_F(CalModeSim, APortAAndBCalibrationInPortAModeLeavesTheButtonsOnPortA) {
   KeepPicture(main_win, "cal_a_and_b_then_scan");
 }
 
+// "PORT B CAL" calibrates Port B alone; a Port A and Port B calibration
+// made after it is none of that kind: it shows no " Cal Port B only " box
+// and runs over its own limits. Like a Port A calibration, it gives back
+// the scan settings it borrowed.
+TEST_F(CalModeSim, APortAAndBCalibrationAfterPortBAloneIsNotOneOfPortBAlone) {
+  BeginWithButtons();
+  AnswerCalibration(false);
+  CalibrateFromTheMenu();
+  ExpectScriptFollowed();
+  ASSERT_EQ(PortA_cal, 1);
+  testhook::ClearLogs();
+  AnswerBox(kIdOk, " Cal Port B only ");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+  AnswerBox(kIdOk, " Port B Cal");
+  AnswerDialog(" Enter a comment", {{1, "B alone"}}, 2);
+  testhook::QueueFileAnswer(dir / "b_alone.vcal");
+  {
+    Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
+    DispatchCommand(39179);
+  }
+  ExpectScriptFollowed();
+  ASSERT_EQ(PortB_cal, 1);
+  testhook::ClearLogs();
+  start_freq = 3;
+  end_freq = 9;
+  delta_freq = 0.5;
+  smoothing = 3;
+  AnswerCalibration(true);
+  CalibrateFromTheMenu();
+  ExpectScriptFollowed();
+  EXPECT_EQ(Captions(), (Strings{" Cal B Option ", " Port B Cal", " Calibration"}));
+  EXPECT_EQ(PortB_cal, 1);
+  EXPECT_EQ(start_freq, 3);
+  EXPECT_EQ(end_freq, 9);
+  EXPECT_EQ(delta_freq, 0.5);
+  EXPECT_EQ(smoothing, 3);
+  EXPECT_EQ(cal_end_freq, CalDataA[cal_points - 1].freq);
+  EXPECT_NEAR(cal_end_freq, 30, 3);
+}
+
 }  // namespace
 }  // namespace vna::test

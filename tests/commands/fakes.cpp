@@ -175,8 +175,9 @@ void SetLineExtension() {
 void RefToAntenna() {
   Record("RefToAntenna", "RefToAntenna");
 }
-void CalA() {
+bool CalA() {
   Record("CalA", "CalA");
+  return false;  // calibrates nothing
 }
 void CalB() {
   Record("CalB", "CalB");
