@@ -361,6 +361,7 @@ TEST_F(CalBSim, AHaltedPortBCalibrationFromTheMenuLeavesPortAMode) {
   EXPECT_EQ(GetCtlText(main_win, kBtnScan), "Scan A");
   EXPECT_FALSE(IsCtlEnabled(main_win, kBtnPortAB));
   EXPECT_EQ(calB_only, 0);
+  KeepPicture(main_win, "port_b_cal_halted");
 }
 
 TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {

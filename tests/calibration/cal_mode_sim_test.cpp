@@ -188,6 +188,7 @@ TEST_F(CalModeSim, APortAAndBCalibrationAfterPortBAloneIsNotOneOfPortBAlone) {
   EXPECT_EQ(end_freq, 9);
   EXPECT_EQ(delta_freq, 0.5);
   EXPECT_EQ(smoothing, 3);
+  KeepPicture(main_win, "cal_a_and_b_after_b_alone");
   EXPECT_EQ(cal_end_freq, CalDataA[cal_points - 1].freq);
   EXPECT_NEAR(cal_end_freq, 30, 3);
 }

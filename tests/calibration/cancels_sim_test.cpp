@@ -472,6 +472,8 @@ TEST_P(CancelsSim, AStoppedCalibrationLeavesEverythingAsItWas) {
   EXPECT_TRUE(SameCalibration(cal, CalSnapshot::Take()));
   ExpectSameLines(state, State());
   ExpectScansReadTrue();
+  KeepPicture(main_win,
+              std::string("cancel_") + Name(r.cal) + "_" + Name(r.step) + "_" + Name(r.way));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, CancelsSim, ::testing::ValuesIn(Rows()),
