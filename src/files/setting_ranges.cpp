@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "files/settings.h"
 #include "shell/text.h"
@@ -17,17 +18,15 @@ namespace {
 // The widest and tallest window an image is kept for: an 8K screen's width.
 constexpr double kMostWindowPixels = 8192;
 
-SettingRange Int(const char* what, const char* unit, int* setting, double low, double high) {
+// A row for an int or a double setting.
+template <typename T>
+SettingRange Row(const char* what, const char* unit, T* setting, double low, double high) {
   SettingRange r{what, unit};
-  r.int_setting = setting;
-  r.low = low;
-  r.high = high;
-  return r;
-}
-
-SettingRange Double(const char* what, const char* unit, double* setting, double low, double high) {
-  SettingRange r{what, unit};
-  r.double_setting = setting;
+  if constexpr (std::is_same_v<T, int>) {
+    r.int_setting = setting;
+  } else {
+    r.double_setting = setting;
+  }
   r.low = low;
   r.high = high;
   return r;
@@ -35,7 +34,7 @@ SettingRange Double(const char* what, const char* unit, double* setting, double 
 
 // An index into a table: a value outside takes the table's first entry.
 SettingRange Index(const char* what, int* setting, double low, double high, double first) {
-  SettingRange r = Int(what, "", setting, low, high);
+  SettingRange r = Row(what, "", setting, low, high);
   r.replaced = true;
   r.replacement = first;
   return r;
@@ -45,26 +44,26 @@ std::vector<SettingRange> BuildRanges() {
   // clang-format off
   std::vector<SettingRange> rows = {
       // Sizes of what is drawn.
-      Int("pen width of the traces", " pixels", &trace_width, 0, 20),
-      Int("base font size", " points", &font_size, 3, 10),
-      Double("size factor of the chart windows", "", &chart_scale, 0.5, 3),
-      Int("main window width of the config file", " pixels", &cfg_win_width, 200, kMostWindowPixels),
-      Int("main window height of the config file", " pixels", &cfg_win_height, 100, kMostWindowPixels),
-      Int("main window width", " pixels", &WinWidth, 200, kMostWindowPixels),
-      Int("main window height", " pixels", &WinHeight, 100, kMostWindowPixels),
+      Row("pen width of the traces", " pixels", &trace_width, 0, 20),
+      Row("base font size", " points", &font_size, 3, 10),
+      Row("size factor of the chart windows", "", &chart_scale, 0.5, 3),
+      Row("main window width of the config file", " pixels", &cfg_win_width, 200, kMostWindowPixels),
+      Row("main window height of the config file", " pixels", &cfg_win_height, 100, kMostWindowPixels),
+      Row("main window width", " pixels", &WinWidth, 200, kMostWindowPixels),
+      Row("main window height", " pixels", &WinHeight, 100, kMostWindowPixels),
       // Counts.
-      Int("largest number of scan points", " points", &max_points, 20, 30000),
-      Int("decimals of the voice output", "", &voice_digits, 1, 2),
-      Int("group delay smoothing", " samples", &delay_smoothing, -20, 20),
+      Row("largest number of scan points", " points", &max_points, 20, 30000),
+      Row("decimals of the voice output", "", &voice_digits, 1, 2),
+      Row("group delay smoothing", " samples", &delay_smoothing, -20, 20),
       // Waits.
-      Int("pause before the version query", " ms", &version_delay, 0, 10000),
-      Int("pause between repeated scans", " ms", &recycle_delay, 0, 3600000),
-      Int("DDS settling time", " ms", &DDSdelay, 0, 31),
-      Int("Vector Scope settling time", " ms", &vscope_settle_ms, 10, 5000),
+      Row("pause before the version query", " ms", &version_delay, 0, 10000),
+      Row("pause between repeated scans", " ms", &recycle_delay, 0, 3600000),
+      Row("DDS settling time", " ms", &DDSdelay, 0, 31),
+      Row("Vector Scope settling time", " ms", &vscope_settle_ms, 10, 5000),
   };
   // clang-format on
   // Averaging beyond what the instrument does is no averaging.
-  SettingRange avg = Int("averaging", " readings", &average, 0, 256);
+  SettingRange avg = Row("averaging", " readings", &average, 0, 256);
   avg.replaced = true;
   rows.push_back(avg);
   // Indexes of the gain tables and of the pen styles.
@@ -92,7 +91,7 @@ const SettingRange* Find(const void* setting) {
   return nullptr;
 }
 
-const SettingRange& Row(const void* setting) {
+const SettingRange& RowOf(const void* setting) {
   const SettingRange* r = Find(setting);
   // Asking for a setting the table does not hold is a fault of the program.
   if (r == nullptr) std::abort();
@@ -117,25 +116,25 @@ const std::vector<SettingRange>& SettingRanges() {
 }
 
 const SettingRange& RangeOf(const int& setting) {
-  return Row(&setting);
+  return RowOf(&setting);
 }
 const SettingRange& RangeOf(const double& setting) {
-  return Row(&setting);
+  return RowOf(&setting);
 }
 
 bool InRange(const int& setting, double value) {
-  return Inside(Row(&setting), static_cast<double>(Rnd(value)));
+  return Inside(RowOf(&setting), static_cast<double>(Rnd(value)));
 }
 bool InRange(const double& setting, double value) {
-  return Inside(Row(&setting), value);
+  return Inside(RowOf(&setting), value);
 }
 
 int HeldValue(const int& setting, double value) {
   // Rounded first: a value that rounds into the range is in it.
-  return Rnd(Held(Row(&setting), std::isnan(value) ? value : Rnd(value)));
+  return Rnd(Held(RowOf(&setting), std::isnan(value) ? value : Rnd(value)));
 }
 double HeldValue(const double& setting, double value) {
-  return Held(Row(&setting), value);
+  return Held(RowOf(&setting), value);
 }
 
 void TakeInRange(int& setting, double value) {

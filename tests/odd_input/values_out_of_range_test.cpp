@@ -21,6 +21,7 @@
 #include "files/file_commands.h"
 #include "files/init_file.h"
 #include "files/scan_file_a.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "files/tdr_file.h"
@@ -36,6 +37,7 @@
 #include "shell/state.h"
 #include "support/series_rlc_scan.h"
 #include "support/shipped_config.h"
+#include "support/trace_pixels.h"
 #include "support/watchdog.h"
 #include "support/when.h"
 #include "tools/state.h"
@@ -229,22 +231,6 @@ class ValuesOutOfRangeTest : public OddInputTest {
   }
 };
 
-// The trace colours of both sets, normal and light.
-bool TraceColour(int c) {
-  for (int t : {RedColor, LightRed, Green, LightGreen, Magenta, LightMagenta, Blue, LightBlue,
-                Yellow, LightYellow, Orange, LightOrange}) {
-    if (c == t) return true;
-  }
-  return false;
-}
-
-// Pixels of a trace colour in row y across the plot box's columns.
-int TracePixelsInRow(int y) {
-  int n = 0;
-  for (int x = graph_left; x <= graph_right; ++x) n += TraceColour(ReadPixel(main_win, x, y));
-  return n;
-}
-
 TEST_F(ValuesOutOfRangeTest, EachIsHeldOrItsFileRefusedAndAStoredScanStillRedraws) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(std::string(c.setting) + " from " + c.source);
@@ -269,6 +255,25 @@ TEST_F(ValuesOutOfRangeTest, EachIsHeldOrItsFileRefusedAndAStoredScanStillRedraw
     PortB_on = 1;
     testhook::ClearLogs();
   }
+}
+
+// The ranges take every value the program starts with, and those of its own
+// config file and of a settings file it wrote: such files read as before.
+TEST_F(ValuesOutOfRangeTest, TheStartValuesAndThoseOfTheProgramsOwnFilesLieInTheirRanges) {
+  auto all_inside = [](const char* when) {
+    for (const SettingRange& r : SettingRanges()) {
+      const double v = r.int_setting ? *r.int_setting : *r.double_setting;
+      EXPECT_TRUE(v >= r.low && v <= r.high) << r.what << " " << v << " " << when;
+    }
+  };
+  InitVars();
+  all_inside("after the defaults");
+  Config(18, "2");  // the shipped file as it is
+  ASSERT_EQ(config_loaded, 1);
+  all_inside("after the program's own config file");
+  Init(1, "4177");  // the seed as it is
+  ASSERT_EQ(settings_status, 0);
+  all_inside("after a settings file");
 }
 
 // The editor saves what was typed, and says which values the program will

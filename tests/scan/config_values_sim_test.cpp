@@ -12,6 +12,7 @@
 #include "scan/scan_a.h"
 #include "scan/scan_sim.h"
 #include "support/shipped_config.h"
+#include "support/trace_pixels.h"
 #include "support/watchdog.h"
 
 namespace vna {
@@ -35,22 +36,6 @@ class ConfigValuesSim : public ScanSim {
   }
 };
 
-// The trace colours of both sets, normal and light.
-bool TraceColour(int c) {
-  for (int t : {RedColor, LightRed, Green, LightGreen, Magenta, LightMagenta, Blue, LightBlue,
-                Yellow, LightYellow, Orange, LightOrange}) {
-    if (c == t) return true;
-  }
-  return false;
-}
-
-// Pixels of a trace colour in row y across the plot box's columns.
-int TracePixelsInRow(int y) {
-  int n = 0;
-  for (int x = graph_left; x <= graph_right; ++x) n += TraceColour(ReadPixel(main_win, x, y));
-  return n;
-}
-
 TEST_F(ConfigValuesSim, AWidePenForTheTracesStillLetsAScanEndInsideTheGraph) {
   Begin();
   Calibrate(1, 3.05, 0.05);
@@ -70,8 +55,8 @@ TEST_F(ConfigValuesSim, AWidePenForTheTracesStillLetsAScanEndInsideTheGraph) {
     EXPECT_EQ(scan_npoints, 41);
     // The window's top edge (the top row of the first text line) and its
     // bottom edge (under the button bar) are no place of a trace.
-    EXPECT_EQ(TracePixelsInRow(0), 0);
-    EXPECT_EQ(TracePixelsInRow(h - 1), 0);
+    EXPECT_EQ(test::TracePixelsInRow(0), 0);
+    EXPECT_EQ(test::TracePixelsInRow(h - 1), 0);
   }
 }
 
