@@ -99,15 +99,15 @@ void PrintRecycleCount() {
   SetFont(main_win, "arial", font_size + 1, font_weight);
 }
 
-// The pause between two passes (recycle_delay ms, events let through). A
-// Halt, a second Recycle click or the end of the program during it ends it
-// there: nothing follows it but the loop's end.
+// The pause between two passes (recycle_delay ms, events let through at
+// least once). A Halt, a second Recycle click or the end of the program
+// during it ends it there: nothing follows it but the loop's end.
 void RecyclePause() {
   const uint64_t end = TickMs64() + static_cast<uint64_t>(std::max(recycle_delay, 0));
-  for (uint64_t now = TickMs64(); now < end && recycle_on > 0 && main_loop_on > 0;
-       now = TickMs64()) {
-    DelayMs(static_cast<int>(std::min<uint64_t>(end - now, kRecyclePauseSliceMs)));
-  }
+  do {
+    const uint64_t now = TickMs64();
+    DelayMs(static_cast<int>(now < end ? std::min<uint64_t>(end - now, kRecyclePauseSliceMs) : 0));
+  } while (TickMs64() < end && recycle_on > 0 && main_loop_on > 0);
 }
 
 // Scans again and again until Halt, a second Recycle click or the end of the

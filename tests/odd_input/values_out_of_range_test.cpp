@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -21,6 +22,7 @@
 #include "files/file_commands.h"
 #include "files/init_file.h"
 #include "files/scan_file_a.h"
+#include "files/scan_file_b.h"
 #include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
@@ -128,6 +130,18 @@ void ScanATrailer(int t, const std::string& value) {
   LoadScanA();
 }
 
+// A Port B scan file whose trailer line `t` holds `value`, loaded in Port B
+// mode (and so replayed).
+void ScanBTrailer(int t, const std::string& value) {
+  const std::string seed = SeedText("scan_b/ok_whole.scnb");
+  const int points = std::atoi(seed.c_str() + seed.find('\n', seed.find('\n') + 1) + 1);
+  save_mode = 0;
+  PortB_on = 1;
+  const int line = 29 + 5 * (points + 1) + t;  // the header, the points 0..n, the trailer
+  testhook::QueueFileAnswer(folder->Write("values.scnb", Replaced(seed, line, 0, value)));
+  LoadScanB();
+}
+
 void Tdr(int line, const std::string& value) {
   file_name =
       folder->Write("values.tdr", Replaced(SeedText("tdr_file/ok_whole.tdr"), line, 0, value));
@@ -191,6 +205,7 @@ std::vector<Case> Cases() {
       {"average", "dialog", Dialog(" Average value 1..256", "100000", EnterAverage), Of(average),
        256},
       {"average", "Port A scan t9", [] { ScanATrailer(9, "100000"); }, Of(average), 0},
+      {"average", "Port B scan t6", [] { ScanBTrailer(6, "100000"); }, Of(average), 0},
       {"average", "TDR 10", [] { Tdr(10, "100000"); }, Of(average), kKept},
       {"delay_smoothing", "init 45", init(45, "50"), Of(delay_smoothing), 20},
       {"delay_smoothing", "dialog", Dialog(delay, "50%", EnterDelaySmoothing), Of(delay_smoothing),
