@@ -246,6 +246,25 @@ Outcome MailboxPath(ModelTopPaths& t, const Row& r) {
   return o;
 }
 
+// A client stepping the exported point read along the limits, each
+// frequency the last one plus the step; the instrument says where it was set.
+Outcome ExportPath(ModelTopPaths& t, const Row& r) {
+  Outcome o;
+  o.status = 0;
+  for (double f = r.start; f <= r.end + r.step / 2; f += r.step) {
+    double out1 = 0, out2 = 0;
+    const int status = (r.port != 0 ? VNA_ReadPointB : VNA_ReadPointA)(1, f, &out1, &out2);
+    if (status != 0) {
+      o.status = status;
+      break;
+    }
+    ++o.points;
+    o.last_freq = std::stod(t.TheSim().Status("freq"));
+    o.last_value = r.port != 0 ? 20 * std::log10(out1) : out1;
+  }
+  return o;
+}
+
 // clang-format off
 const Row kRows[] = {
     // Ten steps of 0.3 from 177 come to a ten-trillionth past 180.
@@ -261,6 +280,8 @@ const Row kRows[] = {
     {"Rescan_180", "7306", 0, 177, 180, 0.3, RescanPath, false, 2791, 75, 0.75},
     {"MailboxA_180", "7306", 0, 177, 180, 0.3, MailboxPath, false, 11, 75, 0.75},
     {"MailboxB_1200", "uhf", 1, 1197, 1200, 0.2, MailboxPath, false, 16, -6, 0.1},
+    {"ExportA_180", "7306", 0, 177, 180, 0.3, ExportPath, true, 11, 75, 0.75},
+    {"ExportB_1200", "uhf", 1, 1197, 1200, 0.2, ExportPath, true, 16, -6, 0.1},
 };
 // clang-format on
 
