@@ -18,6 +18,7 @@ namespace {
 using test::CrLfLines;
 using test::GoldenFile;
 using test::ScanSnapshot;
+using test::ScanSnapshotB;
 
 // The lines of a golden file with some replaced (1-based), joined by `end`.
 std::string Joined(const std::string& golden, std::vector<std::pair<int, std::string>> edits,
@@ -29,38 +30,10 @@ std::string Joined(const std::string& golden, std::vector<std::pair<int, std::st
   return out;
 }
 
-// The point values and settings each port's file sets.
+// What either port's file sets.
 struct Loaded {
-  std::vector<double> a_freq, a_zmag, a_phase, b_freq, b_s21, b_phase, b_rl, b_rlphase;
-  int points = 0, average = 0, gain = 0;
-  double start = 0, end = 0, step = 0, zref = 0, vf = 0, cable = 0, b_scale = 0;
-  std::string a_title, b_title, a_stamp, b_stamp;
-  static Loaded Take() {
-    Loaded s;
-    s.a_freq.assign(scanA_freq, scanA_freq + 4);
-    s.a_zmag.assign(readA_zmag, readA_zmag + 4);
-    s.a_phase.assign(readA_phase, readA_phase + 4);
-    s.b_freq.assign(scanB_freq, scanB_freq + 5);
-    s.b_s21.assign(s21_dB, s21_dB + 5);
-    s.b_phase.assign(scanB_phase, scanB_phase + 5);
-    s.b_rl.assign(scanB_s11rl, scanB_s11rl + 5);
-    s.b_rlphase.assign(scanB_s11phase, scanB_s11phase + 5);
-    s.points = Numscanpts;
-    s.average = vna::average;
-    s.gain = PortB_Gain;
-    s.start = start_freq;
-    s.end = end_freq;
-    s.step = delta_freq;
-    s.zref = Zref;
-    s.vf = VF;
-    s.cable = cable_length;
-    s.b_scale = s21phase_scale;
-    s.a_title = PortA_title;
-    s.b_title = PortB_title;
-    s.a_stamp = scanA_stamp;
-    s.b_stamp = scanB_stamp;
-    return s;
-  }
+  ScanSnapshot a = ScanSnapshot::Take();
+  ScanSnapshotB b = ScanSnapshotB::Take();
   bool operator==(const Loaded&) const = default;
 };
 
@@ -94,7 +67,7 @@ TEST_F(ScanFileText, EveryLineEndReadsAlike) {
     const bool port_b = golden[5] == 'b';
     const std::string crlf = GoldenFile(golden);
     ASSERT_EQ(Load(port_b, crlf), 0);
-    const Loaded want = Loaded::Take();
+    const Loaded want;
     std::string mixed;
     const std::vector<std::string> lines = CrLfLines(crlf);
     const char* ends[] = {"\r\n", "\n", "\r"};
@@ -113,7 +86,7 @@ TEST_F(ScanFileText, EveryLineEndReadsAlike) {
       SCOPED_TRACE(what);
       EXPECT_EQ(Load(port_b, bytes), 0);
       EXPECT_TRUE(testhook::MsgBoxes().empty());
-      EXPECT_TRUE(Loaded::Take() == want);
+      EXPECT_TRUE(Loaded() == want);
     }
     EXPECT_EQ(Load(port_b, Joined(golden, {}, "\n\r")), port_b ? 78331 : 7233);
   }
@@ -254,8 +227,7 @@ TEST_F(ScanFileText, ARefusedFileChangesNothing) {
   save_mode = 0;
   PortB_on = 1;
   LoadScanA();
-  const Loaded before = Loaded::Take();
-  const ScanSnapshot before_a = ScanSnapshot::Take();
+  const Loaded before;
   for (const std::string& bytes :
        {Joined("port_a.scn", {{25, " --1"}}), Joined("port_a.scn", {{26, nul}}),
         Joined("port_a.scn", {{19, " 1e999"}}, "\n\r")}) {
@@ -263,8 +235,7 @@ TEST_F(ScanFileText, ARefusedFileChangesNothing) {
     save_mode = 0;
     LoadScanA();
     EXPECT_NE(vna_status, 0);
-    EXPECT_TRUE(Loaded::Take() == before) << vna_status;
-    EXPECT_TRUE(ScanSnapshot::Take() == before_a) << vna_status;
+    EXPECT_TRUE(Loaded() == before) << vna_status;
     vna_status = 0;
   }
 }
