@@ -660,7 +660,11 @@ void PortBScan::NextPoint(const Rows& row) {
   if (freq > scan_stop) scan_running = 0;
   if (freq >= maximumfreq + 1) freq = maximumfreq + 1;
   ++trace_segments;
-  if (++wait_count > 4) {
+  // A replay measures nothing and no Halt changes it (each point shows its
+  // own stored values): like the Port A replay it draws without stopping
+  // for events, which every fifth point made a stored scan of 30000 points
+  // take longer to let events through than to draw.
+  if (live && ++wait_count > 4) {
     PumpEvents();  // Halt and the other windows get their turn
     wait_count = 0;
   }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "calibration/cal_file.h"
@@ -154,13 +152,6 @@ const Reader& Named(const std::string& name) {
     if (name == r.name) return r;
   }
   throw std::runtime_error("no reader " + name);
-}
-
-std::string SeedText(const std::string& seed) {
-  std::ifstream in(std::string(VNA_SOURCE_DIR) + "/fuzz/seeds/" + seed, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> RefusedSeeds(const Reader& r) {

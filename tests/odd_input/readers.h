@@ -22,8 +22,6 @@ struct Reader {
 
 const std::vector<Reader>& Readers();
 const Reader& Named(const std::string& name);
-// The contents of a file below fuzz/seeds/.
-std::string SeedText(const std::string& seed);
 // The seeds of the reader's own harness that it refuses (named "no...").
 std::vector<std::string> RefusedSeeds(const Reader& r);
 

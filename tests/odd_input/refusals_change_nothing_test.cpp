@@ -15,6 +15,7 @@
 #include "files/xtal_file.h"
 #include "odd_input/odd_input_fixture.h"
 #include "odd_input/readers.h"
+#include "odd_input/seed_files.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "tools/state.h"
