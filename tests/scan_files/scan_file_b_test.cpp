@@ -196,28 +196,30 @@ TEST_F(ScanFileB, SaveLoadSaveGivesTheSameFileAndTheReplayKeepsThePoints) {
   EXPECT_EQ(second, first);
 }
 
-// A loaded scan is drawn straight through, as a loaded Port A scan is: its
-// replay measures nothing and no Halt changes it, so it does not stop every
-// few points to let window events through (a stored scan of 30000 points
-// took longer doing that than drawing).
-TEST_F(ScanFileB, ALoadedScanIsDrawnWithoutStoppingForEvents) {
+// A loaded scan measures nothing and no Halt changes it, so its replay lets
+// window events through only every 250 points, not every fifth point as a
+// scan does (a stored scan of 30000 points took longer doing that than
+// drawing); a long replay still gives the other windows their turn.
+TEST_F(ScanFileB, ALoadedScanStopsForEventsEvery250Points) {
   StoreGoldenScanB();
-  constexpr int kPoints = 40;
-  scan_npoints = scanB_npoints = Numscanpts = kPoints;
-  for (int i = 0; i <= kPoints; ++i) {
-    scanB_freq[i] = 10 + i * 0.025;
-    s21_dB[i] = -3 - i * 0.5;
-    scanB_phase[i] = scanB_s11rl[i] = scanB_s11phase[i] = 0;
+  for (const int points : {40, 1000}) {
+    SCOPED_TRACE(points);
+    scan_npoints = scanB_npoints = Numscanpts = points;
+    for (int i = 0; i <= points; ++i) {
+      scanB_freq[i] = 10 + i * 0.025;
+      s21_dB[i] = -3 - i * 0.01;
+      scanB_phase[i] = scanB_s11rl[i] = scanB_s11phase[i] = 0;
+    }
+    SaveBAs("points.scnb");
+    PortB_on = 1;
+    int pumps = 0;
+    testhook::SetPumpHook([&] { ++pumps; });
+    LoadBFrom(dir / "points.scnb");
+    testhook::SetPumpHook(nullptr);
+    EXPECT_EQ(vna_status, 0);
+    EXPECT_EQ(scan_npoints, points);  // every point was drawn
+    EXPECT_EQ(pumps, points / 250);
   }
-  SaveBAs("forty.scnb");
-  PortB_on = 1;
-  int pumps = 0;
-  testhook::SetPumpHook([&] { ++pumps; });
-  LoadBFrom(dir / "forty.scnb");
-  testhook::SetPumpHook(nullptr);
-  EXPECT_EQ(vna_status, 0);
-  EXPECT_EQ(scan_npoints, kPoints);  // every point was drawn
-  EXPECT_EQ(pumps, 0);
 }
 
 // Limits that do not cover the points (other limits, a start above the end,
