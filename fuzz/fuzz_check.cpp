@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "calibration/state.h"
 #include "files/settings.h"
@@ -49,14 +50,24 @@ Guard& Guard::Drop(const void* at) {
 }
 
 void Guard::Take() {
-  kept_.clear();
-  for (const Item& item : items_) kept_.push_back(item.bytes());
+  kept_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.text) {
+      kept_[i] = item.text();
+    } else {
+      kept_[i].assign(static_cast<const char*>(item.at), item.size);
+    }
+  }
 }
 
 void Guard::ExpectUnchanged(const std::string& when) const {
   std::string changed;
   for (size_t i = 0; i < items_.size() && i < kept_.size(); ++i) {
-    if (items_[i].bytes() != kept_[i]) changed += " " + items_[i].name;
+    const Item& item = items_[i];
+    const bool same =
+        item.text ? item.text() == kept_[i] : std::memcmp(item.at, kept_[i].data(), item.size) == 0;
+    if (!same) changed += " " + item.name;
   }
   Expect(changed.empty(), when + ": changed" + changed);
 }

@@ -81,9 +81,7 @@ class Guard {
     static_assert(std::is_trivially_copyable_v<std::remove_all_extents_t<T>>,
                   "compared byte for byte");
     T* p = &v;
-    items_.push_back({name, p, sizeof(T),
-                      [p] { return std::string(reinterpret_cast<const char*>(p), sizeof(T)); },
-                      [p] { Move(*p); }});
+    items_.push_back({name, p, sizeof(T), nullptr, [p] { Move(*p); }});
     return *this;
   }
   Guard& Add(const std::string& name, std::string& s) {
@@ -124,10 +122,13 @@ class Guard {
     std::string name;
     const void* at;
     size_t size;  // the bytes from `at` that the item covers
-    std::function<std::string()> bytes;
+    // Its contents as text; none for a value kept as its bytes.
+    std::function<std::string()> text;
     std::function<void()> move;
   };
   std::vector<Item> items_;
+  // Each copy is made into the buffer of the last one: the arrays are
+  // large, and a guard is taken several times for every input.
   std::vector<std::string> kept_;
 };
 
