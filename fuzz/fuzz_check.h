@@ -57,6 +57,7 @@ void Move(T& v) {
   } else if constexpr (std::is_integral_v<T>) {
     v ^= 1;
   } else {
+    static_assert(sizeof(T) == 8 || sizeof(T) == 4, "a double or a float");
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
     v = std::bit_cast<T>(static_cast<Bits>(std::bit_cast<Bits>(v) ^ 1));
   }
