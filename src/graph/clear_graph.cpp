@@ -41,6 +41,9 @@ void ClearGraph() {
   // The Cursor Data window's two lines went with the picture too.
   cursor1_x = 0;
   cursor2_x = 0;
+  // And the TDR trace, which the readout reads only while it is shown.
+  tdr_trace_entries = 0;
+  tdr_trace_right_x = 0;
   if (tdr_mode == 0 && highlight > 0) DrawBands();
   ruler_drawn = 0;
   alt_colors = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/settings.h"
+#include "graph/cursor_readout.h"
 #include "graph/freq_grid.h"
 #include "graph/state.h"
 #include "platform/draw.h"
@@ -99,8 +100,8 @@ void ShowCursorData() {
 
   const bool first = key_code == '1' || key_code == kVkNumpad0 + 1;
   const int x = cursor_x, y = last_mouse_y;
-  if (scanloop > 0 && y >= graph_top && y <= graph_bottom && x >= graph_left && x <= last_x_px)
-    MoveCursorLine(first ? cursor1_x : cursor2_x, x);
+  // Where the readout reads, so the line marks the values taken.
+  if (CursorOnShownPoints(x, y)) MoveCursorLine(first ? cursor1_x : cursor2_x, x);
 
   FillWindow(cursor_win, White);
   if (first) {

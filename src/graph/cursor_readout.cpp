@@ -70,10 +70,31 @@ struct Between {
 // The points the readout reads: those the graph shows of the stored scan of
 // its port, never the rest of a halted scan (drawn dotted, repeating the
 // last reading), nor a Port B scan's points in Port A mode or the other way
-// round. A band scan's and the TDR trace's own.
+// round. A band scan's own.
 int ReadoutPoints() {
-  if (tdr_mode != 0 || bandscan_mode != 0) return scanloop;
+  if (bandscan_mode != 0) return scanloop;
   return std::min(scanloop, PortB_on != 0 ? StoredPointsB() : StoredPointsA());
+}
+
+// The right end of what the graph shows to read, or 0 when it shows nothing.
+// In TDR mode the trace's last sample in the box, whatever frequency scan is
+// stored beside it. Else the last measured point of the stored scan: right
+// of it there is nothing to read, even where a halted scan drew its last
+// reading on, dotted.
+int ReadableRight() {
+  if (tdr_mode != 0) {
+    if (tdr_trace_entries < 1 || tdr_trace_right_x < graph_left) return 0;
+    return std::min(tdr_trace_right_x, graph_right);
+  }
+  const int n = ReadoutPoints();
+  if (n <= 0) return 0;
+  int right = last_x_px;
+  if (n < scanloop) {
+    const double* freqs = PortB_on != 0 ? scanB_freq : scanA_freq;
+    const double at = graph_left + (freqs[n - 1] - graph_start) * px_per_MHz;
+    if (std::isfinite(at)) right = std::min(right, static_cast<int>(std::ceil(at)));
+  }
+  return right;
 }
 
 // Decimals that show one digit of the scan step: 1 for a step of 1 MHz or
@@ -90,25 +111,22 @@ int StepDecimals() {
 
 // ---- TDR ----
 
-// The stored TDR trace's own points and feet per sample: a redraw puts the
-// plan back to the settings, whose count may be another. The plan's while no
-// trace is stored.
-bool TraceStored() {
-  return tdr_trace_points >= 4;
-}
-int TracePoints() {
-  return TraceStored() ? tdr_trace_points : Numpts;
-}
+// The stored TDR trace's own feet per sample: a redraw puts the plan back to
+// the settings, whose count may be another. The plan's while no trace is
+// stored.
 double TraceFeetPerSample() {
-  return TraceStored() ? tdr_feet_per_index : FeetPerNdx;
+  return tdr_trace_points >= 4 ? tdr_feet_per_index : FeetPerNdx;
 }
 
-// Line impedance of the last TDR trace at window x, between the two plotted
-// samples around it.
+// Line impedance of the TDR trace on the graph at window x, between the two
+// samples around it. Left of its first sample the first sample's: entry 0
+// holds no sample, and a line towards its 0 ohms would read a wrong
+// impedance there.
 double TdrLineZ(int x) {
-  const int last = std::min(TracePoints() / 2 - 1, kTdrSearchEntries - 1);
+  const int last = std::min(tdr_trace_entries, kTdrSearchEntries - 1);
   if (last < 1) return 0;
-  for (int k = 1; k <= last; ++k) {
+  if (x <= tdr_trace_table[1][0]) return tdr_trace_table[1][1];
+  for (int k = 2; k <= last; ++k) {
     if (tdr_trace_table[k][0] < x) continue;
     const double x0 = tdr_trace_table[k - 1][0], z0 = tdr_trace_table[k - 1][1];
     const double x1 = tdr_trace_table[k][0], z1 = tdr_trace_table[k][1];
@@ -401,6 +419,11 @@ void PortALines(Column& c, const Between& b, double v) {
 
 }  // namespace
 
+bool CursorOnShownPoints(int x, int y) {
+  const int right = ReadableRight();
+  return right > 0 && y >= graph_top && y <= graph_bottom && x >= graph_left && x <= right;
+}
+
 void CursorReadout(int x, int y) {
   if (x == cursor_x) return;
   Window& w = main_win;
@@ -409,16 +432,7 @@ void CursorReadout(int x, int y) {
   // its place on the screen.
   if (msg_form == nullptr || msg_form == &main_win) FocusForm(main_win);
   SetPen(w, kCursorBlue ^ bg_color, kPenSolid, 1);
-  const int n = ReadoutPoints();
-  // Right of the last measured point there is nothing to read, even where a
-  // halted scan drew its last reading on, dotted.
-  int right = last_x_px;
-  if (n > 0 && n < scanloop) {
-    const double* freqs = PortB_on != 0 ? scanB_freq : scanA_freq;
-    const double at = graph_left + (freqs[n - 1] - graph_start) * px_per_MHz;
-    if (std::isfinite(at)) right = std::min(right, static_cast<int>(std::ceil(at)));
-  }
-  if (n <= 0 || y < graph_top || y > graph_bottom || x < graph_left || x > right) {
+  if (!CursorOnShownPoints(x, y)) {
     SetXorMode(w, false);
     return;
   }
@@ -430,8 +444,9 @@ void CursorReadout(int x, int y) {
   cursor_x = x;
   SetFont(w, "arial", font_size + 1, font_weight);
 
+  const bool tdr = tdr_mode != 0;
   double dist = 0, zline = 0;
-  if (tdr_mode != 0) {
+  if (tdr) {
     dist = DXscale * (x - graph_left) / (graph_right - graph_left);
     zline = TdrLineZ(x);
   }
@@ -439,16 +454,21 @@ void CursorReadout(int x, int y) {
   double f = graph_start + (x - graph_left) / px_per_MHz;
   const double limit = fullscan != 0 ? graph_end : end_freq;
   if (f > limit) f = limit;
+  // The TDR trace is read by distance: a frequency scan stored beside it
+  // neither limits its readout nor takes the cursor's place in that scan.
   Between b;
-  b.freqs = PortB_on != 0 ? scanB_freq : scanA_freq;
-  b.n = n;
-  b.f = f;
-  int k = 0;
-  while (k < n && !(b.freqs[k] > f)) ++k;
-  b.i = k < n ? k - 1 : n - 1;
-  if (b.i < 0) return;
-  cursor_index = b.i;
-  cursor_freq = f;
+  if (!tdr) {
+    const int n = ReadoutPoints();
+    b.freqs = PortB_on != 0 ? scanB_freq : scanA_freq;
+    b.n = n;
+    b.f = f;
+    int k = 0;
+    while (k < n && !(b.freqs[k] > f)) ++k;
+    b.i = k < n ? k - 1 : n - 1;
+    if (b.i < 0) return;
+    cursor_index = b.i;
+    cursor_freq = f;
+  }
 
   int client_h = 0;
   ClientSize(w, column_right, client_h);
@@ -466,7 +486,7 @@ void CursorReadout(int x, int y) {
     Print({"DDS_Mults = ", code / 32, ",", code & 31});
   }
   c.Next(c.s);
-  if (tdr_mode == 0) {
+  if (!tdr) {
     Color(Green);
     SetDigits(entry_decimals);
     Print({"Driver Amplitude =" + NumStr(DDS_Amplitude) + "% "});
@@ -480,7 +500,7 @@ void CursorReadout(int x, int y) {
     }
   }
   c.Next(c.s);
-  if (tdr_mode != 0) {
+  if (tdr) {
     TdrLines(c, dist, zline);
     return;
   }

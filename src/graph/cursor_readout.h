@@ -12,4 +12,10 @@ namespace vna {
 // the last plotted point or without stored points moves nothing.
 void CursorReadout(int x, int y);
 
+// Whether window position (x, y) lies where the readout reads: inside the
+// plot box from its left edge to the last point the graph shows (the TDR
+// trace's last sample in the box in TDR mode, else the stored scan's last
+// measured point), with something shown.
+bool CursorOnShownPoints(int x, int y);
+
 }  // namespace vna

@@ -60,6 +60,7 @@ int polar_dot_x = 0, polar_dot_y = 0;
 int smith_readout_y = 0;
 int polar_active = 0;
 double tdr_trace_table[kTdrTraceEntries][2];
+int tdr_trace_entries = 0, tdr_trace_right_x = 0;
 
 std::string tdr_title, tdr_graph_title;
 

@@ -148,6 +148,10 @@ extern int polar_active;  // the polar plot is shown
 // line impedance in ohms; entry 0 is never written.
 constexpr int kTdrTraceEntries = 2100;
 extern double tdr_trace_table[kTdrTraceEntries][2];
+// The trace on the graph: the entries 1..tdr_trace_entries the last drawing
+// wrote, and the x of the last sample it drew inside the plot box. Both 0
+// while the graph shows no trace (clearing the graph sets them so).
+extern int tdr_trace_entries, tdr_trace_right_x;
 
 // ---- Titles ----
 extern std::string tdr_title;        // TDR title as entered

@@ -24,6 +24,8 @@ void PlotTDR() {
   SetFill(w, true, color);
   const int last = std::min(Numpts / 2 - 1, kTdrTraceEntries - 1);
   int prev_x = 0, prev_y = 0;
+  tdr_trace_entries = std::max(last, 0);
+  tdr_trace_right_x = 0;
   for (int i = 1; i <= last; ++i) {
     const double rho = std::clamp(tdr_response[i], -0.999, 0.999);
     const double z = tdr_zo * (1 + rho) / (1 - rho);
@@ -52,6 +54,7 @@ void PlotTDR() {
       } else {
         DrawCircle(w, x, y, 2);
       }
+      if (x >= graph_left && x <= graph_right) tdr_trace_right_x = x;
     }
     prev_x = x;
     prev_y = y;

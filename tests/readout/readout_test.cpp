@@ -1,6 +1,7 @@
 // The cursor readout over stored synthetic scans: the column's lines by
 // position, text and colour for Port A, Port B and the TDR trace, the
 // exclusive-or cursor line and the dots on the charts.
+#include "graph/clear_graph.h"
 #include "graph/cursor_readout.h"
 #include "graph/readout_formats.h"
 #include "platform/draw.h"
@@ -423,11 +424,14 @@ class TdrReadout : public ReadoutTest {
     VF = 0.66;
     tdr_high_res = 0;
     for (int k = 0; k < kTdrTraceEntries; ++k) tdr_trace_table[k][0] = tdr_trace_table[k][1] = 0;
-    // Samples 1..127 every 6 pixels from x 66, 50.5 ohms rising by 0.5.
+    // Samples 1..127 every 6 pixels from x 66 to 822, 50.5 ohms rising by
+    // 0.5, as the trace drawing leaves them.
     for (int k = 1; k <= 127; ++k) {
       tdr_trace_table[k][0] = 60 + 6 * k;
       tdr_trace_table[k][1] = 50 + 0.5 * k;
     }
+    tdr_trace_entries = 127;
+    tdr_trace_right_x = 822;
   }
 };
 
@@ -453,17 +457,37 @@ TEST_F(TdrReadout, DistanceLineImpedanceAndReflection) {
         {325, b56, Black}},
        50,
        83.0 + 0.5 * 4 / 6},
-      {"metres, past the last sample",
-       850,
+      {"metres, on the last sample",
+       822,
        1,
        1,
-       {{175, "DISTANCE = 30.10 m   ", RedColor},
+       {{175, "DISTANCE = 29.03 m   ", RedColor},
         {200, "Z_Line =  113.50", Green},
         {225, "Refl coef =  0.388", Black},
         {300, "Resolution =  0.30 m    ", Black},
         {325, "High Resolution", Black}},
-       98.75,
+       95.25,
        113.5},
+      // The stored scan's first point is at 1 MHz, right of this x on the
+      // frequency axis: the trace is read all the same.
+      {"feet, between samples 1 and 2",
+       70,
+       0,
+       0,
+       {{175, "DISTANCE = 1.25 ft  ", RedColor},
+        {200, "Z_Line =  50.83", Green},
+        {225, "Refl coef =  0.008", Black}},
+       1.25,
+       50.5 + 0.5 * 4 / 6},
+      {"feet, left of the first sample",
+       62,
+       0,
+       0,
+       {{175, "DISTANCE = 0.25 ft  ", RedColor},
+        {200, "Z_Line =  50.50", Green},
+        {225, "Refl coef =  0.005", Black}},
+       0.25,
+       50.5},
   };
   for (const Case& c : cases) {
     metric = c.metric;
@@ -482,6 +506,26 @@ TEST_F(TdrReadout, DistanceLineImpedanceAndReflection) {
   testhook::ClearLogs();
   CursorReadout(460, 200);
   ExpectColumn({{250, "Zref =   50.000 - j 2.500     ", Black}});
+}
+
+// The readout ends at the trace's last sample in the box, and with the
+// trace: a cleared graph shows none to read. The frequency scan's cursor
+// point is no business of the TDR readout.
+TEST_F(TdrReadout, ReadsOnlyTheTraceOnTheGraph) {
+  cursor_freq = 7.5;
+  cursor_index = 6;
+  CursorReadout(822, 200);
+  EXPECT_EQ(cursor_line_x, 822);
+  testhook::ClearLogs();
+  CursorReadout(823, 200);
+  EXPECT_EQ(cursor_line_x, 822);
+  EXPECT_FALSE(PrintedAnywhere("DISTANCE"));
+  EXPECT_EQ(cursor_freq, 7.5);
+  EXPECT_EQ(cursor_index, 6);
+  ClearGraph();
+  CursorReadout(400, 200);
+  EXPECT_EQ(cursor_line_x, 0);
+  EXPECT_FALSE(PrintedAnywhere("DISTANCE"));
 }
 
 class ChartDots : public ReadoutTest {
