@@ -26,6 +26,8 @@ fuzz::Guard& Trace() {
     g->Add("average", average).Add("tdr_zo", tdr_zo).Add("tdr_linear_z", tdr_linear_z);
     g->Add("VF", VF).Add("tdr_overlay", tdr_overlay).Add("tdr_feet_per_index", tdr_feet_per_index);
     g->Add("bandscan_mode", bandscan_mode);
+    // The trace on the graph, which the cursor readout reads.
+    g->Add("tdr_trace_entries", tdr_trace_entries).Add("tdr_trace_right_x", tdr_trace_right_x);
     return g;
   }();
   return *guard;
