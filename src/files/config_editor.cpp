@@ -1,5 +1,7 @@
 #include "files/config_editor.h"
 
+#include <vector>
+
 #include "files/config_file.h"
 #include "files/line_reader.h"
 #include "files/read_limits.h"
@@ -107,6 +109,17 @@ void SaveAs() {
                "saved.",
            " Number too large", kMbOk, kIconExclamation, true);
     return;
+  }
+  // A value outside its setting's range is saved as written and read as
+  // the reader holds it: the user is told which, and can still cancel the
+  // save to write another.
+  if (const std::vector<HeldConfigValue> held = ConfigValuesHeld(text + "\r\n"); !held.empty()) {
+    std::string m = "Values outside what the program takes are read as shown:";
+    for (const HeldConfigValue& h : held) {
+      m += "\rLine" + NumStr(h.line) + ":" + NumStr(h.value) + " as" + NumStr(h.held) + " (the " +
+           h.range->what + ", " + RangeText(*h.range) + ")";
+    }
+    MsgBox(&cfg_editor_win, m, " Values held", kMbOk, kIconExclamation, true);
   }
   dialog_folder = StartFolder();
   file_name = FileDialog(" Save Config File", &cfg_editor_win, true, "Config files(*.cfg)|*.cfg||",

@@ -16,6 +16,7 @@
 #include "files/letter_case.h"
 #include "files/line_reader.h"
 #include "files/read_limits.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "files/write_errors.h"
@@ -98,6 +99,7 @@ bool ParseConfigNumbers(int n) {
 
 // One position as the file holds it, read before any position is taken.
 struct Position {
+  int line = 0;            // the line of the file that took the position
   int file_key = -1;       // a file-name line's key; its numbers stay as they were
   std::string as_read;     // the line as read
   std::string lower;       // in lower case, as a band's name is read from it
@@ -126,6 +128,7 @@ bool ReadPosition(int n, Position& p, ConfigLines& in, int& line_no, int& too_la
       config_end = 1;
       return false;
     }
+    p.line = line_no;
     p.as_read = line_buf;
     line_buf = LowerCase(line_buf);
     if (IsCommentLine()) continue;
@@ -177,6 +180,37 @@ int WholeAbs() {
   return Rnd(std::fabs(config_numbers[1]));
 }
 
+// The positions whose settings have a range (files/setting_ranges.h): a
+// value outside it is held as the range's row says, as the most points, the
+// font size and the chart size always were.
+struct RangedPosition {
+  int pos;
+  int* int_setting;
+  double* double_setting;
+  bool absolute;  // the number's magnitude is taken
+};
+constexpr RangedPosition kRangedPositions[] = {
+    {18, &trace_width, nullptr, false},   {37, &max_points, nullptr, false},
+    {39, &version_delay, nullptr, false}, {40, &cfg_win_width, nullptr, false},
+    {41, &cfg_win_height, nullptr, true}, {42, &font_size, nullptr, true},
+    {44, nullptr, &chart_scale, true},    {46, &recycle_delay, nullptr, false},
+    {57, &voice_digits, nullptr, false},
+};
+
+const RangedPosition* Ranged(int pos) {
+  for (const RangedPosition& r : kRangedPositions) {
+    if (r.pos == pos) return &r;
+  }
+  return nullptr;
+}
+
+// The number of a ranged position's line (config_numbers), as its setting
+// takes it before its range: whole for an integer setting.
+double RangedNumber(const RangedPosition& r, double number = config_numbers[1]) {
+  const double x = r.absolute ? std::fabs(number) : number;
+  return r.int_setting ? Rnd(x) : x;
+}
+
 // clang-format off
 // Indices of default_colors.
 enum { kLightMagenta, kMagenta, kLightGreen, kGreen, kLightRed, kRed,
@@ -200,6 +234,11 @@ void ApplyBand(int n) {
 
 void ApplyPosition(int pos) {
   const double x = config_numbers[1];
+  if (const RangedPosition* r = Ranged(pos)) {
+    if (r->int_setting) *r->int_setting = HeldValue(*r->int_setting, RangedNumber(*r));
+    if (r->double_setting) *r->double_setting = HeldValue(*r->double_setting, RangedNumber(*r));
+    return;
+  }
   if (pos <= 13 && kPositionColor[pos] >= 0) default_colors[kPositionColor[pos]] = ConfigColor();
   if (pos == 8 && config_numbers[1] == config_numbers[2] && config_numbers[2] == config_numbers[3])
     title_color = Blue;
@@ -212,23 +251,14 @@ void ApplyPosition(int pos) {
       grid_color = ConfigColor(30);
       break;
     case 16: files_color = ConfigColor(); break;
-    case 18: trace_width = Whole(); break;
     case 36: band_color = ConfigColor(); break;
-    case 37: max_points = std::clamp(Whole(), 20, 30000); break;
     case 38: metric = Whole(); break;
-    case 39: version_delay = Whole(); break;
-    case 40: cfg_win_width = Whole(); break;
-    case 41: cfg_win_height = WholeAbs(); break;
-    case 42: font_size = std::clamp(WholeAbs(), 3, 10); break;
     case 43: bold_font = WholeAbs(); break;
-    case 44: chart_scale = std::clamp(std::fabs(x), 0.5, 3.0); break;
-    case 46: recycle_delay = Whole(); break;
     case 47: highbaud = Whole(); break;
     case 49: dspthreshold_factor = x; break;
     case 50: dspthreshold = x; break;
     case 52: regctl_mode = Whole(); break;
     case 53: autosave_graph = WholeAbs(); break;
-    case 57: voice_digits = std::clamp(Whole(), 1, 2); break;
     case 58: voice_repeat = Whole(); break;
     case 60: lowres_tol = std::max(WholeAbs(), 1); break;
     case 61: relay_freq = std::fabs(x); break;
@@ -324,7 +354,11 @@ bool InstallDefaultConfig() {
   return CloseTextFile(out) == 0;
 }
 
-int ConfigLineTooLarge(const std::string& text) {
+namespace {
+
+// The positions of a config file that the text becomes, read as LoadConfig
+// reads them; too_large as for ReadPositions.
+std::vector<Position> PositionsOfText(const std::string& text, int& too_large) {
   // The lines as the line reader would read them from the file the text
   // becomes.
   std::vector<std::string> lines;
@@ -340,20 +374,47 @@ int ConfigLineTooLarge(const std::string& text) {
     line.clear();
   }
   if (!line.empty()) lines.push_back(line);
-  if (lines.size() <= kHeaderLines) return 0;
+  too_large = 0;
+  if (lines.size() <= kHeaderLines) return {};
   // The reader works in the shared line buffer and numbers: they are left
   // as they were.
   const std::string kept_line = line_buf;
   double kept_numbers[4];
   std::copy(config_numbers, config_numbers + 4, kept_numbers);
   const int kept_line_no = config_line_no, kept_end = config_end;
-  int too_large = 0;
-  ReadPositions(std::vector<std::string>(lines.begin() + kHeaderLines, lines.end()), too_large);
+  std::vector<Position> read =
+      ReadPositions(std::vector<std::string>(lines.begin() + kHeaderLines, lines.end()), too_large);
   line_buf = kept_line;
   std::copy(kept_numbers, kept_numbers + 4, config_numbers);
   config_line_no = kept_line_no;
   config_end = kept_end;
+  return read;
+}
+
+}  // namespace
+
+int ConfigLineTooLarge(const std::string& text) {
+  int too_large = 0;
+  PositionsOfText(text, too_large);
   return too_large;
+}
+
+std::vector<HeldConfigValue> ConfigValuesHeld(const std::string& text) {
+  int too_large = 0;
+  const std::vector<Position> read = PositionsOfText(text, too_large);
+  std::vector<HeldConfigValue> held;
+  for (size_t k = 0; k < read.size(); ++k) {
+    const Position& p = read[k];
+    const RangedPosition* r = Ranged(static_cast<int>(k) + 1);
+    if (r == nullptr || p.file_key >= 0) continue;
+    const double v = RangedNumber(*r, p.numbers[1]);
+    const SettingRange& range =
+        r->int_setting ? RangeOf(*r->int_setting) : RangeOf(*r->double_setting);
+    const double kept =
+        r->int_setting ? HeldValue(*r->int_setting, v) : HeldValue(*r->double_setting, v);
+    if (kept != v) held.push_back({p.line, &range, v, kept});
+  }
+  return held;
 }
 
 void LoadConfig() {

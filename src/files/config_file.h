@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "files/setting_ranges.h"
 
 namespace vna {
 
@@ -42,6 +45,17 @@ bool InstallDefaultConfig();
 // refuse for a number no value can hold (LoadConfig's kStatusConfigValue);
 // 0 when there is none.
 int ConfigLineTooLarge(const std::string& text);
+
+// A value of a config file outside its setting's range, which the reader
+// holds (files/setting_ranges.h): the line it stands on, the setting's row,
+// the value as the setting would take it and what it takes instead.
+struct HeldConfigValue {
+  int line;
+  const SettingRange* range;
+  double value, held;
+};
+// Every such value of a config file holding the text, in the file's order.
+std::vector<HeldConfigValue> ConfigValuesHeld(const std::string& text);
 
 // 1 when line_buf is a comment line: empty, without a letter or digit, or
 // with "//" before its first letter or digit.

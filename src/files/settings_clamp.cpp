@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calibration/state.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "scan/freq_list.h"
 #include "scan/state.h"
@@ -20,9 +21,8 @@ void ClampSettings() {
   if (Z0real > 10000 || Z0real < 1) Z0real = 50;
   if (std::fabs(Z0imag) > 10) Z0imag = 0;
   if (smoothing > maxsmooth || smoothing < 0) smoothing = 0;
-  if (average > 256 || average < 0) average = 0;
-  if (DDSdelay < 0) DDSdelay = 0;
-  if (DDSdelay > 31) DDSdelay = 31;
+  HoldInRange(average);   // 0 outside 0..256
+  HoldInRange(DDSdelay);  // 0..31 ms
   // Limits that are no number, or infinite, make no span either.
   const double span = end_freq - start_freq;
   if (!std::isfinite(span) || !(span >= 0.0001)) {

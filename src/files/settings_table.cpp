@@ -3,10 +3,10 @@
 // and newer versions of the program read the same places.
 //
 // The read rules keep what other versions wrote from harming this one: each
-// line has its own limits, and values that the program uses as an index or
-// a divisor are kept in range even where the file format itself sets no
-// limit (trace styles, the Port B gain step, the graph scales, the
-// group-delay smoothing width).
+// line has its own limits, and values that the program uses as an index, a
+// size or a divisor are kept in range even where the file format itself sets
+// no limit (the graph scales here; trace styles, the Port B gain step, the
+// group-delay smoothing width and the window size through the ranges table).
 #include "files/settings_table.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "calibration/state.h"
 #include "files/letter_case.h"
 #include "files/line_reader.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "graph/freq_grid.h"
@@ -98,19 +99,14 @@ void KeepNonZero(double& scale, double v) {
   if (v != 0 && std::isfinite(v)) scale = v;
 }
 
-// A trace style indexes the pen styles: 0..6, else the plain line.
-int Style(double v) {
-  int s = Rnd(v);
-  return (s < 0 || s > 6) ? 0 : s;
-}
-
 template <int* V>
 void FlagRule(double v, const std::string&) {
   *V = Flag(v);
 }
+// A setting of the ranges table (files/setting_ranges.h): held as its row says.
 template <int* V>
-void StyleRule(double v, const std::string&) {
-  *V = Style(v);
+void RangeRule(double v, const std::string&) {
+  TakeInRange(*V, v);
 }
 template <double* V>
 void ScaleRule(double v, const std::string&) {
@@ -204,17 +200,6 @@ void ReadDelayScale(double v, const std::string&) {
   if (delay_scale == 0 || !std::isfinite(delay_scale)) delay_scale = 100;
 }
 
-void ReadDelaySmoothing(double v, const std::string&) {
-  // Samples when positive, percent when negative; the window is at most 20 wide.
-  delay_smoothing = std::clamp(Rnd(v), -20, 20);
-}
-
-void ReadPortBGain(double v, const std::string&) {
-  // The gain step indexes the gain and phase tables of ranges 1..5.
-  int g = Rnd(v);
-  PortB_Gain = (g < 1 || g > 5) ? 1 : g;
-}
-
 void ReadPortBSens(double v, const std::string&) {
   PortB_Sens = (v > 2 || v < 1) ? 1 : Rnd(v);
 }
@@ -244,8 +229,9 @@ void ReadRtlossScale(double v, const std::string&) {
   KeepNonZero(rtloss_scale, v);
 }
 
+// Not below 2 ms from a file, though the settings clamp allows 0.
 void ReadDDSdelay(double v, const std::string&) {
-  DDSdelay = std::clamp(Rnd(v), 2, 31);
+  DDSdelay = std::max(2, HeldValue(DDSdelay, v));
 }
 
 void ReadZextension(double v, const std::string&) {
@@ -269,11 +255,12 @@ void ReadExtensionFlag(double v, const std::string&) {
   ext_phase_per_MHz = LinePhasePerMHz(ExtensionLength, ExtensionVP);
 }
 
+// At least 300 x 500 from a file, though the layout takes smaller windows.
 void ReadWinHeight(double v, const std::string&) {
-  WinHeight = v < 300 ? 300 : Rnd(v);
+  TakeInRange(WinHeight, v < 300 ? 300 : v);
 }
 void ReadWinWidth(double v, const std::string&) {
-  WinWidth = v < 500 ? 500 : Rnd(v);
+  TakeInRange(WinWidth, v < 500 ? 500 : v);
 }
 
 void ReadLowPwrMode(double v, const std::string&) {
@@ -361,9 +348,9 @@ std::vector<InitLine> BuildTable() {
       Dbl("s21phase_scale  ", &s21phase_scale, ReadS21PhaseScale),
       Dbl("s11gain_scale   ", &s11gain_scale, ScaleRule<&s11gain_scale>),
       Dbl("delay_scale   ", &delay_scale, ReadDelayScale),
-      Int("delay_smoothing  ", &delay_smoothing, ReadDelaySmoothing),  // 45
+      Int("delay_smoothing  ", &delay_smoothing, RangeRule<&delay_smoothing>),  // 45
       Int("grid_highlight ", &grid_highlight),
-      Int("PortB_Gain   ", &PortB_Gain, ReadPortBGain),
+      Int("PortB_Gain   ", &PortB_Gain, RangeRule<&PortB_Gain>),
       Int("PortB_Sens   ", &PortB_Sens, ReadPortBSens),
       Int("PortA_Gain   ", &PortA_Gain),
       Int("PortA_Sens   ", &PortA_Sens, ReadPortASens),  // 50
@@ -398,15 +385,15 @@ std::vector<InitLine> BuildTable() {
       Text(&spare_file_path),
       Text(&bmp_folder),  // 80
       Text(&bmp_file),
-      Int("swrstyle   ", &swrstyle, StyleRule<&swrstyle>),
-      Int("zmagstyle   ", &zmagstyle, StyleRule<&zmagstyle>),
-      Int("rsstyle   ", &rsstyle, StyleRule<&rsstyle>),
-      Int("xsstyle   ", &xsstyle, StyleRule<&xsstyle>),  // 85
-      Int("phasestyle  ", &phasestyle, StyleRule<&phasestyle>),
-      Int("rtstyle   ", &rtstyle, StyleRule<&rtstyle>),
-      Int("s11style   ", &s11style, StyleRule<&s11style>),
-      Int("s21style   ", &s21style, StyleRule<&s21style>),
-      Int("delaystyle   ", &delaystyle, StyleRule<&delaystyle>),  // 90
+      Int("swrstyle   ", &swrstyle, RangeRule<&swrstyle>),
+      Int("zmagstyle   ", &zmagstyle, RangeRule<&zmagstyle>),
+      Int("rsstyle   ", &rsstyle, RangeRule<&rsstyle>),
+      Int("xsstyle   ", &xsstyle, RangeRule<&xsstyle>),  // 85
+      Int("phasestyle  ", &phasestyle, RangeRule<&phasestyle>),
+      Int("rtstyle   ", &rtstyle, RangeRule<&rtstyle>),
+      Int("s11style   ", &s11style, RangeRule<&s11style>),
+      Int("s21style   ", &s21style, RangeRule<&s21style>),
+      Int("delaystyle   ", &delaystyle, RangeRule<&delaystyle>),  // 90
       Int("voice   ", &voice, FlagRule<&voice>),
       Dbl("Q_scale   ", &Q_scale, ScaleRule<&Q_scale>),
       Int("plot_at_zero   ", &plot_at_zero, FlagRule<&plot_at_zero>),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/state.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
@@ -28,8 +29,8 @@ constexpr const char* kStatusSample = " 100   ";               // a status line
 }  // namespace
 
 void FitWindowToScreen() {
-  if (WinHeight < 100) WinHeight = 100;
-  if (WinWidth < 200) WinWidth = 200;
+  HoldInRange(WinHeight);
+  HoldInRange(WinWidth);
   int w = WinWidth, h = WinHeight;
   if (screen_width > 0 && w > screen_width) w = screen_width;
   if (screen_height > 0) {

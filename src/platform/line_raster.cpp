@@ -47,14 +47,16 @@ struct Plotter {
       }
     }
   }
-  // A run of n pixels across the line at (major, minor).
+  // A run of n pixels across the line at (major, minor), as far as it lies
+  // on the image: a pen wider than the image costs no more than the image.
   void Run(bool x_major, int64_t major, int64_t minor, int n) const {
-    const int64_t first = minor - n / 2;
-    for (int k = 0; k < n; ++k) {
+    const int64_t first = std::max<int64_t>(minor - n / 2, 0);
+    const int64_t last = std::min<int64_t>(minor - n / 2 + n - 1, (x_major ? h : w) - 1);
+    for (int64_t k = first; k <= last; ++k) {
       if (x_major)
-        Put(major, first + k);
+        Put(major, k);
       else
-        Put(first + k, major);
+        Put(k, major);
     }
   }
 };
@@ -86,13 +88,13 @@ QRect RasterLine(QImage& img, const DrawState& s, int x1, int y1, int x2, int y2
 QRect RasterLine(const RasterTarget& t, const LinePen& pen, int x1, int y1, int x2, int y2) {
   if (t.bits == nullptr) return {};
   const int width = std::max(1, pen.width);
-  int on = 0, period = 0;  // solid when period is 0
+  int64_t on = 0, period = 0;  // solid when period is 0
   if (pen.style == kPenDash) {
-    on = 4 * width;
-    period = 6 * width;
+    on = int64_t{4} * width;
+    period = int64_t{6} * width;
   } else if (pen.style == kPenDot) {
     on = width;
-    period = 3 * width;
+    period = int64_t{3} * width;
   }
   // Packed r + 256 g + 65536 b to the image's 0xAARRGGBB.
   const int p = pen.color;

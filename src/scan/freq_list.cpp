@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "instrument/frequency_programming.h"
 #include "instrument/state.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -44,12 +46,26 @@ void BuildFreqList(int /*mode*/, double step) {
   freq = start_freq;
   const int capacity = FreqListCapacity();
   // The frequency is a running sum of steps and drifts by units in the last
-  // place (ten steps of 0.1 from 1 come to just over 2): one that lands a
-  // thousandth of a step past the end is the end's own point.
-  const double last = end_freq + std::fabs(step) * 0.001;
-  while (n < capacity && freq <= last) {
+  // place (ten steps of 0.1 from 1 come to just over 2, ten of 0.3 from 177
+  // to just over 180): one within a thousandth of a step of the end is the
+  // end's own point, and is listed as the end itself. The first listed
+  // frequency stays as it is, as NextFreq leaves it.
+  const double near_end = std::fabs(step) * 0.001;
+  const double top = ProgrammableFreq(std::numeric_limits<double>::infinity());
+  while (n < capacity && freq <= end_freq + near_end) {
     if (bandskip == 0 || InSkipBand(freq, step)) {
-      if (n > 0) NextFreq();
+      if (n > 0) {
+        if (std::fabs(freq - end_freq) <= near_end) freq = end_freq;
+        NextFreq();
+      }
+      // Nothing is measured above the instrument's top: a frequency moved
+      // off a spur past it, or limits beyond it, end the list with a point
+      // at the top, as the calibration's last one is.
+      if (freq > top) {
+        if (n == 0 || list[n - 1] < top) list[n++] = top;
+        freq = top + step;
+        break;
+      }
       list[n] = freq;
       ++n;
     }

@@ -9,7 +9,12 @@ namespace vna {
 // steps of `step` MHz, at most max_points - 1 and 30010 points; Numscanpts
 // := their count; freq is left one step beyond the last one. Every listed
 // frequency but the first passes through NextFreq, and the step is added to
-// the frequency as NextFreq left it. `mode` is not used (callers pass 1).
+// the frequency as NextFreq left it. A sum of steps after the first listed
+// frequency that lands within a thousandth of a step of end_freq is listed
+// as end_freq. No frequency above the instrument's maximum is listed: the
+// first that would be (moved there by NextFreq, or limits beyond it) is
+// listed as the maximum and ends the list. `mode` is not used (callers
+// pass 1).
 void BuildFreqList(int mode, double step);
 // The most points a frequency list holds: max_points - 1, at most 30010.
 int FreqListCapacity();

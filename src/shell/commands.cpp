@@ -2,6 +2,8 @@
 // with the Recycle loop.
 #include "shell/commands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "calibration/line_extension.h"
@@ -16,6 +18,7 @@
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/state.h"
+#include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "scan/band_scan.h"
@@ -41,6 +44,9 @@
 
 namespace vna {
 namespace {
+
+// How often the pause between Recycle passes looks whether it was ended.
+constexpr uint64_t kRecyclePauseSliceMs = 20;
 
 const std::map<int, Command>& CommandTable() {
   static const std::map<int, Command> table = [] {
@@ -93,6 +99,17 @@ void PrintRecycleCount() {
   SetFont(main_win, "arial", font_size + 1, font_weight);
 }
 
+// The pause between two passes (recycle_delay ms, events let through at
+// least once). A Halt, a second Recycle click or the end of the program
+// during it ends it there: nothing follows it but the loop's end.
+void RecyclePause() {
+  const uint64_t end = TickMs64() + static_cast<uint64_t>(std::max(recycle_delay, 0));
+  do {
+    const uint64_t now = TickMs64();
+    DelayMs(static_cast<int>(now < end ? std::min<uint64_t>(end - now, kRecyclePauseSliceMs) : 0));
+  } while (TickMs64() < end && recycle_on > 0 && main_loop_on > 0);
+}
+
 // Scans again and again until Halt, a second Recycle click or the end of the
 // program; a click while a pass runs ends the loop after that pass.
 void RecycleButton() {
@@ -122,7 +139,7 @@ void RecycleButton() {
     if (recycle_on > 0) recycle_on = 2;
     CursorReadout(mouse_x, mouse_y);
     if (smith_drawn > 0) Smith();
-    DelayMs(recycle_delay);
+    RecyclePause();
   }
   // The passes keep the relays on from one to the next: however the loop
   // ended (Halt between two passes too), they go off with it.

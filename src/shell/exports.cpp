@@ -15,6 +15,7 @@
 #include "files/file_commands.h"
 #include "files/settings.h"
 #include "instrument/commands.h"
+#include "instrument/frequency_programming.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/point_reads.h"
 #include "instrument/serial_link.h"
@@ -75,11 +76,16 @@ void SyncStep() {
   }
 }
 
+// A client's frequency a hertz or less above the model's highest is that
+// frequency: a sum of steps that ends on the top rounds a hair past it.
+constexpr double kOneHertz = 1e-6;  // MHz
+
 // A frequency the instrument cannot be set to: one the frequency programming
-// would clamp (not a number, below the lowest frequency, above the model's
-// highest once the model is known).
+// would clamp (not a number, below the lowest frequency, more than a hertz
+// above the model's highest once the model is known).
 bool Unmeasurable(double f) {
-  return !(f >= min_freq) || (maximumfreq > min_freq && f > maximumfreq) || !std::isfinite(f);
+  return !(f >= min_freq) || (maximumfreq > min_freq && f > maximumfreq + kOneHertz) ||
+         !std::isfinite(f);
 }
 
 // No reading can be taken without an open port and a model to program it
@@ -113,7 +119,8 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
   }
   if (!InstrumentReachable()) return false;
   if (relay_state == 0) ProgRelay(3);
-  freq = freq_MHz;
+  // Read and corrected at the top itself, not a hair past its record.
+  freq = ProgrammableFreq(freq_MHz);
   SyncStep();
   return true;
 }

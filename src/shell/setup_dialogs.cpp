@@ -3,9 +3,11 @@
 #include "files/tdr_file.h"
 #include "shell/setup_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "graph/graph_frame.h"
@@ -88,9 +90,7 @@ void EnterDDSdelay() {
   msg_text = "DDS Settling Time (msec)";
   InputNumber();
   if (dlg_result != 2) {
-    DDSdelay = Rnd(input_value);
-    if (DDSdelay < 1) DDSdelay = 1;
-    if (DDSdelay > 31) DDSdelay = 31;
+    DDSdelay = std::max(1, HeldValue(DDSdelay, input_value));
   }
   InfoPanel(2);
 }
@@ -100,10 +100,9 @@ void EnterAverage() {
   RunModal(dlg_average, &main_win);
   if (dlg_result == 1) {
     int n = Rnd(std::fabs(ParseNumber(dlg_text1)));
-    if (n < 1) n = 1;
     // The instrument averages at most 256 readings and takes any larger
     // count as 1, which would switch averaging off: keep to the title's range.
-    if (n > 256) n = 256;
+    n = std::clamp(n, 1, static_cast<int>(RangeOf(average).high));
     average = n;
     shown_average = -1;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
@@ -132,9 +133,7 @@ void EnterDelaySmoothing() {
     }
     v = std::fabs(ParseNumber(text));
   }
-  if (v > 20) v = 20;
-  if (percent) v = -v;
-  delay_smoothing = Rnd(v);
+  TakeInRange(delay_smoothing, percent ? -v : v);
 }
 
 void ShowRulers() {

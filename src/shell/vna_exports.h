@@ -66,9 +66,9 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * calibration.
  * Both point reads check, in this order, and return without measuring or
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
- * above the model's maximum, not a number), VNA_NOT_CALIBRATED, VNA_NO_REPLY
- * (no instrument). A read that fails returns its status and writes
- * nothing. */
+ * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
+ * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_NO_REPLY (no
+ * instrument). A read that fails returns its status and writes nothing. */
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2);
 /* n == 1: a sync before the next point read; n > 1: before every read;
  * n <= 0: none. */

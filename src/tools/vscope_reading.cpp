@@ -8,6 +8,7 @@
 
 #include "calibration/cal_file.h"
 #include "calibration/state.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "instrument/commands.h"
@@ -55,7 +56,7 @@ enum class Outcome { kMeasured, kSkipped, kNoMultiFile, kFailed };
 // The settling time typed into the "Delay" field, kept within 10..5000 ms.
 void TakeSettlingTime() {
   const double typed = std::fabs(ParseNumber(GetCtlText(win_vector_scope, kVsDelay)));
-  vscope_settle_ms = std::clamp(Rnd(typed), 10, 5000);
+  TakeInRange(vscope_settle_ms, typed);
   SetCtlText(win_vector_scope, kVsDelay, NumStr(vscope_settle_ms));
 }
 

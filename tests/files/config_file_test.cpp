@@ -345,11 +345,11 @@ TEST_F(ConfigTest, LinesAndNumbers) {
        [] { EXPECT_EQ(trace_width, 5); }},
       {"-5 and a blank before 7 are value lines",
        [](auto& p) {
-         p[17] = "-5";
+         p[46] = "-5";
          p[37] = " 7";
        },
        [] {
-         EXPECT_EQ(trace_width, -5);
+         EXPECT_EQ(highbaud, -5);
          EXPECT_EQ(metric, 7);
        }},
       {"a file-name line uses up its position",

@@ -24,6 +24,7 @@
 #include "graph/state.h"
 #include "instrument/state.h"
 #include "odd_input/odd_input_fixture.h"
+#include "odd_input/seed_files.h"
 #include "scan/state.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -167,26 +168,7 @@ const Reader& Named(const std::string& name) {
 }
 
 std::string Seed(const Reader& r) {
-  std::ifstream in(std::string(VNA_SOURCE_DIR) + "/fuzz/seeds/" + r.seed, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The text with the number at `token` (counted from 0 among the blank- or
-// comma-separated words) of line `line` (from 1) replaced.
-std::string Replaced(const std::string& text, int line, int token, const std::string& by) {
-  size_t at = 0;
-  for (int l = 1; l < line; ++l) at = text.find('\n', at) + 1;
-  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r'; };
-  size_t p = at;
-  for (int t = 0;; ++t) {
-    while (separator(text[p])) ++p;
-    size_t e = p;
-    while (e < text.size() && !separator(text[e]) && text[e] != '\n') ++e;
-    if (t == token) return text.substr(0, p) + by + text.substr(e);
-    p = e;
-  }
+  return SeedText(r.seed);
 }
 
 class NumbersTooLargeTest : public OddInputTest {

@@ -133,6 +133,41 @@ TEST_F(FreqListTest, BandSkipWithoutABandInTheSpanGivesAnEmptyList) {
   EXPECT_EQ(Numscanpts, 0);
 }
 
+// The sum of the steps drifts by units in the last place: the point that
+// lands on the end, a hair to either side, is the end itself. Nothing lies
+// above the model's top: a point moved off a spur past it, or limits
+// beyond it, end the list with one point at the top.
+TEST_F(FreqListTest, TheListEndsOnTheEndAndNeverPassesTheTop) {
+  struct Row {
+    double top, start, end, step;
+    int running;  // scan_running: the spur rule acts
+    int points;
+    double last;
+  };
+  const Row rows[] = {
+      {180, 177, 180, 0.3, 0, 11, 180},        // ten steps come to 180.0000000000001
+      {1200, 1197, 1200, 0.2, 0, 16, 1200},    // fifteen to 1200.0000000000007
+      {1200, 1190, 1200, 0.1, 0, 101, 1200},   // a hundred to 1199.999999999991
+      {1200, 1, 2, 0.1, 0, 11, 2},             // ten to 2.0000000000000004
+      {1200, 1197, 1200, 0.2, 1, 16, 1200},    // 1200 is a spur: moved to 1200.06
+      {1200, 1197, 1200, 0.25, 1, 13, 1200},   // lands on it exactly, moved as well
+      {1200, 1190.5, 1205, 0.5, 0, 20, 1200},  // limits past the top: up to it, once
+      {1200, 1190, 1205, 0.5, 0, 21, 1200},
+      {180, 177, 180, 0.3, 1, 11, 180},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.start << " to " << r.end << " in " << r.step
+                                      << (r.running != 0 ? " scanning" : ""));
+    maximumfreq = r.top;
+    scan_running = r.running;
+    Build(r.start, r.end, r.step);
+    ASSERT_EQ(Numscanpts, r.points);
+    EXPECT_EQ(scanA_freq[Numscanpts - 1], r.last);
+    EXPECT_LT(scanA_freq[Numscanpts - 2], r.last);
+  }
+  maximumfreq = 1200;
+}
+
 TEST_F(FreqListTest, NeverMoreThanMaxPointsLessOne) {
   max_points = 20;
   Build(1, 100, 0.01);
