@@ -2,7 +2,8 @@
 // commands do: the program's own reader fills the scan arrays from the file
 // and the graph is drawn by replaying them (Port A: a ".scn" file through
 // Scan_A; Port B: a ".scnb" file through Scan_B). The files are written
-// first by the program's own writers. The goal: under 50 ms each.
+// first by the program's own writers. The goal: under 25 ms of processor
+// time each.
 //
 // The automatic file names are used (save_mode 1, the name the exit save
 // writes and start-up loads), so no file dialog is timed; the reading and
@@ -10,8 +11,8 @@
 //
 // Counters, from the process's own clocks around the load alone:
 //   cpu_ms, wall_ms   the time of one load with its drawing
-//   goal              processor time / 50 ms (below 1 meets the goal)
-//   wall_goal         wall time / 50 ms
+//   goal              processor time / 25 ms (below 1 meets the goal)
+//   wall_goal         wall time / 25 ms
 //
 //   build/bench/bench_scan_load
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ namespace vna {
 namespace {
 
 constexpr int kPoints = 30000;
-constexpr double kGoalSeconds = 0.050;
+constexpr double kGoalSeconds = 0.025;
 
 double Mhz(int i) {
   return 1 + 29.0 * i / (kPoints - 1);

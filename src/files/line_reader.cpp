@@ -17,12 +17,8 @@ double LineValue() {
   return LineValue(line_buf);
 }
 bool HoldsNumber(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return false;
-  if (text[i] == '-') ++i;
-  auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-  if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return false;
-  return !NumberBeyondRange(text);
+  const NumberText n = ReadNumberText(text);
+  return n.digits && !n.beyond;
 }
 
 int LineValueInt(const std::string& line) {

@@ -1,6 +1,7 @@
 #include "files/scan_file_common.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "files/line_reader.h"
@@ -141,29 +142,33 @@ const std::string& Reader::Next() {
     return line_buf;
   }
   ReadDataLine(line_no_);
-  for (unsigned char c : line_buf) {
-    if ((c < 0x20 && c != '\t') || c == 0x7F) binary_ = true;
-  }
+  // By table and without a branch per byte: a stored scan is some two
+  // million of them.
+  static constexpr auto kControl = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = c != '\t';
+    t[0x7F] = 1;
+    return t;
+  }();
+  unsigned char control = 0;
+  for (unsigned char c : line_buf) control |= kControl[c];
+  binary_ = binary_ || control != 0;
   return line_buf;
 }
 
-void Reader::CheckNumber() {
-  if (!ended_ && no_number_line_ == 0 && !HoldsNumber(line_buf)) {
-    no_number_line_ = line_no_;
-    no_number_too_large_ = NumberBeyondRange(line_buf);
-  }
-}
-
 double Reader::Value() {
-  const double v = LineValue(Next());
-  CheckNumber();
-  return v;
+  // The line is read for its number once: its value, and whether it holds
+  // one (as HoldsNumber and LineValue tell).
+  const NumberText n = ReadNumberText(Next());
+  if (!ended_ && no_number_line_ == 0 && (!n.digits || n.beyond)) {
+    no_number_line_ = line_no_;
+    no_number_too_large_ = n.beyond;
+  }
+  return n.value;
 }
 
 int Reader::Int() {
-  const int v = LineValueInt(Next());
-  CheckNumber();
-  return v;
+  return Rnd(Value());
 }
 
 std::string NoNumberText(int line, bool too_large) {

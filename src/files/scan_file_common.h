@@ -81,7 +81,6 @@ class Reader {
   bool NoNumberTooLarge() const { return no_number_too_large_; }
 
  private:
-  void CheckNumber();
   int line_no_ = 0;
   int no_number_line_ = 0;
   bool no_number_too_large_ = false;

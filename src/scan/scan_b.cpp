@@ -42,6 +42,9 @@ namespace vna {
 namespace {
 
 constexpr double kNoDb = -200;  // a point with no transmission at all
+// Points between two turns for window events: a live scan, and a replay.
+constexpr int kLiveWaitPoints = 5;
+constexpr int kReplayWaitPoints = 250;
 
 bool scan_b_active = false;
 struct ActiveScan {
@@ -660,8 +663,12 @@ void PortBScan::NextPoint(const Rows& row) {
   if (freq > scan_stop) scan_running = 0;
   if (freq >= maximumfreq + 1) freq = maximumfreq + 1;
   ++trace_segments;
-  if (++wait_count > 4) {
-    PumpEvents();  // Halt and the other windows get their turn
+  // A live scan lets Halt and the other windows have their turn every fifth
+  // point. A replay measures nothing and no Halt changes it, so it stops for
+  // them far less often: every fifth point made a stored scan of 30000
+  // points take longer letting events through than drawing.
+  if (++wait_count >= (live ? kLiveWaitPoints : kReplayWaitPoints)) {
+    PumpEvents();
     wait_count = 0;
   }
 }

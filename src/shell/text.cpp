@@ -240,74 +240,105 @@ void PrintBelowLine(Window& w, int x, int y, const std::string& text, int keep_a
 
 namespace {
 
+// 1 / 10^n for the n-th decimal, worked out as the fraction loop below works
+// it out (a power of ten built by multiplying by 10, then its reciprocal),
+// so a value read with the table is the one read without it; a division per
+// decimal was the slowest step of reading a number. Past the table the loop
+// carries on by itself. Made when compiling, so a reader run before the
+// library's own start-up finds it in place.
+struct Tenths {
+  static constexpr int kCount = 24;
+  double inverse[kCount]{};
+  double place = 1;  // 10^kCount, as the loop reaches it
+  constexpr Tenths() {
+    for (double& v : inverse) {
+      place *= 10;
+      v = 1 / place;
+    }
+  }
+};
+constexpr Tenths kTenths;
+
 // The number that starts at text[p] by the rule of ParseNumber (blanks and
 // tabs first, an optional "-", digits, "." and digits, an exponent), and
-// whether it lies beyond the range of a double: the digits alone or with
-// their exponent too large for one. *end (when given) is where it ends.
-double ScanNumber(const std::string& text, size_t p, bool& beyond, size_t* end = nullptr) {
-  beyond = false;
-  const size_t n = text.size();
-  while (p < n && (text[p] == ' ' || text[p] == '\t')) ++p;
-  const size_t start = p;
+// whether it holds digits and whether it lies beyond the range of a double:
+// the digits alone or with their exponent too large for one. *end (when
+// given) is where it ends.
+NumberText ScanNumber(std::string_view text, size_t from, size_t* end = nullptr) {
+  NumberText r;
+  const char* p = text.data() + from;
+  const char* const last = text.data() + text.size();
+  auto digit = [&](const char* at) {
+    return at != last && static_cast<unsigned char>(*at - '0') < 10;
+  };
+  while (p != last && (*p == ' ' || *p == '\t')) ++p;
+  const char* const start = p;
   bool negative = false;
-  if (p < n && text[p] == '-') {
+  if (p != last && *p == '-') {
     negative = true;
     ++p;
   }
-  auto digit = [&](size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
   bool digits = false;  // an exponent needs a digit before it
   double v = 0;
   for (; digit(p); ++p) {
-    v = v * 10 + (text[p] - '0');
+    v = v * 10 + (*p - '0');
     digits = true;
   }
-  if (p < n && text[p] == '.') {
-    double place = 1;
-    for (++p; digit(p); ++p) {
-      place *= 10;
-      v += (text[p] - '0') * (1 / place);
+  if (p != last && *p == '.') {
+    ++p;
+    // Each digit d at place k adds d x (1 / 10^k), in this order: the
+    // value is rounded after every digit as it always was.
+    for (int k = 0; k < Tenths::kCount && digit(p); ++p, ++k) {
+      v += (*p - '0') * kTenths.inverse[k];
       digits = true;
     }
+    for (double place = kTenths.place; digit(p); ++p) {
+      place *= 10;
+      v += (*p - '0') * (1 / place);
+    }
   }
+  r.digits = digits;
   // An exponent ("1.5E-3", "2e+6"), as another program may write one: the
   // number is then read by the standard conversion, rounded once, rather
   // than as its digits times a power of ten. Without a digit after the "e"
   // there is none.
-  if (digits && p < n && (text[p] == 'e' || text[p] == 'E')) {
-    size_t e = p + 1;
-    const bool down = e < n && text[e] == '-';
-    if (e < n && (text[e] == '+' || text[e] == '-')) ++e;
+  if (digits && p != last && (*p == 'e' || *p == 'E')) {
+    const char* e = p + 1;
+    const bool down = e != last && *e == '-';
+    if (e != last && (*e == '+' || *e == '-')) ++e;
     if (digit(e)) {
       int64_t exponent = 0;
       for (; digit(e); ++e) {
-        if (exponent < 1000000) exponent = exponent * 10 + (text[e] - '0');
+        if (exponent < 1000000) exponent = exponent * 10 + (*e - '0');
       }
-      if (end) *end = e;
-      v = WithExponent(text.substr(start, e - start), negative ? -v : v,
-                       down ? -exponent : exponent);
-      beyond = !std::isfinite(v);
-      return v;
+      if (end) *end = static_cast<size_t>(e - text.data());
+      r.value = WithExponent(std::string(start, e), negative ? -v : v, down ? -exponent : exponent);
+      r.beyond = !std::isfinite(r.value);
+      return r;
     }
   }
-  if (end) *end = p;
-  beyond = !std::isfinite(v);
+  if (end) *end = static_cast<size_t>(p - text.data());
+  r.beyond = !std::isfinite(v);
   if (negative) v = -v;
-  return v == 0 ? 0.0 : v;  // "-" and "-0" give 0, not -0
+  r.value = v == 0 ? 0.0 : v;  // "-" and "-0" give 0, not -0
+  return r;
 }
 
 }  // namespace
 
-double ParseNumber(const std::string& text) {
-  bool beyond = false;
-  const double v = ScanNumber(text, 0, beyond);
+NumberText ReadNumberText(std::string_view text) {
+  NumberText r = ScanNumber(text, 0);
   // An infinity is no value any setting, reading or file line may hold.
-  return beyond ? 0.0 : v;
+  if (r.beyond) r.value = 0;
+  return r;
 }
 
-bool NumberBeyondRange(const std::string& text) {
-  bool beyond = false;
-  ScanNumber(text, 0, beyond);
-  return beyond;
+double ParseNumber(std::string_view text) {
+  return ReadNumberText(text).value;
+}
+
+bool NumberBeyondRange(std::string_view text) {
+  return ScanNumber(text, 0).beyond;
 }
 
 bool AnyNumberBeyondRange(const std::string& text) {
@@ -317,10 +348,8 @@ bool AnyNumberBeyondRange(const std::string& text) {
       ++p;
       continue;
     }
-    bool beyond = false;
     size_t end = p;
-    ScanNumber(text, p, beyond, &end);
-    if (beyond) return true;
+    if (ScanNumber(text, p, &end).beyond) return true;
     p = std::max(end, p + 1);
   }
   return false;

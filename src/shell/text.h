@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vna {
@@ -101,10 +102,20 @@ void PrintBelowLine(Window& w, int x, int y, const std::string& text, int keep_a
 // 12. A number beyond the range of a double ("1e999", "-1e400", 400
 // digits) is no number: 0, as a text without one, never an infinity; the
 // entries and file readers tell it apart (NumberBeyondRange) and refuse it.
-double ParseNumber(const std::string& text);
+double ParseNumber(std::string_view text);
 // Whether the number a text starts with (by ParseNumber's rule) lies beyond
 // the range of a double.
-bool NumberBeyondRange(const std::string& text);
+bool NumberBeyondRange(std::string_view text);
+// Both in one reading of the text, for readers that take hundreds of
+// thousands of lines: the value ParseNumber gives, whether the text holds
+// digits of a number at all (after blanks, tabs and a "-": a digit, or "."
+// and a digit), and whether that number lies beyond the range of a double.
+struct NumberText {
+  double value = 0;
+  bool digits = false;
+  bool beyond = false;
+};
+NumberText ReadNumberText(std::string_view text);
 // Whether any number in the text lies beyond the range of a double: each
 // run of digits (or "." and digits) read by ParseNumber's rule from where it
 // starts, so "50-j1e999" holds one.
@@ -146,6 +157,13 @@ struct TextFile {
   // Bytes that may still be read; -1 without a bound. A file opened with a
   // bound reads as ended once it is spent, whatever the file does meanwhile.
   int64_t read_left = -1;
+  // A file opened with a bound is read whole, in one go, at its first read
+  // (up to the bound), and its lines and numbers are taken from here rather
+  // than byte by byte from the stream: a stored scan is hundreds of
+  // thousands of lines. `in_at` is the read position within it.
+  bool whole = false;
+  std::string in;
+  size_t in_at = 0;
 };
 
 // Modes (any case): "R" read an existing file; "W" create or empty, read and
@@ -170,7 +188,7 @@ enum class InputRefusal {
 // Opens a file for reading as mode "R" does, when it holds at most max_bytes
 // (its size goes to *size when given); a larger one is refused before a byte
 // is read. No more than max_bytes are ever read from it: a file that grows
-// meanwhile reads as ended there.
+// meanwhile reads as ended there. Its first read takes all of it at once.
 InputRefusal OpenInputFile(TextFile& f, const std::string& name, int64_t max_bytes,
                            int64_t* size = nullptr);
 

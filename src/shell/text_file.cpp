@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -45,16 +46,103 @@ bool IsDigit(int c) {
   return c >= '0' && c <= '9';
 }
 
+// A file read whole: appends what it holds beyond what was taken already,
+// up to its bound, to f.in. The file's size says how much to ask for, so a
+// file that does not change meanwhile comes in one read. False when nothing
+// more came.
+bool Fill(TextFile& f) {
+  if (f.read_left == 0) return false;
+  std::clearerr(f.fp);  // a file that grew since its end was seen reads on
+  const size_t before = f.in.size();
+  constexpr size_t kChunk = size_t{1} << 16;
+  size_t want = kChunk;
+  struct stat st {};
+  const off_t pos = ftello(f.fp);
+  if (pos >= 0 && fstat(fileno(f.fp), &st) == 0 && st.st_size >= pos) {
+    // One byte more than the file holds: a read that comes back short has
+    // found the end, and no further read is needed to see it.
+    want = static_cast<size_t>(st.st_size - pos) + 1;
+  }
+  for (;;) {
+    if (f.read_left >= 0 && static_cast<int64_t>(want) > f.read_left) {
+      want = static_cast<size_t>(f.read_left);
+    }
+    if (want == 0) break;
+    const size_t at = f.in.size();
+    f.in.resize(at + want);
+    const size_t got = std::fread(f.in.data() + at, 1, want, f.fp);
+    f.in.resize(at + got);
+    if (f.read_left > 0) f.read_left -= static_cast<int64_t>(got);
+    if (got < want) break;
+    want = kChunk;
+  }
+  return f.in.size() > before;
+}
+
 // The next byte within the file's read bound, or EOF.
 int Get(TextFile& f) {
+  if (f.whole) {
+    if (f.in_at == f.in.size() && !Fill(f)) return EOF;
+    return static_cast<unsigned char>(f.in[f.in_at++]);
+  }
   if (f.read_left == 0) return EOF;
   const int c = std::getc(f.fp);
   if (c != EOF && f.read_left > 0) --f.read_left;
   return c;
 }
 
+// Puts back the byte Get returned last.
 void Unget(TextFile& f, int c) {
+  if (f.whole) {
+    if (f.in_at > 0) --f.in_at;
+    return;
+  }
   if (std::ungetc(c, f.fp) != EOF && f.read_left >= 0) ++f.read_left;
+}
+
+// A read position to come back to.
+struct ReadMark {
+  long at;
+  int64_t left;
+  size_t in_at;
+};
+
+ReadMark MarkRead(TextFile& f) {
+  return {f.whole ? 0 : std::ftell(f.fp), f.read_left, f.in_at};
+}
+
+void BackTo(TextFile& f, const ReadMark& m) {
+  if (f.whole) {
+    f.in_at = m.in_at;  // f.in only grows: the place is still there
+  } else if (m.at >= 0) {
+    std::fseek(f.fp, m.at, SEEK_SET);
+    f.read_left = m.left;
+  }
+}
+
+// A line of a file read whole, by the rule of ReadLine.
+int ReadWholeLine(TextFile& f, std::string& target, size_t max_chars) {
+  if (f.in_at == f.in.size() && !Fill(f)) return -1;
+  for (;;) {
+    const char* const begin = f.in.data();
+    const char* const end = begin + f.in.size();
+    const char* const from = begin + f.in_at;
+    const char* to = from;
+    // Most bytes of a line lie above CR: one test passes each of them.
+    while (to != end && (static_cast<unsigned char>(*to) > '\r' || (*to != '\r' && *to != '\n'))) {
+      ++to;
+    }
+    if (target.size() < max_chars) {
+      target.append(from, std::min(static_cast<size_t>(to - from), max_chars - target.size()));
+    }
+    f.in_at = static_cast<size_t>(to - begin);
+    if (to != end) break;
+    if (!Fill(f)) return 0;  // the last line, without a line end
+  }
+  if (f.in[f.in_at++] == '\r' && (f.in_at < f.in.size() || Fill(f)) && f.in[f.in_at] == '\n') {
+    ++f.in_at;
+  }
+  return 0;
 }
 
 // Write permission as the user means it. root passes every access check, so
@@ -154,6 +242,7 @@ InputRefusal OpenInputFile(TextFile& f, const std::string& name, int64_t max_byt
     return InputRefusal::kTooLarge;
   }
   f.read_left = max_bytes;
+  f.whole = true;
   return InputRefusal::kNone;
 }
 
@@ -206,13 +295,20 @@ int CloseTextFile(TextFile& f) {
   f.writing = false;
   f.write_error = 0;
   f.read_left = -1;
+  f.whole = false;
+  // The memory stays for the next file: a stored scan read again (Swap
+  // Graphs, the next load) finds it in place instead of new pages.
+  f.in.clear();
+  f.in_at = 0;
   f.target.clear();
   f.temp.clear();
   return err;
 }
 
 bool FileEof(TextFile& f) {
-  if (!f.fp || f.read_left == 0) return true;
+  if (!f.fp) return true;
+  if (f.whole) return f.in_at == f.in.size() && !Fill(f);
+  if (f.read_left == 0) return true;
   if (!f.writing) {
     // Whether a byte is left, from the stream's own buffer: asking the
     // file's size meant flushing that buffer, so a reader that asks before
@@ -245,6 +341,7 @@ void WriteText(TextFile& f, const std::string& text) {
 int ReadLine(TextFile& f, std::string& target, size_t max_chars) {
   target.clear();
   if (!f.fp) return -1;
+  if (f.whole) return ReadWholeLine(f, target, max_chars);
   ForRead(f);
   int c = Get(f);
   if (c == EOF) return -1;
@@ -265,8 +362,7 @@ namespace {
 // exponent), and the byte after its digits ends it; anything else leaves
 // the file just past the "e", as any other byte that ends a token.
 void ReadExponent(TextFile& f, std::string& token) {
-  const long at = std::ftell(f.fp);
-  const int64_t left = f.read_left;
+  const ReadMark mark = MarkRead(f);
   std::string exponent = "e";
   int c = Get(f);
   if (c == '+' || c == '-') {
@@ -274,10 +370,7 @@ void ReadExponent(TextFile& f, std::string& token) {
     c = Get(f);
   }
   if (!IsDigit(c)) {
-    if (at >= 0) {
-      std::fseek(f.fp, at, SEEK_SET);
-      f.read_left = left;
-    }
+    BackTo(f, mark);
     return;
   }
   exponent += static_cast<char>(c);

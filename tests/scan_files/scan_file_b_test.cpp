@@ -16,41 +16,7 @@ namespace {
 
 using test::CrLfLines;
 using test::GoldenFile;
-
-// Everything a Port B file sets, to show that a refused file changed none of it.
-struct SnapshotB {
-  std::vector<double> freq, s21, phase, rl, rlphase, a_swr;
-  int points = 0, ok_a = 0, ok_b = 0, gain = 0, sens = 0, avg = 0, smooth = 0;
-  double start = 0, end = 0, step = 0, zref = 0, vf = 0, phase_scale = 0;
-  std::string title, stamp, comment;
-  static SnapshotB Take() {
-    SnapshotB s;
-    s.freq.assign(scanB_freq, scanB_freq + 10);
-    s.s21.assign(s21_dB, s21_dB + 10);
-    s.phase.assign(scanB_phase, scanB_phase + 10);
-    s.rl.assign(scanB_s11rl, scanB_s11rl + 10);
-    s.rlphase.assign(scanB_s11phase, scanB_s11phase + 10);
-    s.a_swr.assign(scanA_swr, scanA_swr + 10);
-    s.points = Numscanpts;
-    s.ok_a = scana_ok;
-    s.ok_b = scanb_ok;
-    s.gain = PortB_Gain;
-    s.sens = PortB_Sens;
-    s.avg = average;
-    s.smooth = smoothing;
-    s.start = start_freq;
-    s.end = end_freq;
-    s.step = delta_freq;
-    s.zref = Zref;
-    s.vf = VF;
-    s.phase_scale = s21phase_scale;
-    s.title = PortB_title;
-    s.stamp = scanB_stamp;
-    s.comment = scan_comment;
-    return s;
-  }
-  bool operator==(const SnapshotB&) const = default;
-};
+using test::ScanSnapshotB;
 
 class ScanFileB : public test::ScanFileTest {
  protected:
@@ -228,6 +194,32 @@ TEST_F(ScanFileB, SaveLoadSaveGivesTheSameFileAndTheReplayKeepsThePoints) {
   ASSERT_EQ(first.size(), second.size());
   for (int line : {7, 8, 25, 28}) first[line - 1] = second[line - 1];
   EXPECT_EQ(second, first);
+}
+
+// A loaded scan measures nothing and no Halt changes it, so its replay lets
+// window events through only every 250 points, not every fifth point as a
+// scan does (a stored scan of 30000 points took longer doing that than
+// drawing); a long replay still gives the other windows their turn.
+TEST_F(ScanFileB, ALoadedScanStopsForEventsEvery250Points) {
+  StoreGoldenScanB();
+  for (const int points : {40, 1000}) {
+    SCOPED_TRACE(points);
+    scan_npoints = scanB_npoints = Numscanpts = points;
+    for (int i = 0; i <= points; ++i) {
+      scanB_freq[i] = 10 + i * 0.025;
+      s21_dB[i] = -3 - i * 0.01;
+      scanB_phase[i] = scanB_s11rl[i] = scanB_s11phase[i] = 0;
+    }
+    SaveBAs("points.scnb");
+    PortB_on = 1;
+    int pumps = 0;
+    testhook::SetPumpHook([&] { ++pumps; });
+    LoadBFrom(dir / "points.scnb");
+    testhook::SetPumpHook(nullptr);
+    EXPECT_EQ(vna_status, 0);
+    EXPECT_EQ(scan_npoints, points);  // every point was drawn
+    EXPECT_EQ(pumps, points / 250);
+  }
 }
 
 // Limits that do not cover the points (other limits, a start above the end,
@@ -446,7 +438,7 @@ TEST_F(ScanFileB, DamagedFilesAreRefusedWholeWithAMessage) {
     StoreGoldenScanB();
     for (int i = 0; i < 3; ++i) s21_dB[i] = 7 + i;  // not what any file holds
     scan_comment = "kept";
-    const SnapshotB before = SnapshotB::Take();
+    const ScanSnapshotB before = ScanSnapshotB::Take();
     testhook::ClearLogs();
     vna_status = 0;
     LoadBFrom(dir.Write("bad.scnb", c.bytes));
@@ -455,7 +447,7 @@ TEST_F(ScanFileB, DamagedFilesAreRefusedWholeWithAMessage) {
     EXPECT_NE(testhook::MsgBoxes().back().text.find("The scan on the graph was kept."),
               std::string::npos);
     EXPECT_EQ(vna_status, c.status);
-    EXPECT_TRUE(SnapshotB::Take() == before);
+    EXPECT_TRUE(ScanSnapshotB::Take() == before);
   }
 }
 

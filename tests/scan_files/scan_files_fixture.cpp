@@ -54,6 +54,33 @@ ScanSnapshot ScanSnapshot::Take() {
   return s;
 }
 
+ScanSnapshotB ScanSnapshotB::Take() {
+  ScanSnapshotB s;
+  s.freq.assign(scanB_freq, scanB_freq + 10);
+  s.s21.assign(s21_dB, s21_dB + 10);
+  s.phase.assign(scanB_phase, scanB_phase + 10);
+  s.rl.assign(scanB_s11rl, scanB_s11rl + 10);
+  s.rlphase.assign(scanB_s11phase, scanB_s11phase + 10);
+  s.a_swr.assign(scanA_swr, scanA_swr + 10);
+  s.points = Numscanpts;
+  s.ok_a = scana_ok;
+  s.ok_b = scanb_ok;
+  s.gain = PortB_Gain;
+  s.sens = PortB_Sens;
+  s.avg = average;
+  s.smooth = smoothing;
+  s.start = start_freq;
+  s.end = end_freq;
+  s.step = delta_freq;
+  s.zref = Zref;
+  s.vf = VF;
+  s.phase_scale = s21phase_scale;
+  s.title = PortB_title;
+  s.stamp = scanB_stamp;
+  s.comment = scan_comment;
+  return s;
+}
+
 void ScanFileTest::SetUp() {
   ScanTest::SetUp();
   scan_format_A = 130;

@@ -28,6 +28,17 @@ struct ScanSnapshot {
   bool operator==(const ScanSnapshot&) const = default;
 };
 
+// Everything a Port B file sets, to show that a refused file changed none
+// of it.
+struct ScanSnapshotB {
+  std::vector<double> freq, s21, phase, rl, rlphase, a_swr;
+  int points = 0, ok_a = 0, ok_b = 0, gain = 0, sens = 0, avg = 0, smooth = 0;
+  double start = 0, end = 0, step = 0, zref = 0, vf = 0, phase_scale = 0;
+  std::string title, stamp, comment;
+  static ScanSnapshotB Take();
+  bool operator==(const ScanSnapshotB&) const = default;
+};
+
 class ScanFileTest : public ScanTest {
  protected:
   ScanFileTest() : program_dir_("VNA_PROGRAM_DIR", dir.path()) {}
