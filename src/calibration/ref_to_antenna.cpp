@@ -6,6 +6,7 @@
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "platform/draw.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
@@ -61,19 +62,17 @@ void RefToAntenna() {
   UpdateMenuChecks();
   int result = 0;
   if (ref_to_antenna == 1) result = RunModal(dlg_cable_data, &main_win);
-  int color = White;
   if (result == 1) {
     TakeCableData();
     ref_to_antenna = 1;
-    color = RedColor;
   } else if (ref_to_antenna != 0) {
     ref_to_antenna = 0;  // no cable data: the mode stays off
     UpdateMenuChecks();
   }
-  SetFont(main_win, "arial", font_size, font_weight);
-  SetTextColor(main_win, color);
-  MoveTo(main_win, graph_mid_x - 50, line1_y);
-  PrintText(main_win, "Ref to Antenna     ");
+  // The notice stands among the notes of the first line, where the graph's
+  // frame shows it: on the second line its background cut the TDR heading
+  // and the resonances line there.
+  DrawHeadNotes();
   SetTextColor(main_win, Black);
   SetPen(main_win, Black);
 }

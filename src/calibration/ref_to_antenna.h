@@ -11,7 +11,8 @@ namespace vna {
 // (feet, or metres with an "m" or the metric setting), loss per 100 feet or
 // metres at 1 MHz, impedance (1..10000, else 50) and velocity factor (below
 // 0.5 taken as 0.66, above 1 as 1). A cancelled dialog leaves the mode off.
-// The graph's notice is printed, or erased when the mode is off.
+// The graph's notice among the first line's notes is printed, or erased
+// when the mode is off.
 void RefToAntenna();
 
 // The feed line's length typed in " Cable data", in feet: metres when the

@@ -36,7 +36,11 @@ void ClearGraph() {
   SetFill(w, true, bg_color);
   DrawRect(w, 1, top, WinWidth, graph_bottom + text_height + 6);
   SetFill(w, false);
-  if (top == 1) results_line_end = 0;  // the text lines went with it
+  if (top == 1) {
+    // The text lines went with it.
+    results_line_end = 0;
+    head_status_x = head_status_end = head_figure_x = head_figure_end = 0;
+  }
   cursor_line_x = 0;
   // The Cursor Data window's two lines went with the picture too.
   cursor1_x = 0;

@@ -47,5 +47,8 @@ int SwrRulerLabelX();
 // past the SWR labels inside the box where they stand on its rows.
 int SwrRulerStart(int y);
 int FrequencyStartLabelX(const std::string& text, int y);
+// The last column the Port B phase title ("S21phase", "S11phase") inks at
+// the box's right edge, or 0 when that title has no letters.
+int PortBPhaseTitleRight();
 
 }  // namespace vna

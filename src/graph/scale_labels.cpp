@@ -61,6 +61,15 @@ std::vector<std::string> SwrLabelTexts() {
   return texts;
 }
 
+// The phase title of Port B mode: "S21phase" or "S11phase" (the later
+// wins), else blanks.
+std::string PortBPhaseTitle() {
+  std::string title = "        ";
+  if (plot_phaseS21 != 0) title = "S21phase";
+  if (plot_phaseS11 != 0) title = "S11phase";
+  return title;
+}
+
 }  // namespace
 
 int SwrLabelsInTheBoxX() {
@@ -115,6 +124,11 @@ int SwrRulerStart(int y) {
   int x = graph_left;
   while (x < right + 2) x += 14;
   return x;
+}
+
+int PortBPhaseTitleRight() {
+  const InkExtent ink = TextInk("Arial", font_size + 1, font_weight, PortBPhaseTitle());
+  return ink.right < 0 ? 0 : graph_right + 10 + ink.right;
 }
 
 int FrequencyStartLabelX(const std::string& text, int y) {
@@ -306,10 +320,8 @@ void PortBScales() {
   SetTextColor(w, Black);
   if (plots21 != 0) DbPerDivisionScale(graph_left - 45, s21gain_scale);
   if (plot_delay != 0) DelayScale();
-  std::string title = "        ";
+  const std::string title = PortBPhaseTitle();
   if (plot_ZphaseB != 0 || plot_phaseS21 != 0 || plot_phaseS11 != 0) {
-    if (plot_phaseS21 != 0) title = "S21phase";
-    if (plot_phaseS11 != 0) title = "S11phase";
     SetTextColor(w, Black);
     SetDigits(OddScale(s21phase_scale) ? 1 : 0);
     CentredScale(graph_right + 10, s21phase_scale, -8);

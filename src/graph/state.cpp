@@ -36,6 +36,7 @@ double delay_yscale = 0, s21phase_yscale = 0, s21mag_yscale = 0, pwr_yscale = 0,
 
 int title_min_x = 0, files_panel_y = 0;
 int results_line_end = 0, head_notes_x = 0, head_line_end = 0;
+int head_status_x = 0, head_status_end = 0, head_figure_x = 0, head_figure_end = 0;
 std::string graph_stamp;
 
 int ruler_drawn = 0, cursor_line_x = 0;

@@ -104,6 +104,11 @@ extern std::string graph_stamp;  // the date stamp last printed on the graph
 extern int results_line_end;  // x after the last letter of the results, 0 = none shown
 extern int head_notes_x;      // x where the notes start
 extern int head_line_end;     // x after the last letter of the notes
+// Beside them where the line leaves room, each from its x to the x after its
+// last letter (0 = none shown): a status line (the port opened or not, no
+// data from it), and the running figure of a calibration or a search.
+extern int head_status_x, head_status_end;
+extern int head_figure_x, head_figure_end;
 
 // ---- Lines drawn in exclusive-or over the graph ----
 extern int ruler_drawn;    // the SWR ruler line is on the graph

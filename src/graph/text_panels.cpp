@@ -17,6 +17,7 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/state.h"
 
 namespace vna {
 
@@ -40,10 +41,15 @@ void HeadNote(int x, int y, const std::string& text, int& after) {
 int HeadLineRight() {
   // Before the window is laid out there is no graph to keep clear of.
   if (graph_right <= graph_left) return std::numeric_limits<int>::max() / 2;
-  // The titles of the traces at the right end of the line.
-  if (PortB_on == 0 && (plot_rsA != 0 || plot_rpA != 0)) return graph_right - 45;
+  // The titles of the traces at the right end of the line, and those of the
+  // second line there, which stand a few pixels up in its rows.
+  if (PortB_on == 0 && (plot_rsA != 0 || plot_rpA != 0 || plot_zmagA != 0)) {
+    return graph_right - 45;
+  }
+  if (PortB_on == 0 && plot_ZphaseA != 0) return graph_right + 10;
   if (PortB_on > 0 && plot_insloss > 0) return graph_right - 55;
   if (PortB_on > 0 && plot_delay > 0) return graph_right - 45;
+  if (PortB_on > 0 && (plot_phaseS21 != 0 || plot_phaseS11 != 0)) return graph_right + 10;
   int w = 0, h = 0;
   ClientSize(main_win, w, h);
   return w;
@@ -69,29 +75,47 @@ int PrintOnHeadLine(int x, int y, const std::string& text, int right) {
   return x + tw;
 }
 
-void PrintHeadProgress(int x, const std::string& text) {
+namespace {
+
+// A text of the first line beside the results and the notes, in the files
+// panel's font: at x when the line is free there, else in the first place
+// to the right of x that holds it between the line's texts. It takes the
+// place of the text of its own kind shown before (own_x to own_end), whose
+// letters it wipes first, and keeps clear of the other kind's.
+void PrintBeside(int x, const std::string& text, int& own_x, int& own_end, int other_x,
+                 int other_end) {
   Window& w = main_win;
   const DrawState kept = w.draw;
   SetFont(w, "arial", font_size, font_weight);
+  if (own_end > 0) FillRect(w, own_x, line0_y, own_end - own_x, InkLineHeight(w), bg_color);
+  own_x = own_end = 0;
   // The texts of the line, in order.
   std::vector<std::pair<int, int>> taken;
   if (results_line_end > 0) taken.emplace_back(graph_left + 25, results_line_end);
   if (head_notes_x > 0) taken.emplace_back(head_notes_x, head_line_end);
-  // The Port B titles of the second line stand 5 pixels higher, in its
-  // rows too.
+  if (other_end > 0) taken.emplace_back(other_x, other_end);
+  // Titles of the second line that stand in its rows too: the Port B ones 5
+  // pixels higher, and the TDR plot's scale titles 30 above its box.
   const auto title = [&](bool shown, int at, const char* text) {
     if (!shown) return;
     int tw = 0, h = 0;
     FontTextExtent("Arial", font_size + 1, font_weight, text, tw, h);
     taken.emplace_back(at, at + tw);
   };
-  title(PortB_on != 0 && plots21 != 0, graph_left - 40, "|S21|");
-  title(PortB_on != 0 && plot_s11 != 0, graph_left + 5, "|S11|");
+  const bool tdr = tdr_mode != 0;
+  title(!tdr && PortB_on != 0 && plots21 != 0, graph_left - 40, "|S21|");
+  title(!tdr && PortB_on != 0 && plot_s11 != 0, graph_left + 5, "|S11|");
+  title(tdr && tdr_linear_z != 0, graph_left - 30, "Z");
+  title(tdr && tdr_linear_z != 0 && tdr_show_rho != 0, graph_left + 10, "Rho");
+  title(tdr && tdr_linear_z == 0, graph_left - 45, "Rho");
+  title(tdr && tdr_linear_z == 0, graph_left + 12, "Z");
   const int right = HeadLineRight();
   // The room the letters need, with two digits to spare so that a number
   // that grows keeps the place found for it.
-  int need = 0, th = 0;
+  int need = 0, th = 0, blank = 0;
   TextExtent(w, text.substr(0, text.find_last_not_of(' ') + 1) + "00", need, th);
+  // Moved beside another text, it keeps a blank's width from its letters.
+  TextExtent(w, " ", blank, th);
   int at = x, end = right;
   for (bool moved = true; moved;) {
     moved = false;
@@ -99,38 +123,64 @@ void PrintHeadProgress(int x, const std::string& text) {
     for (const auto& [from, to] : taken) {
       if (to <= at) continue;
       if (from < at + need) {
-        at = to;
+        at = to + blank;
         moved = true;
       } else {
         end = std::min(end, from);
       }
     }
   }
-  PrintOnHeadLine(at, line0_y, text, end);
+  own_end = PrintOnHeadLine(at, line0_y, text, end);
+  own_x = at;
   SetFont(w, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
+}
+
+}  // namespace
+
+void PrintHeadProgress(int x, const std::string& text) {
+  PrintBeside(x, text, head_figure_x, head_figure_end, head_status_x, head_status_end);
+}
+
+void PrintHeadStatus(int x, const std::string& text) {
+  PrintBeside(x, text, head_status_x, head_status_end, head_figure_x, head_figure_end);
 }
 
 void DrawHeadNotes() {
   Window& w = main_win;
   int after = results_line_end;
   head_notes_x = 0;
+  SetDigits(6);
+  const std::string range =
+      " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ";
+  SetDigits(3);
+  const std::string diag = " DIAGMODE Baud=" + NumStr(baudrate / 1000) +
+                           "K  port=" + NumStr(commport) + "  MultSet= " + NumStr(format);
+  const std::string debug = "  Debug";
   // An earlier drawing of the notes may stand elsewhere (results pushed
   // them right, a narrower room cut the last): the line is wiped from where
-  // they may start to the titles at its right end, down to the row where
-  // the letters of the second line begin, and the notes are drawn without a
-  // background, which would reach into those letters.
-  const int top = TextInk("arial", font_size + 1, font_weight, "0123456789").top;
-  const int start = std::max(graph_mid_x - 200, results_line_end);
-  FillRect(w, start, line0_y, HeadLineRight() - start, line1_y + top - line0_y, bg_color);
+  // they may start to the titles at its right end, down to the last row any
+  // of the notes inks, and the notes are drawn without a background, which
+  // would reach into the letters of the second line. Titles of that line
+  // that stand higher, in these rows, end the line (HeadLineRight).
+  const int bottom = std::max({line0_y + TextInk("arial", font_size, font_weight, range).bottom,
+                               TextInk("Arial", font_size + 1, 600, "Ref to Antenna").bottom,
+                               1 + TextInk("arial", font_size, font_weight, diag + debug).bottom});
+  int start = std::max(graph_mid_x - 200, results_line_end);
+  const int right = HeadLineRight();
+  // A status line or running figure there goes with the wipe, whole.
+  const auto wiped = [&start, right](int& x, int& end) {
+    if (end <= 0) return;
+    if (x < start && end > start) start = end;
+    if (x >= start && x < right) x = end = 0;
+  };
+  wiped(head_status_x, head_status_end);
+  wiped(head_figure_x, head_figure_end);
+  FillRect(w, start, line0_y, right - start, bottom + 1 - line0_y, bg_color);
   const bool opaque = w.draw.text_opaque;
   SetTextBackground(w, false, w.draw.text_bg);
   SetFont(w, "arial", font_size, font_weight);
   SetTextColor(w, Green);
-  SetDigits(6);
-  HeadNote(graph_mid_x - 200, line0_y,
-           " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ",
-           after);
-  SetDigits(3);
+  HeadNote(graph_mid_x - 200, line0_y, range, after);
   if (ref_to_antenna != 0) {
     SetFont(w, "Arial", font_size + 1, 600);
     SetTextColor(w, RedColor);
@@ -139,11 +189,7 @@ void DrawHeadNotes() {
   }
   if (DIAGMODE != 0) {
     SetTextColor(w, Green);
-    HeadNote(graph_mid_x, 1,
-             " DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
-                 "  MultSet= " + NumStr(format) +
-                 (monitor_trace != 0 ? "  Debug" : std::string(13, ' ')),
-             after);
+    HeadNote(graph_mid_x, 1, diag + (monitor_trace != 0 ? debug : std::string(13, ' ')), after);
   }
   head_line_end = after;
   SetTextBackground(w, opaque, w.draw.text_bg);

@@ -39,15 +39,23 @@ void DrawHeadNotes();
 // letters past it cut and marked. Returns the x after its last letter.
 int PrintOnHeadLine(int x, int y, const std::string& text, int right = -1);
 // A running figure (a search's step, frequency and phase, a calibration's
-// points) or a status line (the port opened, no data from it) on the first
-// line, in the files panel's font: at x when the line is free there, else
-// in the first place to the right of x that holds it between the line's
-// texts (results, notes, the Port B titles reaching into it, right-hand
-// titles). Its blanks wipe what was shown there before and never reach the
-// next text. The window's font is left as it was.
+// points) on the first line, in the files panel's font: at x when the line
+// is free there, else in the first place to the right of x that holds it
+// between the line's texts (results, notes, the status line, the titles of
+// the second line reaching into it, right-hand titles). It takes the place
+// of the figure shown before it, wiping that one's letters; its blanks wipe
+// what was shown there before and never reach the next text. The window's
+// font is left as it was.
 void PrintHeadProgress(int x, const std::string& text);
+// A status line (the port opened or not, no data from it) placed the same
+// way, clear of the running figure shown: it takes the place of the status
+// line before it, and stays until the graph is cleared; running figures
+// shown after it stand clear of it.
+void PrintHeadStatus(int x, const std::string& text);
 // Where the titles at the right end of the first line begin ("Rs,",
-// "Insertion", "Group"), or the window's right edge without them.
+// "Insertion", "Group"), or those of the second line that stand up in its
+// rows ("Zmag", "Zphase", "S21phase"), or the window's right edge without
+// them.
 int HeadLineRight();
 
 }  // namespace vna

@@ -140,7 +140,7 @@ int Get_Raw_Data(int resend) {
           // On the first text line above the graph, where it covers none of
           // the graph's texts (the SWR title under it, the calibration
           // range).
-          PrintHeadProgress(20, "  === No data from I/O port. ===        ");
+          PrintHeadStatus(20, "  === No data from I/O port. ===        ");
           // A read that found the instrument gone has said so already, and
           // the program runs on without it: no reset to offer.
           if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
@@ -170,7 +170,7 @@ int Get_Raw_Data(int resend) {
 
     if (port_status < 1 && tries >= 5) {
       SetTextColor(main_win, RedColor);
-      PrintHeadProgress(20, "  === Bad data from I/O port. ===        ");
+      PrintHeadStatus(20, "  === Bad data from I/O port. ===        ");
       vna_status = kStatusBadChecksums;
     }
   }

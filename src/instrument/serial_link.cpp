@@ -72,7 +72,7 @@ void OpenCommPort() {
     SetTextColor(main_win, RedColor);
     // At the top left, on the first text line where it covers none of the
     // graph's texts.
-    PrintHeadProgress(
+    PrintHeadStatus(
         20, ItemsText({"Could not open " + name + "    hcom= ", hcom, std::string(24, ' ')}));
     DelayMs(500);
     port_status = 0;
@@ -82,7 +82,7 @@ void OpenCommPort() {
     const SerialSetup setup = SerialSetLine(hcom, baudrate);
     if (setup != SerialSetup::kUnreadable) {
       SetTextColor(main_win, Black);
-      PrintHeadProgress(20, name + " port open");
+      PrintHeadStatus(20, name + " port open");
       if (setup == SerialSetup::kSecondApplyFailed) {
         SetTextColor(main_win, RedColor);
         MoveTo(main_win, 20, 30);

@@ -12,6 +12,7 @@
 #include "files/settings_clamp.h"
 #include "files/state.h"
 #include "graph/cursor_readout.h"
+#include "graph/graph_frame.h"
 #include "graph/marker_window.h"
 #include "graph/readout_formats.h"
 #include "graph/state.h"
@@ -372,10 +373,22 @@ void PortBScan::StartAndRanging() {
   if (DIAGMODE < 1) autorange = 1;
   {
     Window& w = main_win;
-    MoveTo(w, Rnd(graph_right + 60 * win_xscale), 5);
+    // In the small font of the first line's notes, inside the window, and
+    // right of the phase title's letters where they reach there: the
+    // notice's background would cut them.
+    const DrawState kept = w.draw;
+    SetFont(w, "arial", font_size, font_weight);
+    int width = 0, height = 0, tw = 0;
+    ClientSize(w, width, height);
+    TextExtent(w, "AutoRange OFF", tw, height);
+    const int title_right = PortBPhaseTitleRight();
+    int x = std::min(Rnd(graph_right + 60 * win_xscale), width - tw);
+    if (title_right > 0) x = std::max(x, title_right + 2);
+    MoveTo(w, x, 5);
     SetTextColor(w, autorange == 0 ? RedColor : bg_color);
     PrintText(w, "AutoRange OFF   ");
     SetTextColor(w, Black);
+    SetFont(w, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
   }
   if (live) {
     StartPortBRanging();

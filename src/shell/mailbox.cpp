@@ -16,6 +16,7 @@
 #include "graph/freq_grid.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
+#include "graph/text_panels.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -196,15 +197,12 @@ void RegistryControl() {
   while (main_loop_on > 0 && regctl_mode > 1 && vna_present != 0) {
     if (!StoreUsable()) return;
     if (regctl_mode == 3) {
-      // In the small font of the first line's notes: in the font a scan
-      // leaves, the clock's line would reach into the SWR title under it.
-      const DrawState kept = main_win.draw;
-      SetFont(main_win, "arial", font_size, font_weight);
+      // A running figure of the first line, in the small font of its notes:
+      // at the top left where the line is free, else beside the port's line
+      // and the other texts there, which it leaves whole.
       SetTextColor(main_win, Green);
-      MoveTo(main_win, 1, 1);
-      PrintItems(main_win, {TimeText() + "       "});
+      PrintHeadProgress(1, TimeText() + "       ");
       SetTextColor(main_win, Black);
-      SetFont(main_win, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
     }
     const std::string ready = StoreRead(regctl_key, "dataready", "null");
     if (ready.find("null") == std::string::npos) TakeRequest();

@@ -70,13 +70,23 @@ void DrawImpedanceScale() {
 }
 
 void DrawRhoScale() {
-  PrintAt(graph_left - 45, graph_top - 30, Black, {"Rho"});
+  // 45 pixels left of the box, or as much further right as keeps every
+  // letter of the column in the window (a box close to the window's edge).
+  const DrawState& d = main_win.draw;
+  SetDigits(3);
+  int left = TextInk(d.font_face, d.font_points, d.font_weight, "Rho").left;
+  for (int k = 0; k <= 20; ++k) {
+    const std::string label = ItemsText({tdr_range_factor * (k / 10.0 - 1)});
+    left = std::min(left, TextInk(d.font_face, d.font_points, d.font_weight, label).left);
+  }
+  const int x = std::max(graph_left - 45, -left);
+  PrintAt(x, graph_top - 30, Black, {"Rho"});
   for (int k = 0; k <= 20; ++k) {
     const int yk = RowHeight(k);
     const int label_y = graph_bottom - yk - 10;
     const double rho = tdr_range_factor * (k / 10.0 - 1);
     SetDigits(3);
-    PrintAt(graph_left - 45, label_y, RedColor, {rho});
+    PrintAt(x, label_y, RedColor, {rho});
     std::string text = "inf";
     if (rho < 0.999) {
       const double z = tdr_zo * (1 + rho) / (1 - rho);

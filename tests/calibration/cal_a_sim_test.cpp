@@ -14,13 +14,17 @@
 #include "calibration/cal_data_test.h"
 #include "calibration/cal_port_a.h"
 #include "calibration/cal_sim.h"
+#include "graph/geometry.h"
+#include "graph/graph_frame.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
+#include "instrument/serial_link.h"
 #include "scan/scan_sim.h"
 #include "scan/stored_scan_files.h"
 #include "shell/dialogs.h"
+#include "shell/main_window.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "support/glyphs.h"
@@ -33,6 +37,7 @@ using cplx = std::complex<double>;
 using Strings = std::vector<std::string>;
 using test::Advance;
 using test::LineHeight;
+using test::MissingInk;
 using test::TextFont;
 
 const KnownLoad kLoads[] = {{"r=75", 75, 0}, {"z=50,50", 50, 50}, {"z=10,-30", 10, -30}};
@@ -337,6 +342,58 @@ TEST_P(CalASim, ThePointsShownStandClearOfTheScansTexts) {
     const QRect cell(p.x, p.y, Advance(panel, p.text), LineHeight(panel));
     for (const QRect& t : texts) EXPECT_FALSE(cell.intersects(t)) << p.text << " at " << p.x;
   }
+  EXPECT_GE(shown, 10);
+}
+
+// Start-up opens the port with the graph's frame drawn, and the line saying
+// so ("\\.\COMn port open", at the top left of the first line in the small
+// font of its notes) stays until the graph is drawn anew. A calibration of
+// Port A and then Port B shows its points on that line: when each has shown
+// them, every letter of the port line is still there.
+TEST_P(CalASim, ThePointsShownLeaveThePortLineWhole) {
+  Begin(GetParam());
+  LoadPrevious();
+  // As wide as a graph on a common screen: the points fit on the line
+  // between the box's left edge and the calibration range.
+  CloseWindow(main_win);
+  WinWidth = 1024;
+  WinHeight = 700;
+  OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu | kWinSizing, "",
+             MainWindowHandler);
+  MeasureGraphLayout();
+  PortB_on = 0;
+  DrawGraph();
+  OpenCommPort();  // as start-up opens it, over the frame
+  const std::string line = CommPortName(commport) + " port open";
+  const TextFont small{"arial", font_size, font_weight};
+  ASSERT_EQ(MissingInk(main_win, small, line, 20, line0_y, Black), 0);
+  const auto whole = [this, &line, &small](const std::string& after) {
+    testhook::Answer a;
+    a.caption = after == "port_a" ? " Cal B Option " : " Port B Cal";
+    a.press = after == "port_a" ? kIdYes : kIdOk;
+    a.act = [this, line, small, after] {
+      KeepPicture(main_win, "port_line_after_" + after + "_points_" + GetParam());
+      EXPECT_EQ(MissingInk(main_win, small, line, 20, line0_y, Black), 0) << after;
+    };
+    testhook::QueueAnswer(a);
+  };
+  testhook::ClearLogs();
+  AnswerLimits("1", "30", "0.5");
+  AnswerPrompt("short");
+  AnswerPrompt("open");
+  AnswerPrompt("load");
+  AnswerRstd("50");
+  whole("port_a");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+  whole("port_b");
+  AnswerPrompt("", false);  // not saved
+  AnswerBox(kIdOk, " Calibration");
+  RunBandCal();
+  ExpectScriptFollowed();
+  // Both calibrations showed points.
+  int shown = 0;
+  for (const auto& p : testhook::Prints())
+    if (p.window == main_win.name && std::regex_match(p.text, std::regex("  -?[0-9]+ .*"))) ++shown;
   EXPECT_GE(shown, 10);
 }
 

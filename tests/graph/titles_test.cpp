@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/graph_frame.h"
+#include "graph/text_panels.h"
 #include "graph_fixture.h"
 #include "support/glyphs.h"
 
@@ -319,6 +320,56 @@ TEST_F(TitlesTest, NeighbouringTitlesKeepABlankRowBetweenTheirLetters) {
         << " / " << c.second.text << " " << b.x() << "," << b.y() << " " << b.width() << "x"
         << b.height();
   }
+}
+
+// The titles at the box's right end on the second line stand a few pixels
+// up, in the rows of the first line, where the files panel prints its notes
+// and wipes what an earlier drawing of them left. Drawn with the frame, and
+// after the panel alone is drawn anew (as the file dialogs draw it), every
+// pixel of their letters is still theirs, at every base font size the
+// config file allows, with and without the diagnostic line.
+TEST_F(TitlesTest, TitlesReachingIntoTheFirstLineStayWholeUnderItsNotes) {
+  struct Case {
+    std::string name;
+    std::function<void()> set;
+    std::string text;
+    int color, weight;  // weight 0: the graph's own
+    bool phase_column;  // at the box's right edge + 10, else - 45
+    int up;             // pixels above the second line
+  };
+  const Case cases[] = {
+      {"s21phase", [] { PortB_on = plot_phaseS21 = 1; }, "S21phase", Magenta, 0, true, 4},
+      {"s11phase", [] { PortB_on = plot_phaseS11 = 1; }, "S11phase", Magenta, 0, true, 4},
+      {"zphase", [] { plot_ZphaseA = 1; }, "Zphase", Magenta, 600, true, 2},
+      {"zmag", [] { plot_zmagA = 1; }, "Zmag", Green, 600, false, 2},
+  };
+  for (const Case& c : cases) {
+    for (int size = 3; size <= 10; ++size) {
+      for (int diag : {0, 1}) {
+        const std::string name = c.name + "_" + std::to_string(size) + (diag ? "_diag" : "");
+        SCOPED_TRACE(name);
+        font_size = size;
+        MeasureGraphLayout();
+        PortB_on = 0;
+        plot_swrA = plot_rt = plot_zmagA = plot_rsA = plot_rpA = plot_ZphaseA = plot_Q = 0;
+        plots21 = plot_s11 = plot_delay = plot_insloss = plot_swrB = 0;
+        plot_phaseS21 = plot_phaseS11 = plot_ZphaseB = 0;
+        s21phase_scale = phase_scale = 180;
+        DIAGMODE = diag;
+        ref_to_antenna = diag;
+        c.set();
+        DrawGraph();
+        DrawFilesPanel();
+        if (diag == 0) SavePng("title_under_the_notes_" + name);
+        const TextFont font{"Arial", font_size + 1, c.weight != 0 ? c.weight : font_weight};
+        const int x = c.phase_column ? graph_right + 10 : graph_right - 45;
+        EXPECT_EQ(MissingInk(main_win, font, c.text, x, line1_y - c.up, c.color), 0);
+      }
+    }
+  }
+  font_size = 7;
+  DIAGMODE = ref_to_antenna = 0;
+  PortB_on = 0;
 }
 
 // The scales and titles left of the box are printed at fixed offsets from

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRect>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "files/settings.h"
+#include "graph/clear_graph.h"
 #include "graph/geometry.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
@@ -21,6 +24,8 @@
 #include "platform/qt_internal.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "tools/state.h"
+#include "tools/tdr_frame.h"
 #include "support/glyphs.h"
 #include "support/shell_fixture.h"
 #include "support/wakeups.h"
@@ -34,6 +39,14 @@ std::string PrintedAt(int x, int y) {
     if (p.window == "main_win" && p.x == x && p.y == y) out += p.text;
   }
   return out;
+}
+
+// The x of the last print of `text` into the main window.
+int PrintedX(const std::string& text) {
+  int x = -1000;
+  for (const auto& p : testhook::Prints())
+    if (p.window == "main_win" && p.text == text) x = p.x;
+  return x;
 }
 
 class SerialLink : public ::testing::Test {
@@ -82,34 +95,113 @@ TEST_F(SerialLink, OpenSuccessAtTheChosenSpeed) {
   EXPECT_TRUE(SerialIsOpen(hcom));
 }
 
-// Start-up opens the port with the graph's frame in the window: the line
-// saying so stands clear of the SWR title under the first line, which stays
-// whole.
-TEST_F(SerialLink, ThePortLineLeavesTheSwrTitleWhole) {
+// The port is opened (at start-up, or again from Setup) with a graph's frame
+// in the window: the line saying it opened, or could not, stands on the
+// first text line clear of the titles of the second line that reach up into
+// its rows (the SWR title, Port B's |S21| and |S11|, the TDR plot's Z and
+// Rho titles 30 pixels above its box), which stay whole, and is whole
+// itself.
+TEST_F(SerialLink, ThePortLineLeavesTheTitlesUnderItWhole) {
   test::OpenShell(1, [] { return 0; });
   bg_color = ReadPixel(main_win, 2, 2);
   SetTextBackground(main_win, true, bg_color);
   MeasureGraphLayout();
-  plot_swrA = 1;
-  DrawGraph();
-  testing::ScriptedPort port(12);
-  commport = 12;
-  testhook::ClearLogs();
-  OpenCommPort();
-  ASSERT_NE(hcom, kInvalidPort);
-  const test::TextFont title{"Arial", font_size + 1, 700};
-  EXPECT_EQ(test::MissingInk(main_win, title, "SWR", graph_left - 20, line1_y, RedColor), 0);
-  std::vector<testhook::PrintRecord> lines;
-  for (const auto& p : testhook::Prints())
-    if (p.text.ends_with(" port open")) lines.push_back(p);
-  ASSERT_EQ(lines.size(), 1u);
+  struct Title {
+    std::string text;
+    int x, y, color, weight;
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> draw;
+    std::function<std::vector<Title>()> titles;  // where the Parts put them
+  };
+  const auto graph = [](std::function<void()> set) {
+    return [set] {
+      tdr_mode = PortB_on = 0;
+      plot_swrA = plots21 = plot_s11 = plot_swrB = 0;
+      set();
+      DrawGraph();
+    };
+  };
+  const auto tdr = [](int linear, int rho) {
+    return [linear, rho] {
+      tdr_mode = 1;
+      PortB_on = 0;
+      tdr_linear_z = linear;
+      tdr_show_rho = rho;
+      DXscale = 100;
+      tdr_zmax = 200;
+      tdr_zo = 50;
+      ClearGraph();
+      DrawTDR();
+    };
+  };
+  const int w = font_weight;
+  const Case cases[] = {
+      {"swr_title", graph([] { plot_swrA = 1; }),
+       [] {
+         return std::vector<Title>{{"SWR", graph_left - 20, line1_y, RedColor, 700}};
+       }},
+      {"port_b_titles", graph([] { PortB_on = plots21 = plot_s11 = 1; }),
+       [w] {
+         return std::vector<Title>{{"|S21|", graph_left - 40, line1_y - 5, Green, w},
+                                   {"|S11|", graph_left + 5, line1_y - 5, Blue, w}};
+       }},
+      {"tdr_impedance_and_rho", tdr(1, 1),
+       [w] {
+         return std::vector<Title>{{"Z", graph_left - 30, graph_top - 30, Green, w},
+                                   {"Rho", graph_left + 10, graph_top - 30, LightRed, w}};
+       }},
+      // The reflection column's title stands where its frame moved it to
+      // keep it in the window.
+      {"tdr_rho_scale", tdr(0, 0),
+       [w] {
+         return std::vector<Title>{{"Rho", PrintedX("Rho"), graph_top - 30, Black, w},
+                                   {"Z", graph_left + 12, graph_top - 30, Green, w}};
+       }},
+  };
   const test::TextFont small{"arial", font_size, font_weight};
-  EXPECT_EQ(test::MissingInk(main_win, small, lines[0].text, lines[0].x, lines[0].y, Black), 0);
-  EXPECT_FALSE(test::InkBox(small, lines[0].text, lines[0].x, lines[0].y)
-                   .adjusted(-1, -1, 1, 1)
-                   .intersects(test::InkBox(title, "SWR", graph_left - 20, line1_y)));
-  QDir().mkpath(QString(VNA_BINARY_DIR) + "/instrument");
-  main_win.impl->image.save(QString(VNA_BINARY_DIR) + "/instrument/port_line_and_swr_title.png");
+  for (const Case& c : cases) {
+    for (bool opens : {true, false}) {
+      SCOPED_TRACE(c.name + (opens ? " opened" : " not opened"));
+      testhook::ClearLogs();
+      c.draw();
+      const std::vector<Title> titles = c.titles();
+      testhook::ClearLogs();
+      commport = 12;
+      if (opens) {
+        testing::ScriptedPort port(12);
+        OpenCommPort();
+        ASSERT_NE(hcom, kInvalidPort);
+      } else {
+        testing::ScopedEnv no_device("VNA_COM12", "/nonexistent/vna-port");
+        OpenCommPort();
+        ASSERT_EQ(hcom, kInvalidPort);
+      }
+      std::vector<testhook::PrintRecord> lines;
+      for (const auto& p : testhook::Prints())
+        if (p.text.ends_with(" port open") || p.text.starts_with("Could not open"))
+          lines.push_back(p);
+      ASSERT_EQ(lines.size(), 1u);
+      const testhook::PrintRecord& line = lines[0];
+      const std::string letters = line.text.substr(0, line.text.find_last_not_of(' ') + 1);
+      EXPECT_EQ(line.y, line0_y);
+      EXPECT_EQ(test::MissingInk(main_win, small, letters, line.x, line.y, line.color), 0);
+      const QRect ink = test::InkBox(small, letters, line.x, line.y).adjusted(-1, -1, 1, 1);
+      for (const Title& t : titles) {
+        const test::TextFont font{"Arial", font_size + 1, t.weight};
+        EXPECT_EQ(test::MissingInk(main_win, font, t.text, t.x, t.y, t.color), 0) << t.text;
+        EXPECT_FALSE(ink.intersects(test::InkBox(font, t.text, t.x, t.y))) << t.text;
+      }
+      QDir().mkpath(QString(VNA_BINARY_DIR) + "/instrument");
+      main_win.impl->image.save(QString::fromStdString(std::string(VNA_BINARY_DIR) +
+                                                       "/instrument/port_line_over_" + c.name +
+                                                       (opens ? "" : "_not_opened") + ".png"));
+      SerialClose(hcom);
+      hcom = kInvalidPort;
+    }
+  }
+  tdr_mode = 0;
   CloseWindow(main_win);
 }
 

@@ -5,13 +5,21 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QRect>
+
+#include <regex>
+#include <string>
 
 #include "graph/geometry.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
+#include "instrument/scripted_port.h"
+#include "instrument/serial_link.h"
+#include "instrument/state.h"
 #include "odd_input/odd_input_fixture.h"
 #include "platform/draw.h"
 #include "platform/qt_internal.h"
+#include "platform/serial.h"
 #include "platform/store.h"
 #include "shell/mailbox.h"
 #include "shell/state.h"
@@ -71,39 +79,66 @@ TEST_F(MailboxStoreTest, AStoreThatGrowsFarBeyondItsValuesEndsTheMailbox) {
                                      "registry file can be.\rExternal control is switched off."});
 }
 
-// In its third mode the mailbox shows the time at the top left while it
-// polls, twice a second, whatever font the last drawing left: over the SWR
-// title of the graph under it, which stays whole.
-TEST_F(MailboxStoreTest, TheClockAtTheTopLeftLeavesTheSwrTitleWhole) {
-  ASSERT_TRUE(StoreWrite(kKey, "dataready", "null"));
+// In its third mode the mailbox shows the time at the top left of the
+// first text line while it polls, twice a second, whatever font the last
+// drawing left, in the small font of that line's notes: over the SWR title
+// of the graph under it, which stays whole. The line saying the port was
+// opened stands there from start-up on: the time stands beside it and
+// leaves it whole.
+TEST_F(MailboxStoreTest, TheClockAtTheTopLeftLeavesTheTextsAroundItWhole) {
+  const TextFont title{"Arial", font_size + 1, 700};
+  const TextFont panel{"arial", font_size, font_weight};
   bg_color = ReadPixel(main_win, 2, 2);
   SetTextBackground(main_win, true, bg_color);
   MeasureGraphLayout();
-  plot_swrA = 1;
-  DrawGraph();
-  // As a scan leaves it.
-  SetFont(main_win, "arial", font_size + 1, font_weight);
-  regctl_mode = 3;
-  int polls = 0;
-  testhook::SetPumpHook([&] {
-    if (++polls == 2) regctl_mode = 1;
-  });
-  {
-    Watchdog dog(30s, "the mailbox's polling");
-    RegistryControl();
+  for (bool port_line : {false, true}) {
+    SCOPED_TRACE(port_line ? "with the port's line" : "alone");
+    ASSERT_TRUE(StoreWrite(kKey, "dataready", "null"));
+    plot_swrA = 1;
+    DrawGraph();
+    std::string line;
+    if (port_line) {
+      testing::ScriptedPort port(12);
+      commport = 12;
+      OpenCommPort();
+      ASSERT_NE(hcom, kInvalidPort);
+      line = CommPortName(12) + " port open";
+      SerialClose(hcom);
+      hcom = kInvalidPort;
+    }
+    // As a scan leaves it.
+    SetFont(main_win, "arial", font_size + 1, font_weight);
+    testhook::ClearLogs();
+    regctl_mode = 3;
+    int polls = 0;
+    testhook::SetPumpHook([&] {
+      if (++polls == 2) regctl_mode = 1;
+    });
+    {
+      Watchdog dog(30s, "the mailbox's polling");
+      RegistryControl();
+    }
+    testhook::SetPumpHook(nullptr);
+    testhook::PrintRecord time;
+    for (const auto& p : testhook::Prints())
+      if (std::regex_match(p.text, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2} +"))) time = p;
+    const std::string letters = time.text.substr(0, time.text.find_last_not_of(' ') + 1);
+    ASSERT_EQ(letters.size(), 8u) << letters;
+    const QRect ink = test::InkBox(panel, letters, time.x, time.y).adjusted(-1, -1, 1, 1);
+    EXPECT_EQ(MissingInk(main_win, panel, letters, time.x, time.y, Green), 0);
+    EXPECT_EQ(MissingInk(main_win, title, "SWR", graph_left - 20, line1_y, RedColor), 0);
+    EXPECT_FALSE(ink.intersects(test::InkBox(title, "SWR", graph_left - 20, line1_y)));
+    if (port_line) {
+      EXPECT_EQ(MissingInk(main_win, panel, line, 20, line0_y, Black), 0);
+      EXPECT_FALSE(ink.intersects(test::InkBox(panel, line, 20, line0_y)));
+    } else {
+      EXPECT_EQ(time.x, 1);  // the top left, where the line is free
+    }
+    const QString dir = QString(VNA_BINARY_DIR) + "/odd_input";
+    QDir().mkpath(dir);
+    main_win.impl->image.save(dir + (port_line ? "/mailbox_clock_beside_the_port_line.png"
+                                               : "/mailbox_clock.png"));
   }
-  testhook::SetPumpHook(nullptr);
-  std::string time;
-  for (const auto& p : testhook::Prints())
-    if (p.x == 1 && p.y == 1) time = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
-  ASSERT_EQ(time.size(), 8u) << time;
-  const TextFont title{"Arial", font_size + 1, 700};
-  EXPECT_EQ(MissingInk(main_win, title, "SWR", graph_left - 20, line1_y, RedColor), 0);
-  const TextFont panel{"arial", font_size, font_weight};
-  EXPECT_EQ(MissingInk(main_win, panel, time, 1, 1, Green), 0);
-  const QString dir = QString(VNA_BINARY_DIR) + "/odd_input";
-  QDir().mkpath(dir);
-  main_win.impl->image.save(dir + "/mailbox_clock.png");
 }
 
 }  // namespace

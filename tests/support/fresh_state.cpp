@@ -117,7 +117,8 @@ void KeepStoredScans() {
   // holds: a progress line looks for its place between them.
   Keep(graph_left, graph_right, graph_top, graph_bottom, graph_mid_x, line0_y, line1_y, line2_y,
        line3_y);
-  Keep(results_line_end, head_notes_x, head_line_end);
+  Keep(results_line_end, head_notes_x, head_line_end, head_status_x, head_status_end, head_figure_x,
+       head_figure_end);
 }
 
 // What a calibration file brings beside its tables, and the stored TDR

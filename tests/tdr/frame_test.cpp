@@ -3,6 +3,10 @@
 // x = 60 + 80 k, its label at (x - 10, 520) in feet or (x - 15, 520) in
 // metres; scale row k at yk = 25 k above the bottom, its label at
 // y = 540 - 25 k - 10; the headings 30 pixels above the box.
+#include <algorithm>
+#include <vector>
+
+#include "support/glyphs.h"
 #include "tdr/tdr_fixture.h"
 #include "tools/phase_crossing.h"
 
@@ -92,6 +96,30 @@ TEST_F(TdrFrameTest, ReflectionScale) {
   EXPECT_TRUE(PrintedAt(65, 155, " 150"));  // rho 0.5
   EXPECT_TRUE(PrintedAt(65, 30, "inf"));
   EXPECT_EQ(tdr_zo_y, 290);
+}
+
+// On the window's own layout the box stands closer to the window's left
+// edge than 45 pixels: the reflection column (its title and every label)
+// moves right just far enough that every letter of it is in the window,
+// whole.
+TEST_F(TdrFrameTest, TheReflectionColumnKeepsItsLettersInTheWindow) {
+  MeasureGraphLayout();
+  ASSERT_LT(graph_left - 45, 1);
+  tdr_linear_z = 0;
+  testhook::ClearLogs();
+  DrawTDR();
+  SavePng("tdr_reflection_column");
+  const TextFont font{"arial", font_size + 1, font_weight};
+  std::vector<testhook::PrintRecord> column;
+  for (const auto& p : Prints())
+    if (p.text == "Rho" || (p.color == RedColor && p.x < graph_left)) column.push_back(p);
+  ASSERT_EQ(column.size(), 22u);
+  int left = 1 << 20;
+  for (const auto& p : column) left = std::min(left, InkBox(font, p.text, 0, 0).left());
+  for (const auto& p : column) {
+    EXPECT_EQ(p.x, std::max(graph_left - 45, -left)) << p.text;
+    EXPECT_EQ(MissingInk(main_win, font, p.text, p.x, p.y, p.color), 0) << p.text;
+  }
 }
 
 TEST_F(TdrFrameTest, DistanceLabelsByScaleAndUnit) {
