@@ -111,6 +111,14 @@ vna_planted_fault(scan_a_kept_points scan_a src/files/scan_file_a.cpp
   "  if (status != 0) {\n"
   "    std::copy(s.zmag.begin(), s.zmag.end(), readA_zmag);  // planted fault\n"
   no7235_huge_z.scn "a refused Port A scan file \\(status 7235\\): changed readA_zmag")
+# The Port B scan reader puts the file's graph-from-zero flag in force as
+# soon as it has read it, before its checks. No refused seed's flag differs
+# from the one in force before it: only the read over moved values sees it.
+vna_planted_fault(scan_b_early_plot_at_zero scan_b src/files/scan_file_b.cpp
+  "  s.plot_at_zero = in.Next().find(\"plot\") != std::string::npos ? 1 : 0;\n"
+  "  plot_at_zero = s.plot_at_zero;  // planted fault\n"
+  no7234_gain.scnb
+  "a refused Port B scan file \\(status 7234\\) read again over moved values: changed plot_at_zero")
 # A crystal data line glued to the last line of a file that does not end
 # with a line end.
 vna_planted_fault(xtal_glued_line xtal_file src/shell/text_file.cpp

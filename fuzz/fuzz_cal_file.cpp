@@ -29,6 +29,7 @@ fuzz::Guard& Calibration() {
     g->Add("cal_delta_freq", cal_delta_freq).Add("DDS_Amplitude", DDS_Amplitude);
     g->Add("PortA_Sens", PortA_Sens).Add("PortA_Gain", PortA_Gain);
     g->Add("freqplan_bp", freqplan_bp).Add("freqplan_code", freqplan_code);
+    g->Add("freq_mult_table", freq_mult_table);
     g->Add("GainAfreq5x", GainAfreq5x).Add("GainAfreq2", GainAfreq2);
     g->Add("osc_band_count", osc_band_count).Add("osc_band_lo", osc_band_lo);
     g->Add("osc_band_hi", osc_band_hi).Add("start_freq", start_freq);
@@ -84,8 +85,11 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Calibration());
-  file_name = fuzz::InputFile(data, size, "input.vcal");
-  if (fuzz::WholeOrNothing(Calibration(), "calibration file", [] { GetPortACal(0); })) {
+  const std::string path = fuzz::InputFile(data, size, "input.vcal");
+  if (fuzz::WholeOrNothing(Calibration(), "calibration file", [&path] {
+        file_name = path;
+        GetPortACal(0);
+      })) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "calibration/state.h"
 #include "files/settings.h"
 #include "files/settings_table.h"
 #include "files/state.h"
@@ -48,24 +50,79 @@ Guard& Guard::Drop(const void* at) {
 }
 
 void Guard::Take() {
-  kept_.clear();
-  for (const Item& item : items_) kept_.push_back(item.bytes());
+  kept_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.text) {
+      kept_[i] = item.text();
+    } else {
+      kept_[i].assign(static_cast<const char*>(item.at), item.size);
+    }
+  }
 }
 
 void Guard::ExpectUnchanged(const std::string& when) const {
   std::string changed;
   for (size_t i = 0; i < items_.size() && i < kept_.size(); ++i) {
-    if (items_[i].bytes() != kept_[i]) changed += " " + items_[i].name;
+    const Item& item = items_[i];
+    const bool same =
+        item.text ? item.text() == kept_[i] : std::memcmp(item.at, kept_[i].data(), item.size) == 0;
+    if (!same) changed += " " + item.name;
   }
   Expect(changed.empty(), when + ": changed" + changed);
 }
 
+void Move(std::string& s) {
+  s.push_back('#');
+}
+void Move(ScanLimits& v) {
+  Move(v.start);
+  Move(v.end);
+  Move(v.step);
+}
+void Move(ScanRecord& v) {
+  Move(v.smooth);
+  Move(v.avg);
+  Move(v.zref);
+  Move(v.z0imag);
+  Move(v.extra);
+}
+void Move(CalPointA& v) {
+  for (double* x : {&v.freq, &v.shortR, &v.shortX, &v.openR, &v.openX, &v.stdR, &v.stdX, &v.gainA})
+    Move(*x);
+  Move(v.multstate);
+  Move(v.osc);
+}
+void Move(CalPointB& v) {
+  for (double* x :
+       {&v.freq, &v.ratio_low, &v.ratio_high, &v.phase_low, &v.phase_high, &v.gainA, &v.gainB})
+    Move(*x);
+  Move(v.multstate);
+  Move(v.osc);
+}
+void Move(Marker& v) {
+  for (double* x : {&v.Freq, &v.Rs, &v.Xs, &v.Phase, &v.SWR, &v.Rt, &v.spare1, &v.spare2, &v.s21mag,
+                    &v.s21phase})
+    Move(*x);
+}
+
 void Guard::Disturb() {
-  std::vector<const void*> done;
-  for (const Item& item : items_) {
-    if (std::find(done.begin(), done.end(), item.at) != done.end()) continue;
-    done.push_back(item.at);
-    item.disturb();
+  // The largest first: an item inside one already moved (an element of a
+  // guarded array) is moved with it, not moved back.
+  std::vector<const Item*> order;
+  for (const Item& item : items_) order.push_back(&item);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Item* a, const Item* b) { return a->size > b->size; });
+  std::vector<const Item*> done;
+  for (const Item* item : order) {
+    const auto* begin = static_cast<const char*>(item->at);
+    const bool inside = std::any_of(done.begin(), done.end(), [&](const Item* d) {
+      const auto* from = static_cast<const char*>(d->at);
+      return begin >= from && begin + item->size <= from + d->size;
+    });
+    if (inside) continue;
+    done.push_back(item);
+    item->move();
   }
 }
 
@@ -76,6 +133,7 @@ Guard& StoredScanData() {
     g->Add("scanA_Xs", scanA_Xs).Add("scanA_zmag", scanA_zmag).Add("scanA_phase", scanA_phase);
     g->Add("readA_zmag", readA_zmag).Add("readA_phase", readA_phase);
     g->Add("scanB_freq", scanB_freq).Add("s21_dB", s21_dB).Add("scanB_phase", scanB_phase);
+    g->Add("scanB_swr", scanB_swr);
     g->Add("scanB_s11rl", scanB_s11rl).Add("scanB_s11phase", scanB_s11phase);
     g->Add("delay_B", delay_B);
     g->Add("scan_npoints", scan_npoints).Add("scanA_npoints", scanA_npoints);
@@ -121,23 +179,37 @@ Guard& StoredScans() {
   return *guard;
 }
 
-bool WholeOrNothing(Guard& guarded, const std::string& file, const std::function<void()>& read,
-                    const std::function<int()>& refusal) {
+namespace {
+
+// One read from the state as it is; its decision.
+int ReadOnce(Guard& guarded, const std::function<void()>& read,
+             const std::function<int()>& refusal) {
   constexpr int kUntouched = -424242;  // no status any reader sets
   guarded.Take();
   vna_status = kUntouched;
   read();
-  int status = 0;
-  if (refusal) {
-    status = refusal();
-  } else if (vna_status != kUntouched) {
-    status = vna_status;
-  }
+  if (refusal) return refusal();
+  return vna_status != kUntouched ? vna_status : 0;
+}
+
+}  // namespace
+
+bool WholeOrNothing(Guard& guarded, const std::string& file, const std::function<void()>& read,
+                    const std::function<int()>& refusal) {
+  const int status = ReadOnce(guarded, read, refusal);
   Decided(status);
-  if (status != 0) {
-    guarded.ExpectUnchanged("a refused " + file + " (status " + std::to_string(status) + ")");
-  }
-  return status == 0;
+  if (status == 0) return true;
+  const std::string refused = "a refused " + file + " (status " + std::to_string(status) + ")";
+  guarded.ExpectUnchanged(refused);
+  // A value the reader put in force before it refused is unseen above when
+  // the file sets the value it held already; over a moved value it shows.
+  guarded.Disturb();
+  testhook::ClearLogs();
+  const int again = ReadOnce(guarded, read, refusal);
+  const std::string moved = refused + " read again over moved values";
+  Expect(again == status, moved + ": decided " + std::to_string(again));
+  guarded.ExpectUnchanged(moved);
+  return false;
 }
 
 Guard& Settings() {
@@ -152,7 +224,10 @@ Guard& Settings() {
       if (line.double_value) g->Add(name, *line.double_value);
       if (line.text_value) g->Add(name, *line.text_value);
     }
-    g->Add("markers", markers).Add("marker_count", marker_count);
+    g->Add("markers", markers).Add("marker_count", marker_count).Add("marker_next", marker_next);
+    // What read rules set beside their lines' settings.
+    g->Add("step_text", step_text).Add("swr_log", swr_log).Add("smoothing_on", smoothing_on);
+    g->Add("recycle_count", recycle_count).Add("ext_phase_per_MHz", ext_phase_per_MHz);
     return g;
   }();
   return *guard;

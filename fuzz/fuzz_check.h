@@ -1,19 +1,32 @@
 // What the harnesses check beyond "did not crash": a reader refuses a file
 // whole or takes it whole. A refused file leaves the state the reader guards
-// exactly as it was, byte for byte; an accepted one leaves what the file
+// exactly as it was, byte for byte, and does so twice: read from the state
+// the harness set, then again from that state with every guarded value
+// moved off the one it held, so a value put in force before the refusal
+// shows whatever the file sets it to. An accepted one leaves what the file
 // says, read back from its text here by rules of the harness's own (the
 // line cut and the number grammar of the data files), not by the reader's.
 // A failed check prints what differs and aborts: libFuzzer keeps the input
 // as a crash, the replay driver fails its test.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace vna {
+struct ScanLimits;
+struct ScanRecord;
+struct CalPointA;
+struct CalPointB;
+struct Marker;
+}  // namespace vna
 
 namespace vna::fuzz {
 
@@ -31,36 +44,65 @@ void Decided(int status);
 int Decision();
 void ClearDecision();
 
+// ---- Moving a value off the one it holds ----
+// To another value of its type, always the same one: a whole number by its
+// lowest bit, a floating one by the lowest bit of its mantissa (another
+// finite value beside it), a flag to its other value, a text by one more
+// character; records field by field and arrays element by element.
+template <class T>
+requires std::is_arithmetic_v<T>
+void Move(T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    v = !v;
+  } else if constexpr (std::is_integral_v<T>) {
+    v ^= 1;
+  } else {
+    static_assert(sizeof(T) == 8 || sizeof(T) == 4, "a double or a float");
+    using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+    v = std::bit_cast<T>(static_cast<Bits>(std::bit_cast<Bits>(v) ^ 1));
+  }
+}
+void Move(std::string& s);
+void Move(ScanLimits& v);
+void Move(ScanRecord& v);
+void Move(CalPointA& v);
+void Move(CalPointB& v);
+void Move(Marker& v);
+template <class T, size_t N>
+void Move(T (&a)[N]) {
+  for (T& x : a) Move(x);
+}
+
 // ---- The state a reader guards ----
-// Named byte ranges and texts, copied by Take and compared by Unchanged.
+// Named values, arrays and texts, copied by Take and compared by Unchanged.
 class Guard {
  public:
   template <class T>
   Guard& Add(const std::string& name, T& v) {
-    void* p = &v;
-    items_.push_back({name, p, [p] { return std::string(static_cast<const char*>(p), sizeof(T)); },
-                      // The lowest bit of the first byte: a valid value of
-                      // any type (a bool stays a bool), never padding.
-                      [p] { *static_cast<unsigned char*>(p) ^= 1; }});
+    static_assert(std::is_trivially_copyable_v<std::remove_all_extents_t<T>>,
+                  "compared byte for byte");
+    T* p = &v;
+    items_.push_back({name, p, sizeof(T), nullptr, [p] { Move(*p); }});
     return *this;
   }
   Guard& Add(const std::string& name, std::string& s) {
     std::string* p = &s;
-    items_.push_back({name, p, [p] { return *p; }, [p] { p->push_back('#'); }});
+    items_.push_back({name, p, sizeof s, [p] { return *p; }, [p] { Move(*p); }});
     return *this;
   }
   // Texts by their contents, not by the bytes of the objects that hold them.
   template <size_t N>
   Guard& Add(const std::string& name, std::string (&a)[N]) {
     std::string* p = a;
-    items_.push_back({name, p,
+    std::string(*whole)[N] = &a;
+    items_.push_back({name, p, sizeof a,
                       [p] {
                         std::string all;
                         for (size_t i = 0; i < N; ++i)
                           all += std::to_string(p[i].size()) + ":" + p[i];
                         return all;
                       },
-                      [p] { p[0].push_back('#'); }});
+                      [whole] { Move(*whole); }});
     return *this;
   }
   // Every item of another guard.
@@ -71,17 +113,23 @@ class Guard {
   void Take();
   // Fails naming every item that differs from what Take copied.
   void ExpectUnchanged(const std::string& when) const;
-  // Changes every item (each place once), as an input might have changed it.
+  // Moves every value the items hold (each place once, also one that two
+  // items hold, as an array and one of its elements): afterwards no guarded
+  // value is the one it was.
   void Disturb();
 
  private:
   struct Item {
     std::string name;
     const void* at;
-    std::function<std::string()> bytes;
-    std::function<void()> disturb;
+    size_t size;  // the bytes from `at` that the item covers
+    // Its contents as text; none for a value kept as its bytes.
+    std::function<std::string()> text;
+    std::function<void()> move;
   };
   std::vector<Item> items_;
+  // Each copy is made into the buffer of the last one: the arrays are
+  // large, and a guard is taken several times for every input.
   std::vector<std::string> kept_;
 };
 
@@ -93,8 +141,12 @@ Guard& StoredScans();
 
 // Runs a reader: its decision is what `refusal` says after it (0 taken,
 // else the refusal's status), by default the status it set in vna_status
-// (unset before it). A refusal must leave `guarded` as it was. True when
-// the file was taken.
+// (unset before it). A refusal must leave `guarded` as it was; it is then
+// read again with every guarded value moved (Disturb), and must be refused
+// alike and leave those values as they were too: whatever a value put in
+// force before the refusal is set to, one of the two reads finds it changed.
+// So `read` does every step of its own (a dialog's answer, the input's
+// file), ready to run twice. True when the file was taken.
 bool WholeOrNothing(Guard& guarded, const std::string& file, const std::function<void()>& read,
                     const std::function<int()>& refusal = nullptr);
 

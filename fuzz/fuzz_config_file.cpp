@@ -25,7 +25,8 @@ fuzz::Guard& Config() {
     g->Add("band_name", band_name).Add("band_start", band_start).Add("band_end", band_end);
     g->Add("band_delta", band_delta).Add("bandskip_start", bandskip_start);
     g->Add("bandskip_end", bandskip_end);
-    g->Add("RedColor", RedColor).Add("Green", Green).Add("Blue", Blue).Add("Cyan", Cyan);
+    g->Add("default_colors", default_colors).Add("RedColor", RedColor).Add("Green", Green);
+    g->Add("Blue", Blue).Add("Cyan", Cyan);
     g->Add("title_color", title_color).Add("chart_bg_color", chart_bg_color);
     g->Add("grid_line_color", grid_line_color).Add("grid_color", grid_color);
     g->Add("files_color", files_color).Add("band_color", band_color);
@@ -49,9 +50,12 @@ fuzz::Guard& Config() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Config());
-  file_name = fuzz::InputFile(data, size, "input.cfg");
-  if (fuzz::WholeOrNothing(
-          Config(), "config file", [] { LoadConfig(); }, [] { return config_status; })) {
+  const std::string path = fuzz::InputFile(data, size, "input.cfg");
+  const auto read = [&path] {
+    file_name = path;
+    LoadConfig();
+  };
+  if (fuzz::WholeOrNothing(Config(), "config file", read, [] { return config_status; })) {
     // Loaded whole exactly when no box said it ended early.
     bool ended = false;
     for (const testhook::MsgBoxRecord& box : testhook::MsgBoxes()) {

@@ -7,9 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
   fuzz::Begin(&fuzz::Settings());
-  file_name = fuzz::InputFile(data, size, "input.ini");
-  if (fuzz::WholeOrNothing(
-          fuzz::Settings(), "init file", [] { LoadInitData(); }, fuzz::SettingsRefusal)) {
+  const std::string path = fuzz::InputFile(data, size, "input.ini");
+  const auto read = [&path] {
+    file_name = path;
+    LoadInitData();
+  };
+  if (fuzz::WholeOrNothing(fuzz::Settings(), "init file", read, fuzz::SettingsRefusal)) {
     fuzz::ExpectSettingsTaken(data, size);
   }
   return 0;

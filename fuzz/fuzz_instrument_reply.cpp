@@ -48,12 +48,28 @@ void Drain() {
   tcflush(g_slave, TCIOFLUSH);
 }
 
+// What a version reply the program cannot use leaves as it was: the
+// clocks, offsets and oscillators of the instrument identified before.
+vna::fuzz::Guard& Identity() {
+  using namespace vna;
+  static fuzz::Guard* guard = [] {
+    auto* g = new fuzz::Guard;
+    g->Add("ddsclk1", ddsclk1).Add("ddsclk2", ddsclk2).Add("DDS_Clk", DDS_Clk);
+    g->Add("dds_clk4", dds_clk4).Add("two_osc", two_osc).Add("OSC", OSC);
+    g->Add("has_temp", has_temp).Add("freq_offset1", freq_offset1);
+    g->Add("freq_offset2", freq_offset2).Add("FreqOffset", FreqOffset);
+    g->Add("sync_allowed", sync_allowed);
+    return g;
+  }();
+  return *guard;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
   if (size > 2048) return 0;  // within what the line buffers
-  fuzz::Begin();
+  fuzz::Begin(&Identity());
   // Opened once: opening waits for the line to settle.
   static int port = kInvalidPort;
   if (port == kInvalidPort) {
@@ -65,23 +81,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     port = hcom;
     if (port == kInvalidPort) std::abort();
   }
-  hcom = port;
-  baudrate = kBaudHigh;
-  live_data = 1;
-  vna_present = 1;
-  // Nothing of the last input is left on the line or in the port's buffer.
-  Drain();
-  for (uint8_t b; SerialReadByte(hcom, b) == 1;) {
-  }
   // An "@" ends the version text if the input has none, and zeros follow
   // the input, so no read waits for bytes that never come: five replies' worth.
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (bytes.find('@') == std::string::npos) bytes += '@';
   bytes.append(5 * 72, '\0');
-  if (write(g_master, bytes.data(), bytes.size()) < 0) return 0;
-  GetVersion(1);
-  if (vna_present <= 0) {
-    fuzz::Decided(1);  // no usable version text: demonstration mode
+  const auto read = [&bytes] {
+    hcom = port;
+    baudrate = kBaudHigh;
+    live_data = 1;
+    vna_present = 1;
+    // Nothing of the last input is left on the line or in the port's buffer.
+    Drain();
+    for (uint8_t b; SerialReadByte(hcom, b) == 1;) {
+    }
+    fuzz::Expect(write(g_master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+                 "the input sent over the line");
+    GetVersion(1);
+  };
+  // No usable version text: demonstration mode.
+  if (!fuzz::WholeOrNothing(Identity(), "version reply", read,
+                            [] { return vna_present <= 0 ? 1 : 0; })) {
     return 0;
   }
   // Send_Freq goes on with the analysis whatever the reply was (its callers

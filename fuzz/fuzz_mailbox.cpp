@@ -43,23 +43,27 @@ fuzz::Guard& Guarded() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Guarded());
-  fuzz::InputFile(data, size, "registry.ini");  // VNA_REGISTRY_FILE names it
-  control_csv = fuzz::Folder() + "/result.csv";
-  vna_present = 1;  // no port: a scan it orders stops at its first point
-  // Both calibrations marked loaded, as start-up leaves them without an
-  // instrument: a request in range reaches its scan.
-  PortA_cal = 1;
-  PortB_cal = 1;
-  regctl_mode = 2;
-  main_loop_on = 1;
-  // One poll: the wait after it ends at once, and with it the loop.
-  testhook::SetPumpHook([] {
-    if (scan_running != 0) return;
-    main_loop_on = 0;
-    SetTickOffset(1000000);
-  });
-  if (!fuzz::WholeOrNothing(
-          Guarded(), "mailbox request", [] { RegistryControl(); }, Refusal)) {
+  const auto read = [data, size] {
+    // A poll answers the request in the store's file: written anew.
+    fuzz::InputFile(data, size, "registry.ini");  // VNA_REGISTRY_FILE names it
+    control_csv = fuzz::Folder() + "/result.csv";
+    vna_present = 1;  // no port: a scan it orders stops at its first point
+    // Both calibrations marked loaded, as start-up leaves them without an
+    // instrument: a request in range reaches its scan.
+    PortA_cal = 1;
+    PortB_cal = 1;
+    regctl_mode = 2;
+    main_loop_on = 1;
+    // One poll: the wait after it ends at once, and with it the loop.
+    SetTickOffset(0);
+    testhook::SetPumpHook([] {
+      if (scan_running != 0) return;
+      main_loop_on = 0;
+      SetTickOffset(1000000);
+    });
+    RegistryControl();
+  };
+  if (!fuzz::WholeOrNothing(Guarded(), "mailbox request", read, Refusal)) {
     fuzz::Expect(StoreRead(regctl_key, "csvready", "") == "error" + NumStr(vna_status),
                  "the answer to a refused request");
   }

@@ -37,9 +37,12 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Table());
-  testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.mrk"));
+  const std::string path = fuzz::InputFile(data, size, "input.mrk");
   // A refusal sets vna_status (graph/markers.h).
-  if (fuzz::WholeOrNothing(Table(), "marker file", [] { LoadMarkers(); })) {
+  if (fuzz::WholeOrNothing(Table(), "marker file", [&path] {
+        testhook::QueueFileAnswer(path);
+        LoadMarkers();
+      })) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

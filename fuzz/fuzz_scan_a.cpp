@@ -42,8 +42,11 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
   fuzz::Begin();
-  testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.scn"));
-  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port A scan file", [] { LoadScanA(); })) {
+  const std::string path = fuzz::InputFile(data, size, "input.scn");
+  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port A scan file", [&path] {
+        testhook::QueueFileAnswer(path);
+        LoadScanA();
+      })) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

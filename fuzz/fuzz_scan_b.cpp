@@ -42,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
   fuzz::Begin();
   PortB_on = 1;
-  testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.scnb"));
-  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port B scan file", [] { LoadScanB(); })) {
+  const std::string path = fuzz::InputFile(data, size, "input.scnb");
+  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port B scan file", [&path] {
+        testhook::QueueFileAnswer(path);
+        LoadScanB();
+      })) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

@@ -9,9 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
   fuzz::Begin(&fuzz::Settings());
-  testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.stat"));
-  if (fuzz::WholeOrNothing(
-          fuzz::Settings(), "state file", [] { LoadStateFile(); }, fuzz::SettingsRefusal)) {
+  const std::string path = fuzz::InputFile(data, size, "input.stat");
+  const auto read = [&path] {
+    testhook::QueueFileAnswer(path);
+    LoadStateFile();
+  };
+  if (fuzz::WholeOrNothing(fuzz::Settings(), "state file", read, fuzz::SettingsRefusal)) {
     // The calibration and config files it names are read next: one that
     // cannot be read leaves the names in force before it.
     fuzz::ExpectSettingsTaken(data, size,

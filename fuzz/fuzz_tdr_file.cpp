@@ -26,6 +26,8 @@ fuzz::Guard& Trace() {
     g->Add("average", average).Add("tdr_zo", tdr_zo).Add("tdr_linear_z", tdr_linear_z);
     g->Add("VF", VF).Add("tdr_overlay", tdr_overlay).Add("tdr_feet_per_index", tdr_feet_per_index);
     g->Add("bandscan_mode", bandscan_mode);
+    // The trace on the graph, which the cursor readout reads.
+    g->Add("tdr_trace_entries", tdr_trace_entries).Add("tdr_trace_right_x", tdr_trace_right_x);
     return g;
   }();
   return *guard;
@@ -58,15 +60,17 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Trace());
-  testhook::QueueFileAnswer(fuzz::InputFile(data, size, "input.tdr"));
-  // A taken trace is drawn, which rewrites the auto-save file in the
-  // current folder: the temporary folder, for the reader only.
-  const std::filesystem::path kept = std::filesystem::current_path();
-  std::filesystem::current_path(fuzz::Folder());
-  const bool taken = fuzz::WholeOrNothing(
-      Trace(), "TDR file", [] { LoadTDR(0); }, Refusal);
-  std::filesystem::current_path(kept);
-  if (taken) {
+  const std::string path = fuzz::InputFile(data, size, "input.tdr");
+  const auto read = [&path] {
+    testhook::QueueFileAnswer(path);
+    // A taken trace is drawn, which rewrites the auto-save file in the
+    // current folder: the temporary folder, for the reader only.
+    const std::filesystem::path kept = std::filesystem::current_path();
+    std::filesystem::current_path(fuzz::Folder());
+    LoadTDR(0);
+    std::filesystem::current_path(kept);
+  };
+  if (fuzz::WholeOrNothing(Trace(), "TDR file", read, Refusal)) {
     ExpectTaken(fuzz::Lines(data, size));
   }
   return 0;

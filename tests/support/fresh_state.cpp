@@ -83,7 +83,7 @@ void KeepShellRunState() {
 void KeepInstrumentRunState() {
   Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata);
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
-  Keep(freq_offset1, freq_offset2, FreqOffset);
+  Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);
   Keep(settle_ms, mult_code, new_mults, mult_changed, dds_mult1, dds_mult2);
   Keep(freqplan_bp, freqplan_code, freqplan_default_bp, freqplan_default_code, freq_mult_table);
   Keep(osc_band_count, osc_band_lo, osc_band_hi);
@@ -104,7 +104,7 @@ void KeepScanAndCalibration() {
 // one test must not be the stored scan the next one starts with.
 void KeepStoredScans() {
   Keep(scanA_freq, scanA_swr, scanA_Rs, scanA_Xs, scanA_zmag, scanA_phase, readA_zmag, readA_phase);
-  Keep(scanB_freq, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
+  Keep(scanB_freq, scanB_swr, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
   Keep(scan_npoints, scanA_npoints, scanB_npoints, last_point, scana_ok, scanb_ok, bandscan_mode,
        scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
   Keep(scanA_limits, scanB_limits, scanA_record, scanB_record);
@@ -125,7 +125,8 @@ void KeepStoredScans() {
 // trace with the settings that draw it.
 void KeepCalibrationFileAndTrace() {
   Keep(Rstd, indep_chan, cal_temperature, cal_comment, cal_date, cal_prog_version, std_cal,
-       cal_start_freq, cal_end_freq, cal_delta_freq, cal_unsaved, Rng, GainAfreq5x, GainAfreq2);
+       cal_start_freq, cal_end_freq, cal_delta_freq, cal_unsaved, Rng, GainAfreq5x, GainAfreq2,
+       ext_phase_per_MHz);
   Keep(tdr_response, tdr_trace_points, tdr_graph_title, tdr_title, Numpts, Tdr_delf, DXscale,
        tdr_zmax, tdr_range_factor, tdr_zo, tdr_linear_z, tdr_overlay, tdr_feet_per_index,
        tdr_trace_entries, tdr_trace_right_x);
