@@ -367,6 +367,7 @@ void TakeScanFile(const ScanFileA& s) {
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = TrailerValue(s, 16);
   scanA_record = {smoothing, average, Zref, Z0imag, scan_extra_value};
+  scanA_cut_short = 0;
   scana_ok = 1;
 }
 

@@ -1,6 +1,7 @@
 #include "graph/redraw.h"
 
 #include "files/settings.h"
+#include "graph/clear_graph.h"
 #include "graph/freq_grid.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
@@ -16,16 +17,29 @@
 namespace vna {
 
 void RedrawGraph() {
+  ++graph_redraws;
+  // The readout last drawn was of the other port's scan: at the same x it
+  // reads this port's scan anew.
+  if (PortB_on != graph_port) cursor_x = -1;
+  graph_port = PortB_on;
   const int saved_smoothing = smoothing;
   if (tdr_mode != 0) {
+    // The stored trace once, in the first colour, as its load draws it: not
+    // over the picture of earlier traces, a second stamp beside the first.
+    ClearGraph();
     DrawTDR();
     PlotStoredTDR();  // with its own point count and feet per sample
     DrawTitle();
-    MoveTo(main_win, 10, line2_y);
+    MoveTo(main_win, 10, line2_y - 10);
     PrintText(main_win, scan_stamp + "   ");
     return;
   }
-  if (scanloop == 0) {
+  // The stored scan of the port shown, which Save writes, is replayed also
+  // when scanloop was set back since it was drawn (by a scan that measured
+  // nothing, or by scan limits checked and found unchanged).
+  const bool port_a = scana_ok == 1 && PortB_on == 0;
+  const bool port_b = PortB_on == 1 && scanb_ok == 1;
+  if (scanloop == 0 && !port_a && !port_b) {
     DrawGraph();
     return;
   }
@@ -33,9 +47,9 @@ void RedrawGraph() {
   FreqGrid();
   DrawGraph();
   smoothing = 0;
-  if (scana_ok == 1 && PortB_on == 0) {
+  if (port_a) {
     Scan_A();
-  } else if (PortB_on == 1 && scanb_ok == 1) {
+  } else if (port_b) {
     Scan_B();
   }
   smoothing = saved_smoothing;

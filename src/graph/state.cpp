@@ -39,6 +39,8 @@ int results_line_end = 0, head_notes_x = 0, head_line_end = 0;
 int head_status_x = 0, head_status_end = 0, head_figure_x = 0, head_figure_end = 0;
 std::string graph_stamp;
 
+int graph_redraws = 0, graph_port = 0;
+
 int ruler_drawn = 0, cursor_line_x = 0;
 
 int x_px = 0, last_x_px = 0, marker_px = 0, progress_color = 0, trace_segments = 0;

@@ -110,6 +110,10 @@ extern int head_line_end;     // x after the last letter of the notes
 extern int head_status_x, head_status_end;
 extern int head_figure_x, head_figure_end;
 
+// ---- The last full redraw (RedrawGraph) ----
+extern int graph_redraws;  // full redraws so far
+extern int graph_port;     // the port mode (PortB_on) the last one drew
+
 // ---- Lines drawn in exclusive-or over the graph ----
 extern int ruler_drawn;    // the SWR ruler line is on the graph
 extern int cursor_line_x;  // x of the cursor line on the graph, 0 = none

@@ -51,6 +51,29 @@ const char kCr[] = "\r";
 
 }  // namespace
 
+void SayReadFailure(int status) {
+  // The sine fit adds its weak-reference flag to the read's own status.
+  const bool weak = status >= 0 && status < 1000 && (status & kStatusWeakReference) != 0;
+  if (weak) status &= ~kStatusWeakReference;
+  Window& w = main_win;
+  if (status == kStatusNoData || status == kStatusBadChecksums) {
+    SetTextColor(w, RedColor);
+    // On the first text line above the graph, where it covers none of the
+    // graph's texts (the SWR title under it, the calibration range).
+    PrintHeadStatus(20, status == kStatusNoData ? "  === No data from I/O port. ===        "
+                                                : "  === Bad data from I/O port. ===        ");
+  } else if (status == kStatusNoReference) {
+    SetFont(w, "arial", font_size, font_weight);
+    MoveTo(w, 40, 20);
+    PrintItems(w, {"*** No Reference signal at ", freq, " MHz      "});
+  }
+  if (weak) {
+    SetFont(w, "arial", font_size, font_weight);
+    MoveTo(w, graph_left, graph_top - 10);
+    PrintItems(w, {"*** No Reference signal at ", freq, " MHz      "});
+  }
+}
+
 void HardwareResetBox() {
   hw_reset_said = 1;
   std::string text =
@@ -90,9 +113,8 @@ bool AtLowestGain() {
 
 void NoReferenceCheck() {
   if (!(ADCdata[1] < 10 && freq > 10 && CalinProgress == 0)) return;
-  MoveTo(main_win, 40, 20);
-  PrintItems(main_win, {"*** No Reference signal at ", freq, " MHz      "});
   vna_status = kStatusNoReference;
+  SayReadFailure(vna_status);
   if (DIAGMODE > 0 && scan_running > 0) {
     MoveTo(main_win, 150, 300);
     PrintItems(main_win, {"  ADC data error in Get_Raw_Data  freq=", freq});
@@ -136,11 +158,7 @@ int Get_Raw_Data(int resend) {
       }
       if (ReadReplyBytes(kReplyBytes, limit) < kReplyBytes) {
         if (CalinProgress == 0) {
-          SetTextColor(main_win, RedColor);
-          // On the first text line above the graph, where it covers none of
-          // the graph's texts (the SWR title under it, the calibration
-          // range).
-          PrintHeadStatus(20, "  === No data from I/O port. ===        ");
+          SayReadFailure(kStatusNoData);
           // A read that found the instrument gone has said so already, and
           // the program runs on without it: no reset to offer.
           if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
@@ -169,9 +187,8 @@ int Get_Raw_Data(int resend) {
     } while (port_status < 1 && tries < 5);
 
     if (port_status < 1 && tries >= 5) {
-      SetTextColor(main_win, RedColor);
-      PrintHeadStatus(20, "  === Bad data from I/O port. ===        ");
       vna_status = kStatusBadChecksums;
+      SayReadFailure(vna_status);
     }
   }
 

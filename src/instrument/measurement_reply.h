@@ -49,6 +49,12 @@ void UnpackReply();
 // the running scan. resend > 0 asks with "R" before the first read.
 int Get_Raw_Data(int resend);
 
+// What a failed read says in the main window: "No data" or "Bad data" on
+// the first text line, or the missing reference at freq; nothing for
+// another status. A scan that measured nothing says it again over the
+// graph it redraws.
+void SayReadFailure(int status);
+
 // The " Hardware Reset" box a read without data offers (at freq): Abort ends
 // the program (main_loop_on and vna_present 0), Retry and Ignore go on.
 void HardwareResetBox();

@@ -3,13 +3,9 @@
 #include <cmath>
 
 #include "files/settings.h"
-#include "graph/state.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/state.h"
-#include "platform/draw.h"
 #include "shell/state.h"
-#include "shell/text.h"
-#include "shell/windows.h"
 
 namespace vna {
 
@@ -71,8 +67,7 @@ void AnaRawDat() {
   for (int i = 0; i < 16; ++i) fit_samples[i] = ADCdata[16 + i];
   SineFit();
   if (freq > 10 && fit_mag < 50) {
-    MoveTo(main_win, graph_left, graph_top - 10);
-    PrintItems(main_win, {"*** No Reference signal at ", freq, " MHz      "});
+    SayReadFailure(kStatusWeakReference);
     fit_mag = 50;
     vna_status |= kStatusWeakReference;
   }

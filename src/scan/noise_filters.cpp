@@ -7,7 +7,6 @@
 
 #include "files/settings.h"
 #include "graph/freq_grid.h"
-#include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
@@ -16,6 +15,7 @@
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
 #include "scan/state.h"
+#include "shell/commands.h"
 #include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -291,7 +291,7 @@ void RescanCenter() {
   if (typed >= 0.1) {
     delta_freq = 0.001;
     FreqGrid();
-    DrawGraph();
+    DrawNewScanFrame();
     scanloop = 0;
     live_data = 1;
     if (PortB_on != 0) {

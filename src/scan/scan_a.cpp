@@ -40,11 +40,12 @@ namespace vna {
 namespace {
 
 // The results under and over the graph: minimum SWR, the comment of a
-// replayed file, the resonances and the resolution warning. A scan whose
-// reads failed prints none: why it failed ("=== No data") stands above the
-// graph, and results of the readings it repeated would be printed over it.
-void PrintResults(long zmag_steps, int points, bool failed) {
-  if (failed) return;
+// replayed file, the resonances and the resolution warning. A scan cut short
+// by a failed reading prints none, nor do its replays: why it failed stands
+// above the graph, and results of part of its list would read as the
+// scan's.
+void PrintResults(long zmag_steps, int points, bool cut_short) {
+  if (cut_short) return;
   Window& w = main_win;
   // On the first text line the notes of the files panel follow the results:
   // printed again after them, they start after the results' last letter.
@@ -141,6 +142,11 @@ class PortAScan {
   void Points();
   // The one way out.
   void End();
+  // After End: a live scan that stored no point (the graph is left to the
+  // stored scan it kept), or one that failed part way.
+  bool KeptStoredScan() const { return live && StoredPoints() == 0; }
+  bool Redrawn() const { return live && (StoredPoints() == 0 || failure != 0); }
+  int Failure() const { return failure; }
 
  private:
   // How far the scan went: what its end gives back.
@@ -158,12 +164,6 @@ class PortAScan {
   int StoredPoints() const { return live ? read_points : scanloop; }
   // The results and the closing of a scan that stored points.
   void StoreScan(int points);
-  // After a live scan that stored nothing: the stored scan it kept (which
-  // Save and the exit write) drawn again over the frame, point by point as
-  // its replay draws it, so that the graph, the readout and every redraw
-  // show it. Nothing is stored, and no result is printed over what said
-  // why this scan measured nothing.
-  static void ShowKeptScan();
   // Ends the scan with `status`; a scan that stops also stops recycling.
   void Stop(int status);
 
@@ -175,6 +175,8 @@ class PortAScan {
   // own: a scan refused or failing before it measured leaves it alone.
   StoredList stored{scanA_freq};
   const int stored_ok = scana_ok;
+  // Its title and its file's comment, which a live scan empties.
+  const std::string stored_title = PortA_title, stored_comment = scan_comment;
   uint64_t start_tick = 0;
   long zmag_steps = 0;  // the |Z| trace's steps in pixels, summed over the points measured
   int delay_count = 0;
@@ -329,7 +331,9 @@ void PortAScan::Points() {
 }
 
 void PortAScan::StoreScan(int points) {
-  last_step = delta_freq;
+  // A replay reads out the stored scan's own step, which its file holds,
+  // not the step the limits now ask for.
+  last_step = live || !(scanA_limits.step > 0) ? delta_freq : scanA_limits.step;
   scana_ok = 1;
   if (DIAGMODE != 0) {
     const auto elapsed = static_cast<int>(TickMs64() - start_tick);
@@ -339,11 +343,13 @@ void PortAScan::StoreScan(int points) {
     PrintItems(main_win, {Rnd(rate + 0.5), " pts/sec (", elapsed, "msec)"});
     SetTextColor(main_win, Black);
   }
-  // After a failure the instrument is not asked again: its supply reading
-  // and the markers' readings would fail and say so once more.
-  if (vna_present > 0 && failure == 0) CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
-  if (markerwin_open != 0 && failure == 0) ListMarkers_A();
-  if (recycle_on == 0) RelaysOff();
+  // After a failure the instrument is not asked again, also not by the
+  // redraw that follows it: its supply reading and the markers' readings
+  // would fail and say so once more.
+  const bool ask = failure == 0 && !RedrawAfterFailure();
+  if (vna_present > 0 && ask) CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
+  if (markerwin_open != 0 && ask) ListMarkers_A();
+  if (recycle_on == 0 && !RedrawAfterFailure()) RelaysOff();
   // Only what was read is the stored scan: the repeated rest of a halted
   // scan is drawn but never saved, replayed or searched as measured points.
   last_point = points - 1;
@@ -355,7 +361,8 @@ void PortAScan::StoreScan(int points) {
   DrawScanStamp(scanA_stamp, live);
   FindResonances();
   scan_npoints = scanloop;
-  PrintResults(zmag_steps, points, failure != 0);
+  if (live) scanA_cut_short = failure != 0 ? 1 : 0;
+  PrintResults(zmag_steps, points, scanA_cut_short != 0);
   SetDigits(3);
   scan_running = 0;
   rescan_on = 0;
@@ -368,22 +375,6 @@ void PortAScan::StoreScan(int points) {
   if (live) scanA_record = RecordedScanSettings();
 }
 
-void PortAScan::ShowKeptScan() {
-  const int n = std::min(MeasuredPointsA(), kScanArraySize - 2);
-  if (n < 1) return;
-  const double failed_at = freq;  // where this scan failed, for what says so after it
-  scan_running = 1;               // the replay's solid pen
-  StartTracePlot();
-  scanloop = 0;
-  do {
-    ReplayPointA(scanloop);
-    PlotPointA();
-    ++scanloop;
-  } while (scanloop < n && WithinCalibration(scanA_freq[scanloop]));
-  scan_running = 0;
-  freq = failed_at;
-}
-
 void PortAScan::End() {
   const int points = StoredPoints();
   if (points > 0) {
@@ -393,20 +384,22 @@ void PortAScan::End() {
     // scan that set out to measure says it measured nothing.
     stored.Restore();
     scana_ok = stored_ok;
+    PortA_title = stored_title;
+    scan_comment = stored_comment;
     if (reached == Reached::kSetOut) {
       scan_npoints = 0;  // this scan stored no point
       // On since this scan, or the Recycle pass before it, switched them
       // on: off whenever the scan ends Recycle, as after stored points.
       if (recycle_on == 0) RelaysOff();
     }
-    ShowKeptScan();
   }
   // The ending, also of a scan that measured nothing.
   FocusMainWindow();
   scan_running = 0;
   rescan_on = 0;
   alt_colors = 1 - alt_colors;
-  CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
+  // The redraw after a failure shows its own readout.
+  if (!Redrawn()) CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
   EndTracePlot();
   // Only a scan that read points is saved: saving nothing would replace the
   // older of the two auto-saved scans with a copy of the stored one.
@@ -427,10 +420,19 @@ void Scan_A() {
   // A scan key pressed while a scan lets window events through would start a
   // second scan inside the first, over the same arrays.
   if (scan_a_active) return;
-  const ActiveScan active;
-  PortAScan scan;
-  if (scan.Start() && scan.SetOut()) scan.Points();
-  scan.End();
+  bool redraw = false, stored_none = false;
+  int status = 0;
+  {
+    const ActiveScan active;
+    PortAScan scan;
+    if (scan.Start() && scan.SetOut()) scan.Points();
+    scan.End();
+    redraw = scan.Redrawn();
+    stored_none = scan.KeptStoredScan();
+    status = scan.Failure();
+  }
+  // Once this scan has ended: the redraw replays the stored scan through it.
+  if (redraw) ShowStoredScan(status, freq, stored_none);
 }
 
 }  // namespace vna

@@ -184,9 +184,7 @@ void ReadPortARef() {
   // take point by point at its own frequencies.
   // A failed reading has said so itself; its MagRef is an older reading's.
   if (vna_status == 0 && MagRef < 50) {
-    MoveTo(main_win, 100, 200);
-    PrintText(main_win, "    ****   There is no reference signal from Port A at " + NumStr(freq) +
-                            " MHz  ****  //78293  ");
+    NoPortARefText();
     scan_running = 0;
     ProgRelay(0);
     // Without a reference neither port's reading means anything.
@@ -257,6 +255,13 @@ class PortBScan {
   void Points();
   // The one way out.
   void End();
+  // After End: a live scan of the main graph that stored no point (the
+  // graph is left to the stored scan it kept), or one that failed part way.
+  bool Redrawn() const {
+    return live && (StoredNothing() || failure != 0) && !box.array && vscope_scanning == 0;
+  }
+  bool KeptStoredScan() const { return live && StoredNothing(); }
+  int Failure() const { return failure; }
 
  private:
   // How far the scan went: what its end gives back.
@@ -266,15 +271,7 @@ class PortBScan {
     kSetOut,    // not refused: ranged, read, and went on to its points if it could
   };
 
-  // A replay through the same steps, drawing only (ShowKeptScan).
-  explicit PortBScan(const Box& kept_box) : live(false), box(kept_box) {}
-  // After a live scan that stored nothing: the stored scan it kept (which
-  // Save and the exit write) drawn again over the frame, point by point as
-  // its replay draws it, so that the graph, the readout and every redraw
-  // show it. Nothing is stored, and no result is printed over what said
-  // why this scan measured nothing.
-  void ShowKeptScan() const;
-  void DrawStoredPoints(int n);
+  bool StoredNothing() const { return reached == Reached::kRefused || scanloop == 0; }
   // The point's rows and its drawing, after its values.
   void RowsAndDrawing(Rows& row, bool read_now);
 
@@ -300,6 +297,7 @@ class PortBScan {
   // own: a scan refused or failing before it measured leaves it alone.
   StoredList stored{scanB_freq};
   int stored_ok = 0;
+  const std::string stored_title = PortB_title;  // which a live scan empties
   Box box;
   AveragingLevels levels{};
   GroupDelay delay;
@@ -707,45 +705,13 @@ void PortBScan::RowsAndDrawing(Rows& row, bool read_now) {
   if (vscope_scanning == 0) DrawPoint(row);
 }
 
-void PortBScan::DrawStoredPoints(int n) {
-  scan_running = 1;  // the replay takes each point's stored values
-  const double stop = scan_stop;
-  scan_stop = std::min(graph_end, maximumfreq) + delta_freq;
-  scanloop = 0;
-  trace_segments = 0;
-  freq = scanB_freq[0];
-  last_x_px = box.left;
-  prev.phase = graph_zero_y;
-  delay.Start(DelayWindow(delay_smoothing, n));
-  do {
-    bool read_now = false;
-    PointValues(read_now);
-    Rows row;
-    RowsAndDrawing(row, read_now);
-    NextPoint(row);
-  } while (scanloop < n && WithinCalibration(freq));
-  scan_stop = stop;
-  scan_running = 0;
-}
-
-void PortBScan::ShowKeptScan() const {
-  // The Array Scan window and the Vector Scope show channels, not the
-  // stored scan.
-  const int n = std::min(MeasuredPointsB(), kScanArraySize - 2);
-  if (n < 1 || box.array || vscope_scanning != 0) return;
-  const double failed_at = freq;  // where this scan failed, for what says so after it
-  PortBScan replay(box);
-  replay.DrawStoredPoints(n);
-  freq = failed_at;
-  if (DIAGMODE == 0) EraseProgressLine();
-  CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
-}
-
 // The counts, the supply check, the date stamp and the autosave of a scan
 // that went through its points.
 void PortBScan::StoreScan() {
   plot_s11 = kept.plot_s11;
-  last_step = delta_freq;
+  // A replay reads out the stored scan's own step, which its file holds,
+  // not the step the limits now ask for.
+  last_step = live || !(scanB_limits.step > 0) ? delta_freq : scanB_limits.step;
   // After a failure the instrument is not asked again: its supply reading
   // would fail and say so once more.
   if (live && vna_present > 0 && failure == 0) {
@@ -769,9 +735,13 @@ void PortBScan::StoreScan() {
     scanB_npoints = read_points;
     scanB_limits = {start_freq, end_freq, delta_freq};
   }
-  CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
-  SetFont(main_win, "arial", font_size + 1, font_weight);
-  DrawScanStamp(scanB_stamp, live && scanloop > 0);
+  // A live scan redrawn after it leaves the readout to the redraw, and the
+  // stamp too when it stored nothing.
+  if (!Redrawn()) CursorReadout(graph_mid_x, (graph_top + graph_bottom) / 2);
+  if (!(live && StoredNothing())) {
+    SetFont(main_win, "arial", font_size + 1, font_weight);
+    DrawScanStamp(scanB_stamp, live && scanloop > 0);
+  }
   scanhdr_smooth = smoothing;
   scanhdr_avg = average;
   // A replay draws the stored scan again: it keeps what that scan recorded.
@@ -789,8 +759,12 @@ void PortBScan::End() {
   }
   if (ok_cleared) scanb_ok = scanloop > 0 ? 1 : stored_ok;
   if (points_run) StoreScan();
-  // Nothing of this scan was stored: the stored scan keeps its list.
-  if (live && (reached == Reached::kRefused || scanloop == 0)) stored.Restore();
+  // Nothing of this scan was stored: the stored scan keeps its list and
+  // its title.
+  if (live && StoredNothing()) {
+    stored.Restore();
+    PortB_title = stored_title;
+  }
   // The closing of a scan that set out, also after a failed first reading.
   // A replay sends nothing to the instrument.
   if (reached == Reached::kSetOut) {
@@ -805,7 +779,6 @@ void PortBScan::End() {
     // Over the stored scan's measured points, not the list's unmeasured rest.
     avg_delay = MeanDelay(scanB_phase, scanB_freq, std::clamp(scanB_npoints, 0, kScanArraySize));
   }
-  if (live && (reached == Reached::kRefused || scanloop == 0)) ShowKeptScan();
   scan_running = 0;
   kept.GiveBackStylesAndColours();
   if (reached == Reached::kSetOut && markerwin_open != 0) ListMarkers_A();
@@ -825,13 +798,22 @@ void PortBScan::End() {
 
 void Scan_B() {
   if (scan_b_active) return;
-  const ActiveScan active;
-  PortBScan scan;
-  if (scan.Start()) {
-    scan.StartAndRanging();
-    if (scan.ReadyForPoints()) scan.Points();
+  bool redraw = false, stored_none = false;
+  int status = 0;
+  {
+    const ActiveScan active;
+    PortBScan scan;
+    if (scan.Start()) {
+      scan.StartAndRanging();
+      if (scan.ReadyForPoints()) scan.Points();
+    }
+    scan.End();
+    redraw = scan.Redrawn();
+    stored_none = scan.KeptStoredScan();
+    status = scan.Failure();
   }
-  scan.End();
+  // Once this scan has ended: the redraw replays the stored scan through it.
+  if (redraw) ShowStoredScan(status, freq, stored_none);
 }
 
 }  // namespace vna

@@ -5,11 +5,15 @@
 
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/state.h"
 #include "instrument/serial_link.h"
 #include "platform/draw.h"
 #include "platform/ui.h"
+#include "scan/scan_a.h"
+#include "scan/scan_b.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
 #include "shell/state.h"
@@ -35,9 +39,63 @@ bool WithinCalibration(double f) {
 }
 
 void NoReferenceText() {
+  SetFont(main_win, "arial", font_size, font_weight);
   MoveTo(main_win, 100, 200);
   PrintText(main_win, "    ****   There is no reference signal from the VNA at " + NumStr(freq) +
                           " MHz  **** //89237   ");
+}
+
+void NoPortARefText() {
+  SetFont(main_win, "arial", font_size, font_weight);
+  MoveTo(main_win, 100, 200);
+  PrintText(main_win, "    ****   There is no reference signal from Port A at " + NumStr(freq) +
+                          " MHz  ****  //78293  ");
+}
+
+void SayWhyScanFailed(int status, double at) {
+  const double kept = freq;
+  freq = at;
+  if (status == kStatusScanNoReference) {
+    NoReferenceText();
+  } else if (status == kStatusNoPortARef) {
+    NoPortARefText();
+  } else {
+    SayReadFailure(status);
+  }
+  freq = kept;
+}
+
+namespace {
+
+bool redraw_after_failure = false;
+
+}  // namespace
+
+bool RedrawAfterFailure() {
+  return redraw_after_failure;
+}
+
+void ShowStoredScan(int status, double failed_at, bool stored_none) {
+  // Over limits of its own (a rescan, a mailbox request) a scan that stored
+  // nothing leaves the graph to the kept scan's limits: drawn over others,
+  // its points would stand at other frequencies or pile at the box's edges.
+  const bool port_b = PortB_on != 0;
+  if (stored_none && (port_b ? scanb_ok : scana_ok) == 1) {
+    const ScanLimits& kept = port_b ? scanB_limits : scanA_limits;
+    start_freq = kept.start;
+    end_freq = kept.end;
+    delta_freq = kept.step;
+  }
+  // The replay draws from the stored points; the list stays the scan's.
+  const int list = Numscanpts;
+  redraw_after_failure = true;
+  RedrawGraph();
+  redraw_after_failure = false;
+  Numscanpts = list;
+  SayWhyScanFailed(status, failed_at);
+  freq = failed_at;
+  if (stored_none) scan_npoints = 0;
+  vna_status = status;
 }
 
 void SendLoopCounterReset() {

@@ -29,6 +29,26 @@ bool WithinCalibration(double f);
 // "There is no reference signal from the VNA at" the frequency, in the main
 // window: the scan that found no reference stops there.
 void NoReferenceText();
+// The same for the Port A reference a Port B scan reads beside its point.
+void NoPortARefText();
+
+// What says why a scan stopped with `status` at `at` MHz, printed again
+// over what was drawn since: the missing reference, or the failed read's
+// note (Get_Raw_Data); nothing for a status that a box reported.
+void SayWhyScanFailed(int status, double at);
+
+// After a live scan of the main graph that stored no point, or failed part
+// way: the graph is drawn again from the stored scan, the one Save and the
+// exit write (the scan kept from before, or the points stored before the
+// failure), with its traces, date stamp, title, comment, results and
+// readout as every redraw shows it; then what says why the scan stopped
+// (`status` at `failed_at` MHz) is said again over it. The scan's status
+// and frequency stay as it left them, and its count of points stored
+// (scan_npoints) too: none when `stored_none`, when the scan limits go back
+// to those of the kept scan.
+void ShowStoredScan(int status, double failed_at, bool stored_none);
+// True during that redraw: its replay sends the instrument nothing.
+bool RedrawAfterFailure();
 
 // The instrument's loop-counter reset ("Y" and six fixed bytes), written
 // straight to the serial port.

@@ -11,6 +11,7 @@
 #include "graph/freq_grid.h"
 #include "graph/graph_frame.h"
 #include "graph/info_panel.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
@@ -158,7 +159,9 @@ void SetScanLimits() {
                      std::fabs(graph_end - old_end) > 0.000001 ||
                      (scan_from_file > 0 && std::fabs(delta_freq - old_delta) > 0.000001);
   if (moved) {
-    DrawGraph();
+    // The frame over the new grid, with the stored scan of the port shown
+    // when it is still the one Save writes (a new step keeps it).
+    RedrawGraph();
     scanloop = 0;
   }
   // Above about 500 MHz the readings are noisier: smoothing is forced on.
@@ -196,20 +199,25 @@ void CheckScanLimits() {
   const double change = std::fabs(start_freq - sv_start) + std::fabs(end_freq - sv_end) +
                         std::abs(plot_at_zero - svplotatzero);
   if (change > 0.0000001) {
-    // The stored scans no longer belong to these limits.
+    // Dropped first: the frame shows none of their titles.
+    DropStoredScans();
     ClearGraph();
     DrawGraph();
-    scana_ok = 0;
-    scanb_ok = 0;
-    // Their arrays get the placeholder ramp below: no point of them is a
-    // measured one any more, for the tools, the markers or the readout.
-    scanA_npoints = 0;
-    scanB_npoints = 0;
-    PortA_title.clear();
-    PortB_title.clear();
   }
   WriteRamp();
   scanloop = 0;
+}
+
+void DropStoredScans() {
+  scana_ok = 0;
+  scanb_ok = 0;
+  // Their arrays get the placeholder ramp: no point of them is a measured
+  // one any more, for the tools, the markers or the readout.
+  scanA_npoints = 0;
+  scanB_npoints = 0;
+  PortA_title.clear();
+  PortB_title.clear();
+  WriteRamp();
 }
 
 }  // namespace vna

@@ -19,4 +19,8 @@ int ScanLimitsHandler();
 // is never touched. Switches the reference to the antenna off.
 void CheckScanLimits();
 
+// The stored scans no longer belong to the limits in force: both are marked
+// invalid (Save has none, the graph shows none) and lose their titles.
+void DropStoredScans();
+
 }  // namespace vna

@@ -88,6 +88,10 @@ extern int scan_npoints;
 // leaves them alone.
 extern int scanA_npoints;
 extern int scanB_npoints;
+// 1 when the stored Port A scan ended at a reading that failed: its points
+// are measured ones, but neither it nor its replays print results over them
+// (a minimum or a resonance of part of the list). A file loaded is whole.
+extern int scanA_cut_short;
 // Limits of the list each port's stored scan was measured over, or its file
 // held (MHz): what its scan file names, whatever a later scan that measured
 // nothing, or a scan of the other port, left in start_freq, end_freq and

@@ -65,12 +65,11 @@ void ScanButton() {
     return;
   }
   if (scan_running != 0) return;
-  CurrentTitle().clear();
   rescan_on = 0;
   color_index = 0;
   alt_colors = 0;
   FocusMainWindow();
-  DrawGraph();
+  DrawNewScanFrame();
   live_data = 1;
   if (PortB_on != 0 && vscope_open != 0) {
     ScanAllChannels();
@@ -117,7 +116,9 @@ void RecycleButton() {
   if (recycle_on == 0) {
     recycle_on = 1;
     recycle_scans_done = 0;
-    DrawGraph();
+    // The passes measure anew: their graph shows no title (the first pass
+    // that measures empties it).
+    DrawNewScanFrame();
   } else {
     recycle_on = 0;
     scan_running = 0;
@@ -173,6 +174,14 @@ void SmithButton() {
 
 std::string& CurrentTitle() {
   return PortB_on != 0 ? PortB_title : PortA_title;
+}
+
+void DrawNewScanFrame() {
+  std::string& title = CurrentTitle();
+  const std::string kept = title;
+  title.clear();
+  DrawGraph();
+  title = kept;
 }
 
 void ScanCurrentPort() {

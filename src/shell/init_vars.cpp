@@ -49,6 +49,7 @@ void SetScanDefaults() {
   freq = start_freq;
   Numscanpts = 100;
   scan_npoints = scanA_npoints = scanB_npoints = 0;
+  scanA_cut_short = 0;
   step_text = "50";
   interpolate = 1;
   fullscan = 1;

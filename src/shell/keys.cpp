@@ -61,9 +61,8 @@ void SingleScanKey() {
   } else if (tdr_mode != 0) {
     RunTdrWithParams();
   } else {
-    CurrentTitle().clear();
     rescan_on = 0;
-    DrawGraph();
+    DrawNewScanFrame();
     ScanCurrentPort();
   }
 }
@@ -85,8 +84,7 @@ void RescanKey() {
 
 // U: a scan whose result goes to the result file of the external control.
 void ScanAndReportKey() {
-  CurrentTitle().clear();
-  DrawGraph();
+  DrawNewScanFrame();
   // Only a completed scan is reported: an old file must not pass for its result.
   vna_status = kCtlNotScanned;  // the scan sets its own status once it runs
   ScanCurrentPort();

@@ -14,7 +14,6 @@
 #include "files/settings.h"
 #include "graph/clear_graph.h"
 #include "graph/freq_grid.h"
-#include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/state.h"
@@ -26,6 +25,7 @@
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
 #include "scan/state.h"
+#include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/quoted_text.h"
 #include "shell/state.h"
@@ -81,10 +81,13 @@ void TakeRequest() {
   end_freq = request.end;
   delta_freq = request.delta;
   PortB_on = port;
-  PortA_title.clear();
+  // The result file's title line is the Port A title: none for a Port B
+  // scan. A Port A scan empties it once it measures, so that one that
+  // measures nothing leaves it to the scan it keeps.
+  if (port != 0) PortA_title.clear();
   FreqGrid();
   ClearGraph();
-  DrawGraph();
+  DrawNewScanFrame();
   SetScanCaptions();
   if (PortB_on != 0) {
     Scan_B();  // from the clean status of the checks above

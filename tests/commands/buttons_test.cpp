@@ -21,6 +21,13 @@ TEST_F(CommandsTest, ScanStartsAFreshScanOfTheCurrentPort) {
   focus_win = 5;
   PortA_title = "old title";
   PortB_title = "port B title";
+  // The frame is drawn without the port's title; the title itself is the
+  // stored scan's until the new scan measures (the scan empties it).
+  std::string framed_a, framed_b;
+  OnCall("DrawGraph", [&] {
+    framed_a = PortA_title;
+    framed_b = PortB_title;
+  });
   Click(201);
   EXPECT_EQ(Calls(), (Strings{"DrawGraph", "Scan_A"}));
   EXPECT_EQ(scan_from_file, 0);
@@ -29,15 +36,17 @@ TEST_F(CommandsTest, ScanStartsAFreshScanOfTheCurrentPort) {
   EXPECT_EQ(alt_colors, 0);
   EXPECT_EQ(live_data, 1);
   EXPECT_EQ(focus_win, 1);
-  EXPECT_EQ(PortA_title, "");
-  EXPECT_EQ(PortB_title, "port B title");
+  EXPECT_EQ(framed_a, "");
+  EXPECT_EQ(framed_b, "port B title");
+  EXPECT_EQ(PortA_title, "old title");
 
   ClearCalls();
   PortB_on = 1;
-  PortB_title = "port B title";
   Click(201);
   EXPECT_EQ(Calls(), (Strings{"DrawGraph", "Scan_B"}));
-  EXPECT_EQ(PortB_title, "");
+  EXPECT_EQ(framed_a, "old title");
+  EXPECT_EQ(framed_b, "");
+  EXPECT_EQ(PortB_title, "port B title");
   ClearCalls();
   vscope_open = 1;
   Click(201);

@@ -50,9 +50,12 @@ TEST_F(CommandsTest, ScanKeysTakeThePortTheScopeAndTdrMode) {
   rescan_on = 1;
   color_index = 4;
   PortB_on = 1;
+  std::string framed;  // the port's title as the frame is drawn: none
+  OnCall("DrawGraph", [&] { framed = PortB_title; });
   Key('S');
   EXPECT_EQ(Calls(), (Strings{"DrawGraph", "Scan_B"}));
-  EXPECT_EQ(PortB_title, "");
+  EXPECT_EQ(framed, "");
+  EXPECT_EQ(PortB_title, "B");  // the scan's to empty once it measures
   EXPECT_EQ(PortA_title, "A");
   EXPECT_EQ(rescan_on, 0);
   EXPECT_EQ(color_index, 0);

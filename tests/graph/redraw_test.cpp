@@ -92,13 +92,21 @@ TEST_F(RedrawTest, ThePortBScanInPortBMode) {
 
 TEST_F(RedrawTest, NothingStoredDrawsTheFrameAlone) {
   scanloop = 0;
-  scana_ok = 1;
+  scana_ok = 0;
   live_data = 0;
   smoothing = 3;
   RedrawGraph();
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(FrameDrawn());
   EXPECT_EQ(live_data, 0);
+  EXPECT_EQ(smoothing, 3);
+  // The stored scan is replayed though scanloop was set back since it was
+  // drawn (by unchanged scan limits, a scan that measured nothing): it is
+  // the scan Save writes.
+  scana_ok = 1;
+  RedrawGraph();
+  EXPECT_EQ(Called(), Names{"Scan_A"});
+  EXPECT_EQ(live_data, 1);
   EXPECT_EQ(smoothing, 3);
 }
 
@@ -121,9 +129,10 @@ TEST_F(RedrawTest, TdrModeDrawsTheTdrScreenAndTheStoredStamp) {
   EXPECT_EQ(calls[1].feet_per_ndx, 0.528);
   EXPECT_EQ(Numpts, 256);  // the plan follows the settings again
   EXPECT_TRUE(Printed("Coax to the mast"));
+  // Above the plot box, where a load of the trace prints it.
   const auto p = PrintOf("Mar 7, 2021  09:15:00   ");
   EXPECT_EQ(p.x, 10);
-  EXPECT_EQ(p.y, line2_y);
+  EXPECT_EQ(p.y, line2_y - 10);
   EXPECT_FALSE(FrameDrawn());
   EXPECT_EQ(live_data, 0);
   EXPECT_EQ(smoothing, 2);

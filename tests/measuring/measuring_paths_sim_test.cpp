@@ -276,6 +276,10 @@ class MeasuringPaths : public ScanSim, public ::testing::WithParamInterface<Case
   static bool Printed(const std::string& window, const std::string& text) {
     return testhook::PrintedText(window).find(text) != std::string::npos;
   }
+  // The resonances of the scan just run: printed once it stored points (one
+  // that stored none leaves the graph to the scan it kept, whose results its
+  // redraw prints).
+  static bool ScanResult() { return scan_npoints > 0 && Printed("main_win", "Resonant freq"); }
   // The number after `label` in the last message box with this caption.
   static bool BoxNumber(const std::string& caption, const std::string& label, double& value) {
     for (auto it = testhook::MsgBoxes().rbegin(); it != testhook::MsgBoxes().rend(); ++it) {
@@ -407,7 +411,7 @@ const std::vector<Path>& Paths() {
        [](M& m) { m.PortA(4, 6, 0.1); },
        [](M&) {
          ScanButton(4.5, 5.6, 0.05);
-         return Outcome{vna_status, M::StoredA(), M::Printed("main_win", "Resonant freq"), NAN};
+         return Outcome{vna_status, M::StoredA(), M::ScanResult(), NAN};
        },
        0.01, true, false, 0},
       {"PortBScan", "uhf", {},
@@ -424,7 +428,7 @@ const std::vector<Path>& Paths() {
          end_freq = 5.6;
          delta_freq = 0.05;
          DispatchCommand(kBtnRescan);
-         return Outcome{vna_status, M::StoredA(), M::Printed("main_win", "Resonant freq"), NAN};
+         return Outcome{vna_status, M::StoredA(), M::ScanResult(), NAN};
        },
        0.01, true, false, 0},
       {"BandScan", "uhf", {"silence", "hangup"},
