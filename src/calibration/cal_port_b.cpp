@@ -588,7 +588,11 @@ void CalB() {
   // Run within a Port A calibration, this one's saved scan settings are its
   // own: the Port A calibration's copies are handed back as they were.
   const KeepSavedScanSettings outer;
+  // Its passes blank the Port B title: one that does not complete leaves
+  // the stored Port B scan its title, which Save writes.
+  const std::string title = PortB_title;
   PortBCal().Run();
+  if (calB_error != 0) PortB_title = title;
 }
 
 }  // namespace vna

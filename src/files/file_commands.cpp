@@ -9,12 +9,13 @@
 #include "files/split_path.h"
 #include "files/state.h"
 #include "graph/freq_grid.h"
-#include "graph/graph_frame.h"
+#include "graph/redraw.h"
 #include "graph/info_panel.h"
 #include "graph/text_panels.h"
 #include "instrument/state.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "scan/scan_limits.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -106,7 +107,9 @@ void LoadConfigFile() {
   // A refused file leaves the config in memory, which the names describe,
   // and the next start-up reads again.
   if (config_status != 0) kept.Restore();
-  DrawFilesPanel();
+  // The stored scans stay, loaded or refused: the graph shows the one Save
+  // writes, in the colours now in force.
+  RedrawGraph();
   if (config_loaded != 1) return;
   MsgBox(cfg_editor_win.IsOpen() ? &cfg_editor_win : nullptr,
          "Please close the VNA program and restart it\rfor the changes to take effect.",
@@ -119,6 +122,8 @@ void LoadStateFile() {
   file_name = FileDialog(" Load State File", &main_win, false, kStateFilter, "stat", dialog_folder);
   if (!IsChoice(file_name)) return;
   const CalNames kept = CalNames::Now();
+  const double start = start_freq, end = end_freq;
+  const int at_zero = plot_at_zero;
   LoadInitData();
   // A refused state file changes nothing: the calibration and config in
   // memory are not read again from the names they already have.
@@ -130,8 +135,14 @@ void LoadStateFile() {
   if (vna_status != 0) kept.Restore();
   file_name = config_file_path;
   LoadConfig();
+  // As for new limits in the Scan Limits dialog: the stored scans belong to
+  // the limits they were measured over.
+  if (std::fabs(start_freq - start) + std::fabs(end_freq - end) + std::abs(plot_at_zero - at_zero) >
+      0.0000001) {
+    DropStoredScans();
+  }
   FreqGrid();
-  DrawGraph();
+  RedrawGraph();
 }
 
 void SaveStateFile() {

@@ -226,14 +226,14 @@ void SaveTDR(int auto_save) {
   CloseTextFile(file_out);
 }
 
-void LoadTDR(int auto_save) {
+bool LoadTDR(int auto_save) {
   if (auto_save == 0) {
     file_name = FileDialog(" Load TDR Scan File", &main_win, false, "TDR Scan Files(*.tdr)|*.tdr||",
                            "tdr", ProgramFolder());
   }
   int64_t size = 0;
   const InputRefusal refusal = OpenInputFile(data_file, file_name, kMaxTdrFileBytes, &size);
-  if (refusal == InputRefusal::kCannotOpen) return;
+  if (refusal == InputRefusal::kCannotOpen) return false;
   TdrFileLines f;
   if (refusal == InputRefusal::kTooLarge) {
     f.problem = TooLargeText(size, "any TDR file");
@@ -246,7 +246,7 @@ void LoadTDR(int auto_save) {
            "The file " + QuotedPath(file_name) + " cannot be loaded as a TDR file.\r" + f.problem +
                NoteRefusedFile(file_name),
            " TDR File", kMbOk, kIconExclamation, true);
-    return;
+    return false;
   }
   bandscan_mode = 0;
   SetDigits(8);
@@ -259,6 +259,7 @@ void LoadTDR(int auto_save) {
   PrintText(main_win, scan_stamp + "   ");
   SetDigits(3);
   BuildMenus();
+  return true;
 }
 
 }  // namespace vna

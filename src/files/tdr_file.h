@@ -21,7 +21,8 @@ void SaveTDR(int auto_save);
 // sample or averaging no trace can be drawn with, is refused with a message,
 // and nothing changes. A loaded trace is drawn with its own point count and
 // feet per sample over a new TDR frame, which rewrites the auto-save file.
-// Leaves 3 decimals and rebuilds the menus.
-void LoadTDR(int auto_save);
+// Leaves 3 decimals and rebuilds the menus. True when a trace was loaded
+// and drawn.
+bool LoadTDR(int auto_save);
 
 }  // namespace vna

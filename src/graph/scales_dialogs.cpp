@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/settings.h"
-#include "graph/clear_graph.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
 #include "platform/events.h"
@@ -20,7 +19,6 @@
 #include "shell/text.h"
 #include "tools/state.h"
 #include "tools/tdr.h"
-#include "tools/tdr_frame.h"
 
 namespace vna {
 namespace {
@@ -261,9 +259,9 @@ void TDRScales() {
   tdr_range_factor = (tdr_zmax - tdr_zo) / (tdr_zmax + tdr_zo);
   if (std::fabs(tdr_zmax - kept_impedance) > 0.01 || std::fabs(DXscale - kept_distance) > 0.01) {
     SetTDRPoints();
-    ClearGraph();
-    DrawTDR();
-    PlotStoredTDR();  // with its own feet per sample; the plan follows the new scales again
+    // The whole TDR screen over the new scales: frame, trace (with its own
+    // feet per sample; the plan follows the new scales again), title, stamp.
+    RedrawGraph();
   }
   tdr_show_params = 0;
 }

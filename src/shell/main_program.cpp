@@ -17,6 +17,7 @@
 #include "graph/freq_grid.h"
 #include "graph/geometry.h"
 #include "graph/graph_frame.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
@@ -332,7 +333,7 @@ void TakeInstrument() {
   LoadNamedCalibration();
   SetUpInstrument();
   if (vna_present == 1) DDSAmplitude(DDS_Amplitude);
-  DrawGraph();
+  RedrawGraph();  // the stored scans stay: the graph shows the one Save writes
   if (regctl_mode > 1) RegistryControl();
 }
 

@@ -2,6 +2,7 @@
 // TDR menus. Most hand over at once to a routine of another subsystem; the
 // rows say what the dispatch itself decides.
 #include <cmath>
+#include <functional>
 
 #include "calibration/cal_file.h"
 #include "calibration/cal_port_a.h"
@@ -111,6 +112,18 @@ void PrintFocusWindow() {
   if (w) PrintWindowImage(*w);
 }
 
+// A calibration reads the ports itself, which selects their modes, and
+// stands its prompts and progress lines on the graph. It ends with the graph
+// of the mode it leaves drawn from the stored scans, which Save writes,
+// unless its own end drew just that (a finished Port A calibration shows its
+// range).
+void RunCalibration(const std::function<void()>& run) {
+  const int mode = PortB_on, redraws = graph_redraws;
+  run();
+  if (PortB_on != mode) SetScanCaptions();
+  if (graph_redraws == redraws || graph_port != PortB_on) RedrawGraph();
+}
+
 void CalibrateRange(const char* label, int band, double start, double end, double step) {
   // The range asked for is the new calibration's: one that ends without a
   // new calibration leaves the range of the one in force.
@@ -120,10 +133,12 @@ void CalibrateRange(const char* label, int band, double start, double end, doubl
   cal_start_freq = start;
   cal_end_freq = end;
   cal_delta_freq = step;
-  if (CalA()) return;
-  cal_start_freq = kept[0];
-  cal_end_freq = kept[1];
-  cal_delta_freq = kept[2];
+  RunCalibration([kept] {
+    if (CalA()) return;
+    cal_start_freq = kept[0];
+    cal_end_freq = kept[1];
+    cal_delta_freq = kept[2];
+  });
 }
 
 struct CalRange {
@@ -217,7 +232,9 @@ void ToggleTdrMode() {
     PortB_on = 0;
     AverageADC(0);
     file_name = kLastTdrFile;
-    LoadTDR(1);
+    // Without a trace kept (or with one refused) the TDR screen is drawn
+    // empty: the frequency graph does not stay under TDR mode.
+    if (!LoadTDR(1)) RedrawGraph();
     SetScanCaptions();
   } else {
     average = tdr_saved_average;
@@ -310,7 +327,7 @@ std::vector<Command> MeasureMenuCommands() {
       {21338, G::kInstrument,
        [] { CalibrateRange(" UHF band cal", 4, UHFcalStart, UHFcalEnd, UHFcalDelta); }},
       {21205, G::kNone, RestoreDefaultCalRanges},
-      {39179, G::kInstrument, PortBCal},
+      {39179, G::kInstrument, [] { RunCalibration(PortBCal); }},
       // Bands
       {67, G::kNone,
        [] {
@@ -321,7 +338,7 @@ std::vector<Command> MeasureMenuCommands() {
       // Multi Channel
       {28362, G::kNone, OpenVectorScope},
       {28361, G::kNone, ShowMuxDialog},
-      {23497, G::kInstrument, CalMultiChannel},
+      {23497, G::kInstrument, [] { RunCalibration(CalMultiChannel); }},
       {23499, G::kNone, [] { CleanRelays(5); }},
       // TDR
       {32191, G::kNone, ToggleTdrMode},

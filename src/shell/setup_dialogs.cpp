@@ -10,7 +10,6 @@
 #include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/state.h"
-#include "graph/graph_frame.h"
 #include "graph/info_panel.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
@@ -202,7 +201,9 @@ void EnterCommPort() {
       }
     }
   }
-  DrawGraph();
+  // The stored arrays stay through a reconnect: the graph shows the scan
+  // that Save writes.
+  RedrawGraph();
   FocusMainWindow();
 }
 

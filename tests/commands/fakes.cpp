@@ -335,8 +335,9 @@ int ScanMuxChannel(int a) {
 void SaveTDR(int a) {
   Record("SaveTDR", "SaveTDR(" + Arg(a) + ")");
 }
-void LoadTDR(int a) {
+bool LoadTDR(int a) {
   Record("LoadTDR", "LoadTDR(" + Arg(a) + ")");
+  return true;  // a trace loaded and drawn
 }
 void RecallAutoSave(int a) {
   Record("RecallAutoSave", "RecallAutoSave(" + Arg(a) + ")");

@@ -148,13 +148,15 @@ TEST_F(CommandsTest, PortBCalibrationSavesOnlyAfterSuccess) {
   last_comment_A = "graph title";
   AnswerDialog(" Enter a comment", {}, 2);  // accepts the shown text: the calibration's own
   Pick(39179);
-  EXPECT_EQ(Calls(), (Strings{"CalB", "DrawTitle", "SaveCalFile", "GetPortACal(0)"}));
+  // Either way the graph of the mode it leaves is drawn anew at its end.
+  EXPECT_EQ(Calls(),
+            (Strings{"CalB", "DrawTitle", "SaveCalFile", "GetPortACal(0)", "RedrawGraph"}));
   EXPECT_EQ(cal_comment, "my cal");
 
   ClearCalls();
   OnCall("CalB", [] { calB_error = 2; });
   Pick(39179);
-  EXPECT_EQ(Calls(), Strings{"CalB"});
+  EXPECT_EQ(Calls(), (Strings{"CalB", "RedrawGraph"}));
 }
 
 TEST_F(CommandsTest, SaveGraphAsksForATitleOnlyWithoutOne) {
