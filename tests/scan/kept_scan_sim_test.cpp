@@ -3,17 +3,34 @@
 // write it: the graph after that scan, the cursor readout and every redraw
 // show that same scan, not an empty frame. Against the simulator, on both
 // ports.
+#include <QImage>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calibration/cal_file.h"
+#include "calibration/multichannel.h"
+#include "files/scan_file_a.h"
+#include "files/scan_file_b.h"
 #include "graph/cursor_readout.h"
+#include "graph/geometry.h"
+#include "graph/graph_frame.h"
 #include "graph/redraw.h"
 #include "instrument/link_lost.h"
 #include "instrument/measurement_reply.h"
+#include "platform/qt_internal.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
 #include "scan/scan_sim.h"
+#include "scan/stored_scan_files.h"
+#include "support/glyphs.h"
+#include "support/mailbox_request.h"
 
 namespace vna {
 namespace {
@@ -125,6 +142,721 @@ const Case kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Nothing, KeptScanShown, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Every path that clears the graph, redraws it or changes the port or
+// mode: afterwards the screen is what a full redraw of the kept scan draws
+// (plus, after a scan that failed, what says why), and Save writes the scan
+// that is drawn.
+
+constexpr int kLoadGraph = 1;   // "Load Port A Graph", or B in Port B mode
+constexpr int kSaveGraph = 2;   // "Save Port A Graph", or B
+constexpr int kLoadConfig = 8;  // "Load Config File"
+constexpr int kSaveState = 2196;
+constexpr int kRecallState = 21971;
+constexpr int kSwapGraphs = 2914;
+constexpr int kCalBand2 = 21336;
+constexpr int kCalPortB = 39179;  // "PORT B CAL"
+constexpr int kEnterCommPort = 44;
+constexpr int kTdrMode = 32191;
+constexpr int kCalMultiChannel = 23497;
+constexpr int kDspFilter1 = 2193;
+
+enum class Path {
+  kScanEndsWell,
+  kFirstNoReference,
+  kFirstNoReplyIgnored,
+  kFirstOverload,
+  kRefused,
+  kPartWay,
+  kHalted,
+  kRecycle,
+  kCalA,
+  kCalAOtherRange,
+  kCalAB,
+  kCalABThenPortB,
+  kCalCancelLimits,
+  kCalCancelShort,
+  kCalCancelOpen,
+  kCalCancelLoad,
+  kCalCancelRstd,
+  kCalCancelPortB,
+  kCalCancelSave,
+  kCalHalted,
+  kCalBOnly,
+  kCalBOnlyCancel,
+  kCalBOnlyHalted,
+  kMultiChannel,
+  kMultiChannelCancel,
+  kReconnect,
+  kPortSwitch,
+  kTdrOn,
+  kTdrOnWithTrace,
+  kTdrOff,
+  kScales,
+  kTdrScales,
+  kResize,
+  kScanLimits,
+  kNewScanLimits,
+  kNewScanStep,
+  kRecallState,
+  kRecallOtherLimits,
+  kLoadScan,
+  kRefusedLoad,
+  kLoadConfig,
+  kConfigNotFound,
+  kSwapGraphs,
+  kMailbox,
+  kMailboxFails,
+  kMailboxOtherPort,
+  kMailboxFailsOverOtherLimits,
+  kRescanFails,
+};
+
+struct PathCase {
+  const char* name;
+  const char* model;
+  int port;        // the mode the path starts in
+  bool from_file;  // the kept scan of that port was loaded from its file
+  Path path;
+  // Texts the path leaves that say why a scan measured nothing, which a
+  // redraw does not print: where each starts, in the font it is printed in
+  // (points above font_size).
+  std::vector<std::pair<std::string, int>> notes;
+};
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathCase> {
+ protected:
+  KeptScanPaths() : registry_("VNA_REGISTRY_FILE", Folder() + "/registry.ini"), cwd_(true) {
+    model_ = GetParam().model;
+  }
+  void TearDown() override {
+    StopWatch();
+    tdr_mode = 0;
+    mux_chan = 0;
+    ScanSim::TearDown();
+  }
+
+  static QImage Picture() {
+    int w = 0, h = 0;
+    ClientSize(main_win, w, h);
+    return main_win.impl->image.copy(0, 0, w, h);
+  }
+
+  // Both ports' kept scans over 1 to 32.5 MHz, each with its title (and a
+  // file's name when loaded from it), then the mode `port` shown.
+  void KeepScans(const PathCase& c) {
+    WatchForLostInstrument();
+    Begin();
+    Calibrate(1, 32.5, 0.5);
+    PortB_on = 1;
+    CalibrateThrough(1, 32.5, 0.5);
+    PortB_on = 0;
+    cal_start_freq = 1;
+    cal_end_freq = 32.5;
+    cal_delta_freq = 0.5;
+    Rbridge = 50;
+    // In force from its file, as start-up loads it.
+    cal_folder = Folder();
+    cal_comment = "fixture";
+    testhook::QueueFileAnswer(Folder() + "/fixture.vcal");
+    ASSERT_TRUE(SaveCalFile());
+    file_name = cal_file_path;
+    GetPortACal(0);
+    ASSERT_EQ(vna_status, 0);
+    ASSERT_NEAR(cal_end_freq, 32.5, 1e-9);
+    sv_start = 1;
+    sv_end = 32.5;
+    plot_swrA = plot_zmagA = 1;
+    plot_Q = plot_rsA = plot_rpA = plot_rt = plot_ZphaseA = 0;
+    swrstyle = zmagstyle = 0;
+    zmag_scale = 2000;
+    Sim().SetDut("series:r=20,l=1u,c=100p");
+    Sim().SetDutB("atten:db=6");
+    for (int port : {0, 1}) {
+      if (port == 1) {
+        DispatchCommand(kBtnPortAB);
+        ASSERT_EQ(PortB_on, 1);
+        PortBMode();
+      }
+      ScanButton(1, 32.5, 0.5);
+      ASSERT_EQ(vna_status, 0);
+      test::AnswerDialog(" Enter a comment", {{1, port == 0 ? "dipole" : "filter"}}, 2);
+      DispatchCommand(kBtnComment);
+      if (c.from_file && c.port == port) {
+        const std::string file = Folder() + (port == 0 ? "/kept.scn" : "/kept.scnb");
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kSaveGraph);
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kLoadGraph);
+        ASSERT_EQ(vna_status, 0);
+      }
+    }
+    if (c.port == 0) DispatchCommand(kBtnPortAB);
+    ASSERT_EQ(PortB_on, c.port);
+    // The picture the path starts from: the kept scan with its readout.
+    cursor_x = 0;
+    RedrawGraph();
+    testhook::ClearLogs();
+  }
+
+  // Where the person at the calibration stops it: Cancel at a prompt, or
+  // Halt during the open pass.
+  enum class Stop { kNone, kLimits, kShort, kOpen, kLoad, kRstd, kPortB, kSave, kHaltOpen };
+
+  // The person at the calibration: limits 1 to 31 MHz by 0.5 MHz, each
+  // standard connected at its prompt, the Port B calibration (a through, or
+  // the reference line of MUX channel 1 with `mux`) when `port_b`, the file
+  // saved with a comment.
+  void AnswerCal(Stop stop, bool port_b, bool mux = false, const std::string& end = "31") {
+    if (stop == Stop::kLimits) {
+      test::AnswerDialog(" Cal Limits", {}, 8);
+      return;
+    }
+    test::AnswerDialog(" Cal Limits", {{2, "1"}, {3, end}, {4, "0.5"}, {5, "100"}, {21, "4"}}, 7);
+    const std::pair<const char*, Stop> standards[] = {
+        {"short", Stop::kShort}, {"open", Stop::kOpen}, {"load", Stop::kLoad}};
+    for (const auto& [device, cancel] : standards) {
+      Prompt(stop != cancel, [this, d = std::string(device)] { Sim().SetDut(d); });
+      if (stop == cancel) return;
+      if (stop == Stop::kHaltOpen && cancel == Stop::kOpen) return;
+    }
+    if (stop == Stop::kRstd) {
+      test::AnswerDialog(" Cal Standard (ohms)", {}, 3);
+      return;
+    }
+    test::AnswerDialog(" Cal Standard (ohms)", {{1, "50"}}, 2);
+    testhook::QueueMsgBoxAnswer(port_b ? kIdYes : kIdNo, " Cal B Option ");
+    if (port_b) {
+      Prompt(stop != Stop::kPortB, [this] { Sim().SetDutB("thru"); });
+      if (stop != Stop::kPortB && !mux) testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
+    }
+    Prompt(stop != Stop::kSave);
+    if (stop != Stop::kSave) {
+      test::AnswerDialog(" Enter a comment", {{1, "bench"}}, 2);
+      testhook::QueueFileAnswer(Folder() + "/bench.vcal");
+    }
+    testhook::QueueMsgBoxAnswer(kIdOk, " Calibration");  // the file read back
+  }
+  // A calibration prompt: Continue after `act`, or Cancel.
+  static void Prompt(bool go_on, std::function<void()> act = nullptr) {
+    testhook::Answer a;
+    a.press = go_on ? 1 : 2;
+    a.act = std::move(act);
+    testhook::QueueAnswer(a);
+  }
+  // The loads of the kept scans back on the ports.
+  void LoadsBack() {
+    Sim().SetDut("series:r=20,l=1u,c=100p");
+    Sim().SetDutB("atten:db=6");
+  }
+  void RunBandCal(Stop stop, bool port_b, const std::string& end = "31") {
+    AnswerCal(stop, port_b, false, end);
+    DispatchCommand(kCalBand2);
+    LoadsBack();
+  }
+
+  // The TDR trace the program keeps at exit, where TDR mode finds it: a
+  // file written by the program (tests/tdr/data).
+  static void KeepTdrTrace() {
+    std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/tdr/data/n256.tdr",
+                               "last_VNATDR_file.tdr");
+  }
+
+  void Halt(std::function<bool()> when) {
+    testhook::SetPumpHook([when] {
+      if (!when()) return;
+      testhook::SetPumpHook(nullptr);
+      DispatchCommand(kBtnHalt);
+    });
+  }
+
+  void RunPath(const PathCase& c) {
+    const bool b = c.port != 0;
+    switch (c.path) {
+      case Path::kScanEndsWell:
+        ScanButton(1, 32.5, 0.5);
+        break;
+      case Path::kFirstNoReference:
+        Sim().Fault("noref");
+        ScanButton(1, 32.5, 0.5);
+        Sim().Fault("none");
+        break;
+      case Path::kFirstNoReplyIgnored:
+        testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
+        Sim().Fault("silence");
+        ScanButton(1, 32.5, 0.5);
+        Sim().Fault("none");
+        break;
+      case Path::kFirstOverload:
+        Sim().Fault("overload");
+        ScanButton(1, 32.5, 0.5);
+        Sim().Fault("none");
+        break;
+      case Path::kRefused: {
+        int& cal = b ? PortB_cal : PortA_cal;
+        cal = 0;
+        ScanButton(1, 32.5, 0.5);
+        cal = 1;
+        break;
+      }
+      case Path::kPartWay:
+        if (b) {
+          FaultAt(20, "overload");
+        } else {
+          testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
+          FaultAt(20, "silence");
+        }
+        ScanButton(1, 32.5, 0.5);
+        Sim().Fault("none");
+        break;
+      case Path::kHalted:
+        scanloop = 0;
+        Halt([] { return scan_running != 0 && scanloop >= 30; });
+        ScanButton(1, 32.5, 0.5);
+        break;
+      case Path::kRecycle:
+        recycle_count = Recycle_depth = 0;
+        recycle_delay = 1;
+        Halt([] { return recycle_scans_done >= 3 && scan_running == 0; });
+        DispatchCommand(kBtnRecycle);
+        break;
+      case Path::kCalA:
+        RunBandCal(Stop::kNone, false);
+        break;
+      case Path::kCalAOtherRange:
+        RunBandCal(Stop::kNone, false, "21");
+        break;
+      case Path::kCalAB:
+        RunBandCal(Stop::kNone, true);
+        break;
+      case Path::kCalABThenPortB:
+        RunBandCal(Stop::kNone, true);
+        DispatchCommand(kBtnPortAB);
+        break;
+      case Path::kCalCancelLimits:
+        RunBandCal(Stop::kLimits, false);
+        break;
+      case Path::kCalCancelShort:
+        RunBandCal(Stop::kShort, false);
+        break;
+      case Path::kCalCancelOpen:
+        RunBandCal(Stop::kOpen, false);
+        break;
+      case Path::kCalCancelLoad:
+        RunBandCal(Stop::kLoad, false);
+        break;
+      case Path::kCalCancelRstd:
+        RunBandCal(Stop::kRstd, false);
+        break;
+      case Path::kCalCancelPortB:
+        RunBandCal(Stop::kPortB, true);
+        break;
+      case Path::kCalCancelSave:
+        RunBandCal(Stop::kSave, false);
+        break;
+      case Path::kCalHalted:
+        AnswerCal(Stop::kHaltOpen, false);
+        for (int i = 0; i < kCalTableSize; ++i) CalDataA[i].openR = 0;
+        testhook::SetPumpHook([] {
+          if (CalinProgress == 0 || scan_running == 0 || CalDataA[5].openR == 0) return;
+          testhook::SetPumpHook(nullptr);
+          PostEvent(main_win, kEvCommand, kBtnHalt);
+        });
+        DispatchCommand(kCalBand2);
+        LoadsBack();
+        break;
+      case Path::kCalBOnly:
+      case Path::kCalBOnlyCancel: {
+        const bool go_on = c.path == Path::kCalBOnly;
+        testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
+        Prompt(go_on, [this] { Sim().SetDutB("thru"); });
+        if (go_on) {
+          testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
+          test::AnswerDialog(" Enter a comment", {{1, "bench"}}, 2);
+          testhook::QueueFileAnswer(Folder() + "/bench.vcal");
+        }
+        DispatchCommand(kCalPortB);
+        LoadsBack();
+        break;
+      }
+      case Path::kCalBOnlyHalted:
+        // Halted once its first pass has measured a few points.
+        for (int i = 0; i < kCalTableSize; ++i) CalDataB[i].ratio_low = 7;
+        testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
+        Prompt(true, [this] { Sim().SetDutB("thru"); });
+        testhook::SetPumpHook([] {
+          if (CalinProgress == 0 || CalDataB[3].ratio_low == 7) return;
+          testhook::SetPumpHook(nullptr);
+          PostEvent(main_win, kEvCommand, kBtnHalt);
+        });
+        DispatchCommand(kCalPortB);
+        LoadsBack();
+        break;
+      case Path::kMultiChannelCancel:
+        GetDayNumber();
+        Mux_Cal = day_number;
+        cal_band = 2;
+        AnswerCal(Stop::kLimits, true, true);
+        DispatchCommand(kCalMultiChannel);
+        break;
+      case Path::kMultiChannel:
+        // The relays' contacts were cleaned today: one cleaning cycle.
+        GetDayNumber();
+        Mux_Cal = day_number;
+        cal_band = 2;
+        // Channel 1 with Port A, channel 2, then no more.
+        AnswerCal(Stop::kNone, true, true);
+        testhook::QueueMsgBoxAnswer(kIdYes, " Chan 2 ");
+        testhook::QueueMsgBoxAnswer(kIdNo, " Chan 3 ");
+        testhook::QueueMsgBoxAnswer(kIdOk, " Multichan Cal Complete");
+        DispatchCommand(kCalMultiChannel);
+        LoadsBack();
+        break;
+      case Path::kReconnect:
+        test::AnswerDialog(" Enter Comm Port", {{1, NumStr(commport)}}, 2);
+        DispatchCommand(kEnterCommPort);
+        break;
+      case Path::kPortSwitch:
+        DispatchCommand(kBtnPortAB);
+        break;
+      case Path::kTdrOn:
+        DispatchCommand(kTdrMode);
+        break;
+      case Path::kTdrOnWithTrace:
+        KeepTdrTrace();
+        DispatchCommand(kTdrMode);
+        break;
+      case Path::kTdrOff:
+        KeepTdrTrace();
+        DispatchCommand(kTdrMode);
+        testhook::ClearLogs();
+        DispatchCommand(kTdrMode);
+        break;
+      case Path::kScales:
+        test::AnswerDialog(" Graph  Scales", {}, 7);
+        DispatchCommand(kBtnScales);
+        break;
+      case Path::kTdrScales:
+        KeepTdrTrace();
+        DispatchCommand(kTdrMode);
+        test::AnswerDialog("", {{1, "200"}}, 8);
+        DispatchCommand(kBtnScales);
+        break;
+      case Path::kResize:
+        WinWidth = 950;
+        WinHeight = 680;
+        ReopenMainWindow(0);
+        break;
+      case Path::kScanLimits:
+      case Path::kNewScanLimits:
+      case Path::kNewScanStep:
+        test::AnswerDialog("",
+                           {{2, "1"},
+                            {3, c.path == Path::kNewScanLimits ? "20" : "32.5"},
+                            {4, c.path == Path::kNewScanStep ? "0.25" : "0.5"}},
+                           10);
+        DispatchCommand(kBtnLimits);
+        break;
+      case Path::kRecallState:
+      case Path::kRecallOtherLimits:
+        if (c.path == Path::kRecallOtherLimits) end_freq = 20;
+        testhook::QueueFileAnswer(Folder() + "/mine.stat");
+        DispatchCommand(kSaveState);
+        end_freq = 32.5;
+        testhook::QueueFileAnswer(Folder() + "/mine.stat");
+        DispatchCommand(kRecallState);
+        break;
+      case Path::kLoadScan: {
+        const std::string file = Folder() + (b ? "/again.scnb" : "/again.scn");
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kSaveGraph);
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kLoadGraph);
+        break;
+      }
+      case Path::kRefusedLoad: {
+        const std::string file = Folder() + (b ? "/bad.scnb" : "/bad.scn");
+        std::ofstream(file) << "not a scan\r\n1e999\r\n";
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kLoadGraph);
+        break;
+      }
+      case Path::kLoadConfig: {
+        const std::string file = Folder() + "/mine.cfg";
+        std::filesystem::copy_file(
+            std::string(VNA_SOURCE_DIR) + "/src/files/defaults/_VNA_Config_1.cfg", file);
+        testhook::QueueFileAnswer(file);
+        DispatchCommand(kLoadConfig);
+        break;
+      }
+      case Path::kConfigNotFound:
+        testhook::QueueFileAnswer(Folder() + "/none.cfg");
+        DispatchCommand(kLoadConfig);
+        break;
+      case Path::kSwapGraphs:
+        DispatchCommand(kSwapGraphs);
+        break;
+      case Path::kRescanFails: {
+        test::AnswerDialog("Enter Center Freq (0=Don't rescan)", {{1, "16"}}, 2);
+        test::AnswerDialog("Scan Half-Width", {{1, "2"}}, 2);
+        Sim().Fault("noref");
+        dsp_filter = 1;
+        DispatchCommand(kDspFilter1);
+        Sim().Fault("none");
+        break;
+      }
+      case Path::kMailbox:
+      case Path::kMailboxFails:
+      case Path::kMailboxOtherPort:
+      case Path::kMailboxFailsOverOtherLimits:
+        if (c.path == Path::kMailboxFails || c.path == Path::kMailboxFailsOverOtherLimits) {
+          Sim().Fault("noref");
+        }
+        testing::MailboxRequest(
+            {{"startfreq", "1"},
+             {"endfreq", c.path == Path::kMailboxFailsOverOtherLimits ? "20" : "32.5"},
+             {"deltafreq", "0.5"},
+             {"scanport", b != (c.path == Path::kMailboxOtherPort) ? "1" : "0"}});
+        Sim().Fault("none");
+        break;
+    }
+    PumpEvents();
+  }
+
+  // Pixels of the two pictures that differ outside `allowed`: "same", or
+  // how many and where the first and last are.
+  static std::string Compare(const QImage& a, const QImage& b, const std::vector<QRect>& allowed) {
+    if (a.size() != b.size()) return "sizes differ";
+    int count = 0;
+    std::string where;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        if (a.pixel(x, y) == b.pixel(x, y)) continue;
+        bool ok = false;
+        for (const QRect& r : allowed) ok = ok || r.contains(x, y);
+        if (ok) continue;
+        const std::string at = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        where = count++ == 0 ? at : where.substr(0, where.find(' ')) + " .. " + at;
+      }
+    return count == 0 ? "same" : std::to_string(count) + " pixels differ " + where;
+  }
+
+  // The trace's pixel at the file's point k, or beside it (lines are two
+  // pixels wide): |Z| on Port A, S21 on Port B.
+  static bool TraceAt(const QImage& img, double f, double v, bool port_b) {
+    const int x = Rnd(graph_left + (f - graph_start) * px_per_MHz);
+    const double row = port_b ? graph_top + Zero_Ref * grid_units_per_div - v * s21mag_yscale
+                              : graph_zero_y - v * zmag_yscale;
+    const int y = std::clamp(Rnd(row), graph_clip_top, graph_clip_bottom);
+    for (int dy = -1; dy <= 1; ++dy)
+      if (img.valid(x, y + dy) && qt::Packed(QColor(img.pixel(x, y + dy))) == cycle_colors[0])
+        return true;
+    return false;
+  }
+
+  // What Save writes for the port shown, against the picture: the file's
+  // points on its trace, its date stamp and title where the graph prints
+  // them; no file, no trace.
+  void ExpectSaveDrawn(const QImage& shown) {
+    if (tdr_mode != 0) {
+      // Save writes the TDR trace, with the stamp the TDR screen shows.
+      const std::string path = Folder() + "/saved.tdr";
+      testhook::QueueFileAnswer(path);
+      SaveScanA();
+      const std::vector<std::string> l = test::FileLines(path);
+      ASSERT_GT(l.size(), 28u);
+      const test::TextFont font{"arial", font_size + 1, font_weight};
+      EXPECT_EQ(test::MissingInk(shown, font, l[0], 10, line2_y - 10, Black), 0) << l[0];
+      return;
+    }
+    const bool b = PortB_on != 0;
+    const std::string path = Folder() + (b ? "/ZiviRURGraphB.scnb" : "/ZiviRURGraph.scn");
+    std::filesystem::remove(path);
+    save_mode = 1;
+    if (b) {
+      SaveScanB();
+    } else {
+      SaveScanA();
+    }
+    if (!std::filesystem::exists(path)) {
+      cursor_x = 0;
+      DrawGraph();
+      EXPECT_EQ(Compare(shown, Picture(), {}), "same") << "Save writes no scan: the empty frame";
+      return;
+    }
+    std::vector<double> freq, value;
+    if (b) {
+      const test::FileScanB s = test::ReadScanB(path);
+      freq = s.freq;
+      value = s.s21;
+      freq.resize(s.count);
+      value.resize(s.count);
+    } else {
+      const test::FileScanA s = test::ReadScanA(path);
+      freq = s.freq;
+      value = s.zmag;
+    }
+    const int n = static_cast<int>(freq.size());
+    ASSERT_GE(n, 5);
+    for (int k : {n / 5, 2 * n / 5, 4 * n / 5}) {
+      EXPECT_TRUE(TraceAt(shown, freq[k], value[k], b))
+          << "Save's point " << k << " at " << freq[k];
+    }
+    const std::vector<std::string> l = test::FileLines(path);
+    const std::string stamp = l[0].substr(0, l[0].find("    prog_ver="));
+    const test::TextFont font{"arial", font_size + 1, font_weight};
+    if (stamp.find_first_not_of(' ') != std::string::npos) {
+      EXPECT_EQ(test::MissingInk(shown, font, stamp, 10, graph_bottom + 7, Black), 0)
+          << "Save's date stamp " << stamp;
+    }
+    std::string title = l[b ? 28 : 16];
+    title.erase(title.find_last_not_of(" \t") + 1);
+    title.erase(0, title.find_first_not_of(" \t"));
+    if (!title.empty()) {
+      const int x = graph_mid_x - test::Advance(font, title) / 2;
+      EXPECT_EQ(test::MissingInk(shown, font, title, x, title_y, title_color), 0)
+          << "Save's title " << title;
+    }
+  }
+
+ private:
+  testing::ScopedEnv registry_;
+  testing::TempDir cwd_;  // the current folder, where the TDR trace is kept
+};
+
+TEST_P(KeptScanPaths, TheScreenIsTheRedrawOfTheScanSaveWrites) {
+  const PathCase& c = GetParam();
+  KeepScans(c);
+  if (HasFatalFailure()) return;
+  cursor_x = 0;  // the readout at the graph's middle draws, as after a move of the mouse
+  RunPath(c);
+  testhook::SetPumpHook(nullptr);
+  const QImage shown = Picture();
+  test::SaveMainWindowPng(std::string("kept_path_") + c.name);
+
+  // What says why a scan measured nothing stays, whole, in its place.
+  std::vector<QRect> notes;
+  for (const auto& [head, step] : c.notes) {
+    testhook::PrintRecord note{"", 0, 0, "", 0};
+    for (const auto& p : testhook::Prints())
+      if (p.window == main_win.name && p.text.rfind(head, 0) == 0) note = p;
+    ASSERT_FALSE(note.text.empty()) << "no note " << head;
+    const test::TextFont f{"arial", font_size + step, font_weight};
+    const std::string letters = note.text.substr(0, note.text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(test::MissingInk(shown, f, letters, note.x, note.y, note.color), 0) << letters;
+    notes.emplace_back(note.x, note.y, test::Advance(f, note.text), test::LineHeight(f) + 2);
+  }
+
+  // A halted scan draws the rest of its list with the last reading,
+  // dotted: not measured, not kept, not redrawn.
+  if (c.path == Path::kHalted) {
+    const int n = PortB_on != 0 ? scanB_npoints : scanA_npoints;
+    const double f = (PortB_on != 0 ? scanB_freq : scanA_freq)[n - 1];
+    const int x = Rnd(graph_left + (f - graph_start) * px_per_MHz);
+    notes.emplace_back(x, graph_top - 4, graph_right - x + 3, graph_bottom - graph_top + 6);
+  }
+
+  // Recycle's passes draw over each other: the readout's line, drawn after
+  // the first, lies under the traces of the later ones where they cross it.
+  if (c.path == Path::kRecycle) {
+    notes.emplace_back(graph_mid_x + 1, graph_top, 1, graph_bottom - graph_top + 1);
+  }
+
+  // A finished Port A calibration shows the graph over its own range until
+  // the next redraw, which the scan limits then give again.
+  const double limits[3] = {start_freq, end_freq, delta_freq};
+  if (c.path == Path::kCalAOtherRange) {
+    start_freq = cal_start_freq;
+    end_freq = cal_end_freq;
+    delta_freq = cal_delta_freq;
+  }
+  cursor_x = 0;
+  RedrawGraph();
+  test::SaveMainWindowPng(std::string("kept_path_") + c.name + "_redrawn");
+  EXPECT_EQ(Compare(shown, Picture(), notes), "same") << "the screen against a full redraw";
+  ExpectSaveDrawn(shown);
+  start_freq = limits[0];
+  end_freq = limits[1];
+  delta_freq = limits[2];
+}
+
+// clang-format off
+const PathCase kPaths[] = {
+    {"a_ends_well", "uhf", 0, false, Path::kScanEndsWell, {}},
+    {"b_ends_well", "uhf", 1, false, Path::kScanEndsWell, {}},
+    {"a_first_noref_file", "uhf", 0, true, Path::kFirstNoReference, {{"    ****   There is no reference", 0}}},
+    {"a_first_noref_file_7306", "7306", 0, true, Path::kFirstNoReference, {{"    ****   There is no reference", 0}}},
+    {"a_first_noreply", "uhf", 0, false, Path::kFirstNoReplyIgnored, {{"  === No data", 0}}},
+    {"a_first_noreply_7306", "7306", 0, true, Path::kFirstNoReplyIgnored, {{"  === No data", 0}}},
+    {"a_first_overload", "uhf", 0, false, Path::kFirstOverload, {}},
+    {"a_refused", "uhf", 0, false, Path::kRefused, {}},
+    {"b_first_noref_file", "uhf", 1, true, Path::kFirstNoReference, {{"    ****   There is no reference", 0}}},
+    {"b_first_noreply", "7306", 1, false, Path::kFirstNoReplyIgnored, {{"  === No data", 0}}},
+    {"b_first_overload", "uhf", 1, false, Path::kFirstOverload, {}},
+    {"b_refused", "uhf", 1, false, Path::kRefused, {}},
+    {"a_part_way", "uhf", 0, false, Path::kPartWay, {{"  === No data", 0}}},
+    {"b_part_way", "uhf", 1, false, Path::kPartWay, {}},
+    {"a_halted", "uhf", 0, false, Path::kHalted, {}},
+    {"b_halted", "uhf", 1, false, Path::kHalted, {}},
+    {"a_recycle", "uhf", 0, false, Path::kRecycle, {{" Recycle=", -1}}},
+    {"b_recycle", "uhf", 1, false, Path::kRecycle, {{" Recycle=", -1}}},
+    {"cal_a", "uhf", 0, false, Path::kCalA, {}},
+    {"cal_a_other_range", "7306", 1, false, Path::kCalAOtherRange, {}},
+    {"cal_ab", "uhf", 1, false, Path::kCalAB, {}},
+    {"cal_ab_then_port_b", "uhf", 1, true, Path::kCalABThenPortB, {}},
+    {"cal_ab_7306", "7306", 0, false, Path::kCalAB, {}},
+    {"cal_cancel_limits", "uhf", 0, false, Path::kCalCancelLimits, {}},
+    {"cal_cancel_short", "uhf", 0, false, Path::kCalCancelShort, {}},
+    {"cal_cancel_open", "uhf", 1, false, Path::kCalCancelOpen, {}},
+    {"cal_cancel_load", "uhf", 0, false, Path::kCalCancelLoad, {}},
+    {"cal_cancel_rstd", "uhf", 0, false, Path::kCalCancelRstd, {}},
+    {"cal_cancel_port_b", "uhf", 1, false, Path::kCalCancelPortB, {}},
+    {"cal_cancel_save", "uhf", 0, false, Path::kCalCancelSave, {}},
+    {"cal_halted", "uhf", 0, false, Path::kCalHalted, {}},
+    {"cal_b_only_from_a", "uhf", 0, false, Path::kCalBOnly, {}},
+    {"cal_b_only", "7306", 1, false, Path::kCalBOnly, {}},
+    {"cal_b_only_cancel", "uhf", 0, false, Path::kCalBOnlyCancel, {}},
+    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}},
+    {"multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}},
+    {"multichannel_cal_cancel", "uhf", 1, false, Path::kMultiChannelCancel, {}},
+    {"reconnect_a", "uhf", 0, true, Path::kReconnect, {}},
+    {"reconnect_b", "7306", 1, false, Path::kReconnect, {}},
+    {"port_switch_to_b", "uhf", 0, false, Path::kPortSwitch, {}},
+    {"port_switch_to_a", "7306", 1, true, Path::kPortSwitch, {}},
+    {"tdr_on", "uhf", 0, false, Path::kTdrOn, {}},
+    {"tdr_on_with_trace", "7306", 1, false, Path::kTdrOnWithTrace, {}},
+    {"tdr_off", "uhf", 0, true, Path::kTdrOff, {}},
+    {"scales_a", "uhf", 0, true, Path::kScales, {}},
+    {"scales_b", "uhf", 1, false, Path::kScales, {}},
+    {"tdr_scales", "uhf", 0, false, Path::kTdrScales, {}},
+    {"resize_a", "uhf", 0, true, Path::kResize, {}},
+    {"resize_b", "uhf", 1, false, Path::kResize, {}},
+    {"scan_limits_a", "uhf", 0, true, Path::kScanLimits, {}},
+    {"scan_limits_new_b", "uhf", 1, false, Path::kNewScanLimits, {}},
+    {"scan_limits_new_step_file", "uhf", 0, true, Path::kNewScanStep, {}},
+    {"scan_limits_new_step_file_b", "uhf", 1, true, Path::kNewScanStep, {}},
+    {"recall_state", "uhf", 0, true, Path::kRecallState, {}},
+    {"recall_state_other_limits", "uhf", 1, false, Path::kRecallOtherLimits, {}},
+    {"load_scan_a", "uhf", 0, false, Path::kLoadScan, {}},
+    {"load_scan_b", "uhf", 1, false, Path::kLoadScan, {}},
+    {"refused_load_a", "uhf", 0, true, Path::kRefusedLoad, {}},
+    {"refused_load_b", "uhf", 1, false, Path::kRefusedLoad, {}},
+    {"load_config", "uhf", 0, true, Path::kLoadConfig, {}},
+    {"config_not_found", "uhf", 1, false, Path::kConfigNotFound, {}},
+    {"swap_graphs", "uhf", 0, false, Path::kSwapGraphs, {}},
+    {"mailbox_a", "uhf", 0, false, Path::kMailbox, {}},
+    {"mailbox_b_from_a", "uhf", 0, false, Path::kMailboxOtherPort, {}},
+    {"mailbox_fails", "uhf", 0, true, Path::kMailboxFails, {{"    ****   There is no reference", 0}}},
+    {"dsp_rescan_fails", "uhf", 0, true, Path::kRescanFails, {{"*** No Reference signal at", 0}}},
+    {"mailbox_fails_over_other_limits", "7306", 1, false, Path::kMailboxFailsOverOtherLimits, {{"    ****   There is no reference", 0}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Paths, KeptScanPaths, ::testing::ValuesIn(kPaths),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

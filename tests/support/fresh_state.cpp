@@ -62,9 +62,9 @@ void KeepSettings() {
        graph_bg_color, bright_green_color, bright_yellow_color, btn_hilite, color_blue2,
        color_lilac, default_colors, tdr_colors, cycle_colors);
   Keep(trace_width, max_points, metric, version_delay, cfg_win_width, cfg_win_height, font_size,
-       bold_font, chart_scale, recycle_delay, highbaud, dspthreshold_factor, dspthreshold,
-       regctl_mode, autosave_graph, voice_digits, voice_repeat, lowres_tol, relay_freq, autobaud,
-       swr_yoffset, control_csv, voice_folder);
+       bold_font, font_weight, chart_scale, recycle_delay, highbaud, dspthreshold_factor,
+       dspthreshold, regctl_mode, autosave_graph, voice_digits, voice_repeat, lowres_tol,
+       relay_freq, autobaud, swr_yoffset, control_csv, voice_folder);
 }
 
 // Scratch values and modes of the shell: a dialog takes its title from
@@ -96,7 +96,7 @@ void KeepInstrumentRunState() {
 void KeepScanAndCalibration() {
   Keep(scan_running, scanloop, live_data, Numscanpts, rescan_on, pointdata_on);
   Keep(CalDataA, CalDataB, cal_points, MaxCalANdx, MaxCalBNdx, cal_valid, RngGain);
-  Keep(CalinProgress, calB_error, PortA_cal, PortB_cal);
+  Keep(CalinProgress, calB_error, PortA_cal, PortB_cal, calB_only, mux_chan, Mux_Cal);
 }
 
 // The stored scans of both ports with their counts and flags, and what a
@@ -105,8 +105,8 @@ void KeepScanAndCalibration() {
 void KeepStoredScans() {
   Keep(scanA_freq, scanA_swr, scanA_Rs, scanA_Xs, scanA_zmag, scanA_phase, readA_zmag, readA_phase);
   Keep(scanB_freq, scanB_swr, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
-  Keep(scan_npoints, scanA_npoints, scanB_npoints, last_point, scana_ok, scanb_ok, bandscan_mode,
-       scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
+  Keep(scan_npoints, scanA_npoints, scanB_npoints, scanA_cut_short, last_point, scana_ok, scanb_ok,
+       bandscan_mode, scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
   Keep(scanA_limits, scanB_limits, scanA_record, scanB_record);
   Keep(scan_stamp, scanA_stamp, scanB_stamp, scan_comment, scan_extra_value, scn_spare_1,
        scn_spare_2, scn_spare_3, spare_scale_1, spare_scale_2);
@@ -119,6 +119,11 @@ void KeepStoredScans() {
        line3_y);
   Keep(results_line_end, head_notes_x, head_line_end, head_status_x, head_status_end, head_figure_x,
        head_figure_end);
+  // The port the last redraw drew, and where the readout stands.
+  Keep(graph_port, cursor_x, cursor_line_x);
+  // The window's scale against its default size, which a reopened window
+  // sets and the notices beside the graph are placed by.
+  Keep(win_xscale, win_yscale);
 }
 
 // What a calibration file brings beside its tables, and the stored TDR
