@@ -137,10 +137,7 @@ void LoadStateFile() {
   LoadConfig();
   // As for new limits in the Scan Limits dialog: the stored scans belong to
   // the limits they were measured over.
-  if (std::fabs(start_freq - start) + std::fabs(end_freq - end) + std::abs(plot_at_zero - at_zero) >
-      0.0000001) {
-    DropStoredScans();
-  }
+  if (LimitsMovedFrom(start, end, at_zero)) DropStoredScans();
   FreqGrid();
   RedrawGraph();
 }

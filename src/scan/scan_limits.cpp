@@ -196,16 +196,21 @@ void CheckScanLimits() {
   }
   SetTextColor(main_win, Black);
   ref_to_antenna = 0;
-  const double change = std::fabs(start_freq - sv_start) + std::fabs(end_freq - sv_end) +
-                        std::abs(plot_at_zero - svplotatzero);
-  if (change > 0.0000001) {
+  if (LimitsMovedFrom(sv_start, sv_end, svplotatzero)) {
     // Dropped first: the frame shows none of their titles.
     DropStoredScans();
     ClearGraph();
     DrawGraph();
+  } else {
+    WriteRamp();
   }
-  WriteRamp();
   scanloop = 0;
+}
+
+bool LimitsMovedFrom(double start, double end, int at_zero) {
+  return std::fabs(start_freq - start) + std::fabs(end_freq - end) +
+             std::abs(plot_at_zero - at_zero) >
+         0.0000001;
 }
 
 void DropStoredScans() {

@@ -19,6 +19,10 @@ int ScanLimitsHandler();
 // is never touched. Switches the reference to the antenna off.
 void CheckScanLimits();
 
+// Whether the limits in force (start_freq, end_freq, plot_at_zero) differ
+// from these: the stored scans measured over them no longer belong to them.
+bool LimitsMovedFrom(double start, double end, int at_zero);
+
 // The stored scans no longer belong to the limits in force: both are marked
 // invalid (Save has none, the graph shows none) and lose their titles.
 void DropStoredScans();

@@ -128,8 +128,8 @@ namespace {
 // A value's number. One beyond the range of a double, which ParseNumber
 // reads as 0 (for the port a valid Port A), is kept as what no check takes.
 double RequestNumber(const char* name, const char* missing) {
-  const std::string text = StoreRead(regctl_key, name, missing);
-  return NumberBeyondRange(text) ? std::numeric_limits<double>::infinity() : ParseNumber(text);
+  const NumberText n = ReadNumberText(StoreRead(regctl_key, name, missing));
+  return n.beyond ? std::numeric_limits<double>::infinity() : n.value;
 }
 
 }  // namespace
