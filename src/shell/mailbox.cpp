@@ -16,6 +16,7 @@
 #include "graph/freq_grid.h"
 #include "graph/state.h"
 #include "graph/text_panels.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -43,8 +44,20 @@ void ShowInvalid(const std::string& message) {
   SetTextColor(main_win, Black);
 }
 
+// A reference missing from the reply (above 10 MHz) or too weak for the
+// sine fit (its flag, added to the read's own status) is the scan's "no
+// reference signal": a client gets one code for it, whichever check saw it
+// first. The flag beside another failure (no data) leaves that failure's code.
+int AnswerCode(int code) {
+  if (code > 0 && code < 1000 && (code & kStatusWeakReference) != 0) {
+    code &= ~kStatusWeakReference;
+    if (code == 0) return kStatusScanNoReference;
+  }
+  return code == kStatusNoReference ? kStatusScanNoReference : code;
+}
+
 std::string ErrorAnswer(int code) {
-  return "error" + NumStr(code);
+  return "error" + NumStr(AnswerCode(code));
 }
 
 // One request whose "dataready" was seen: checks it whole, takes it, answers
