@@ -168,6 +168,21 @@ TEST_F(FreqListTest, TheListEndsOnTheEndAndNeverPassesTheTop) {
   maximumfreq = 1200;
 }
 
+// A point moved off a whole megahertz moves every later point up by as
+// much: 170 to 180 MHz by 0.1 on the 180 MHz model runs from 171.02 on by
+// 0.1 and ends on the last moved point below the stop, not on the stop.
+TEST_F(FreqListTest, AMovedPointMovesTheListsEndBelowTheStop) {
+  maximumfreq = 180;
+  scan_running = 1;
+  Build(170, 180, 0.1);
+  scan_running = 0;
+  maximumfreq = 1200;
+  ASSERT_EQ(Numscanpts, 100);
+  EXPECT_NEAR(scanA_freq[9], 170.9, 1e-9);
+  EXPECT_NEAR(scanA_freq[10], 171.02, 1e-9);
+  EXPECT_NEAR(scanA_freq[Numscanpts - 1], 179.92, 1e-9);
+}
+
 TEST_F(FreqListTest, NeverMoreThanMaxPointsLessOne) {
   max_points = 20;
   Build(1, 100, 0.01);
