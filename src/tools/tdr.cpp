@@ -311,7 +311,8 @@ void RunTDR() {
   scan_running = 0;
   RestoreAveraging(saved_average);
   if (failure) {
-    SayReadingFailed(failure, " TDR", "The TDR trace stays as it was.");
+    SayReadingFailed(failure, " TDR",
+                     "No TDR trace was made from this sweep; the stored one is kept.");
     vna_status = failure.status;
   }
   FocusMainWindow();
