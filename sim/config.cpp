@@ -257,7 +257,10 @@ Faults (also from the control channel):
   starts at the reading after them. "on CMD" holds it back for the next
   command that begins with the bytes CMD ("on B" the supply query, "on ZU"
   the temperature query): it starts there, for that command's reply; with
-  "after N" behind it, at the command after N such commands.
+  "after N" behind it, at the command after N such commands. "under MHZ"
+  (in place of "on") counts only the readings below MHZ, and starts the
+  fault at such a reading: "nosignal 1 under 10 after 3" empties the fourth
+  reply below 10 MHz.
 
 Control and logging:
   --control PATH         control channel: a Unix socket created at PATH (one
@@ -272,7 +275,7 @@ Control and logging:
 
 Control commands:
   dut DEVICE | dut-b DEVICE | chan N DEVICE | chan N none
-  fault KIND [COUNT [BYTES]] [on CMD] [after N] | fault none
+  fault KIND [COUNT [BYTES]] [on CMD | under MHZ] [after N] | fault none
   temp C | supply V | extport VOLTS | bridge ideal|real|varying | noise SIGMA [SEED]
   tune-error MHZ
   power on|off | mark TEXT (a note in the log) | status | quit

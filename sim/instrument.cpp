@@ -71,25 +71,35 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     return true;
   }
   const auto after = std::find(words.begin(), words.end(), "after");
-  const auto on = std::find(words.begin(), after, "on");
-  if (after != words.end() || on != words.end()) {
+  const auto under = std::find(words.begin(), after, "under");
+  const auto on = std::find(words.begin(), under, "on");
+  if (after != words.end() || under != after || on != under) {
     long n = 0;
     if (after != words.end() && (after + 2 != words.end() || !ParseInt(*(after + 1), n) || n < 0)) {
       error = "fault: after needs a count (of readings, or of the commands of on), last";
       return false;
     }
+    if (on != under && under != after) {
+      error = "fault: on counts commands and under readings: not both";
+      return false;
+    }
     std::string command;
-    if (on != after) {
-      if (on + 2 != after) {
+    if (on != under) {
+      if (on + 2 != under) {
         error = "fault: on needs the bytes a command begins with, before after";
         return false;
       }
       command = *(on + 1);
     }
+    double below = 0;
+    if (under != after && (under + 2 != after || !ParseSi(*(under + 1), below) || !(below > 0))) {
+      error = "fault: under needs a frequency in MHz above 0, before after";
+      return false;
+    }
     Faults check;  // the fault itself is checked now, not when it starts
     const std::vector<std::string> fault(words.begin(), on);
     if (!check.Set(fault, error)) return false;
-    waiting.push_back({n, fault, command});
+    waiting.push_back({n, fault, command, below});
     return true;
   }
   int* slot = nullptr;
@@ -152,8 +162,10 @@ void Faults::Count(Pred counts) {
   for (const auto& words : due) Set(words, unused);
 }
 
-void Faults::ReadingBegins() {
-  Count([](const Waiting& w) { return w.command.empty(); });
+void Faults::ReadingBegins(double mhz) {
+  Count([mhz](const Waiting& w) {
+    return w.command.empty() && (w.under_mhz <= 0 || mhz < w.under_mhz);
+  });
 }
 
 void Faults::CommandArrives(const std::vector<uint8_t>& cmd) {
@@ -181,6 +193,7 @@ std::string Faults::Describe() const {
   for (const Waiting& w : waiting) {
     s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.count);
     if (!w.command.empty()) s += ":" + w.command;
+    if (w.under_mhz > 0) s += Format("<%g", w.under_mhz);
   }
   return s.empty() ? "none" : s;
 }

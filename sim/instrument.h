@@ -32,19 +32,23 @@ struct Faults {
   // (measurement replies, band-scan levels) have been taken, so a cable can
   // come loose at the Nth point of a measurement; or, with a `command`, at
   // the command that begins with those bytes once `count` earlier ones
-  // came, so it can come loose at a supply or temperature query.
+  // came, so it can come loose at a supply or temperature query. With
+  // `under_mhz`, only readings below that frequency count, and the fault
+  // starts at such a reading: the program tests some replies only above a
+  // frequency.
   struct Waiting {
     long count;
     std::vector<std::string> words;
-    std::string command;  // empty: counts readings
+    std::string command;   // empty: counts readings
+    double under_mhz = 0;  // 0: readings at any frequency
   };
   std::vector<Waiting> waiting;
 
-  // words: kind [count [bytes]] [on CMD] [after N]; kind "none" clears
-  // everything.
+  // words: kind [count [bytes]] [on CMD | under MHZ] [after N]; kind "none"
+  // clears everything.
   bool Set(const std::vector<std::string>& words, std::string& error);
-  // A reading begins: the waiting faults whose turn it is start now.
-  void ReadingBegins();
+  // A reading at `mhz` begins: the waiting faults whose turn it is start now.
+  void ReadingBegins(double mhz);
   // A command arrives: the faults waiting for it whose turn it is start now.
   void CommandArrives(const std::vector<uint8_t>& cmd);
   std::string Describe() const;

@@ -25,7 +25,7 @@ void Instrument::SendMeasurement(const Reply& reply, std::string& out) {
 
 void Instrument::Measure(double mhz, double clock, std::string& out) {
   freq_mhz_ = mhz;
-  env_.faults.ReadingBegins();
+  env_.faults.ReadingBegins(mhz);
   SignalFaults faults;
   faults.overload = Take(env_.faults.overload);
   faults.clip = Take(env_.faults.clip);
@@ -151,7 +151,7 @@ void Instrument::SendLevel(std::string& out) {
     log_.Note(Format("band scan complete after %ld levels", scan_.sent));
     return;
   }
-  env_.faults.ReadingBegins();
+  env_.faults.ReadingBegins(scan_.next);
   const int level = front_.BandLevel(path_, *env_.port_a, TrueMhz(scan_.next) * 1e6);
   Send(TwoBytes(level), out);
   ++scan_.sent;

@@ -14,6 +14,7 @@
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/point_reads.h"
 #include "instrument/state.h"
 #include "instrument/supply.h"
@@ -70,6 +71,17 @@ RangeRead RangeReading(int gain, double amplitude_percent, bool amplitude_first)
   if (!amplitude_first) DDSAmplitude(amplitude_percent);
   gain_factor_B = 1;
   ReadPoint_B(0);
+  // A reading with no signal on either channel measured nothing (below
+  // 10 MHz a reply of zeros comes without a status), and its load would be
+  // taken for the gain of the range. Both fall with the drive: the limit is
+  // the link's own for the reference, scaled to it. A reference missing
+  // alone leaves the load's gain measured, and the passes end the
+  // calibration for want of it.
+  const double least = kLeastReference * amplitude_percent / 100;
+  if (vna_status == 0 &&
+      (raw_valid == 0 || (!(ref_mag_raw >= least) && !(load_mag_raw >= least)))) {
+    vna_status = kStatusNoReference;
+  }
   const int code = AmplitudeCode(amplitude_percent);
   if (vna_status != 0 || code < 1) return {};
   return {MagLoad, MagLoad / code, Delta_Phase};

@@ -271,7 +271,8 @@ bool PortAScan::PointValues() {
   // reading of its own to show or store.
   if (scan_running == 1) {
     ReadPoint_A(0);
-    if (vna_status == 0 && MagRef < 50) {
+    // Also a reply that was not analysed: its MagRef is another reading's.
+    if (vna_status == 0 && (raw_valid == 0 || MagRef < 50)) {
       NoReferenceText();
       vna_status = kStatusScanNoReference;
     }

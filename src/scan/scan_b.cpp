@@ -199,26 +199,36 @@ void StartPortBRanging() {
   ProgGain();
 }
 
+namespace {
+
+// Whether the Port B reading just taken failed. Without a reference signal
+// the ratio is no measurement, at any frequency: the link tests the
+// reference above 10 MHz only, and below it a reply of zeros passes
+// without a status, its load level nothing to range on.
+bool PortBReadingFailed() {
+  if (vna_status == 0 && (raw_valid == 0 || MagRef < 50)) vna_status = kStatusScanNoReference;
+  return vna_status != 0;
+}
+
+}  // namespace
+
 bool MeasurePointB() {
   ReadPoint_B(0);
   // A failed reading is not ranged: its words are another reading's or
   // none, and every re-read would fail (and say so) again.
-  if (vna_status != 0) return false;
+  if (PortBReadingFailed()) return false;
   if (autorange != 0) {
+    // A re-read that fails ends the ranging: its level and phase would
+    // move the gain step and the steps' phase offset of later points.
     AutorangePoint([] {
       ProgGain();
       DelayMs(2);
       ReadPoint_B(0);
+      PortBReadingFailed();
     });
   }
   OverloadNotice();
   if (vna_status != 0) return false;
-  // Without a reference signal the ratio is no measurement, at any
-  // frequency (the reading itself tests the reference above 10 MHz only).
-  if (MagRef < 50) {
-    vna_status = kStatusScanNoReference;
-    return false;
-  }
   const int g = PortB_Gain >= 1 && PortB_Gain <= 5 ? PortB_Gain : 1;
   gain_factor_B = RngGain[g];
   if (model_uhf != 1 && PortB_Sens == 2) gain_factor_B *= 4;

@@ -59,8 +59,9 @@ void StartPortBRanging();
 // One live Port B point at freq as the Port B scan reads it: the reading,
 // the gain autoranging with its overload notice, the gain step's phase
 // taken off and CorrectB, leaving the corrected ratio_BA and Zphase. False
-// (with vna_status saying why) when the reading failed; nothing is
-// corrected then.
+// (with vna_status saying why) when a reading of the point failed, the
+// ranging's re-reads too; one without a reference signal, at any
+// frequency, fails with kStatusScanNoReference. Nothing is corrected then.
 bool MeasurePointB();
 
 }  // namespace vna

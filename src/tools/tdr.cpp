@@ -150,7 +150,8 @@ void TDRReflection() {
   CDiv(tdr_point_rho, num, den);
 }
 
-int SweepTDR() {
+int SweepTDR(FailedReading& failure) {
+  failure = {};
   Window& w = main_win;
   SetPen(w, bg_color, kPenSolid, 2);
   DrawLine(w, graph_left, graph_top - 3, graph_right, graph_top - 3);
@@ -163,9 +164,12 @@ int SweepTDR() {
   for (int i = 0; i <= Numpts / 2; ++i) {
     freq = i == 0 ? kFirstFreq : Tdr_delf * i;
     MeasureAtFreq();
+    // Judged before anything else is sent: a point that was not read leaves
+    // the values of another point, and the transform would spread them over
+    // the whole trace.
+    failure = ReadingFailed();
     if (i == 0) RestoreAveraging(a0);
-    // A point that was not read leaves the values of the one before.
-    if (vna_status != 0) break;
+    if (failure) break;
     const Complex z{Zmag_A * std::cos(phase_A), Zmag_A * std::sin(phase_A)};
     // The load behind LengthOffset feet of 50 ohm line, so its response
     // starts clear of sample 0: Z0 (z + j Z0 t) / (Z0 + j z t).
@@ -282,8 +286,9 @@ void RunTDR() {
   MoveTo(main_win, 300, 10);
   if (DIAGMODE != 0) PrintPlanLine(n);
   const uint64_t t0 = TickMs64();
-  const int measured = SweepTDR();
-  if (measured == h + 1 && main_loop_on > 0) {
+  FailedReading failure;
+  const int measured = SweepTDR(failure);
+  if (!failure && measured == h + 1 && main_loop_on > 0) {
     tdr_trace_points = n;
     tdr_feet_per_index = FeetPerNdx;
     std::fill(tdr_response, tdr_response + kTdrTable, 0.0);
@@ -304,7 +309,12 @@ void RunTDR() {
   }
   ProgRelay(0);
   scan_running = 0;
-  RestoreAveraging(saved_average);  // a failed point's status stays
+  RestoreAveraging(saved_average);
+  if (failure) {
+    SayReadingFailed(failure, " TDR",
+                     "No TDR trace was made from this sweep; the stored one is kept.");
+    vna_status = failure.status;
+  }
   FocusMainWindow();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shell/complex.h"
+#include "tools/failed_reading.h"
 
 namespace vna {
 
@@ -34,9 +35,11 @@ double TDRFileFeetPerSample(double written, double vf, double step_mhz, int n);
 
 // Measures the reflection coefficient at Numpts / 2 + 1 frequencies into
 // tdr_spec_re / tdr_spec_im, each seen behind LengthOffset feet of 50 ohm
-// line. Stops after the point at which scan_running was cleared or a read
-// failed. Returns the number of points measured.
-int SweepTDR();
+// line. Stops after the point at which scan_running was cleared, or at the
+// point whose reading failed (ReadingFailed: also a reply of zeros below
+// 10 MHz, which the link lets pass without a status), which `failure` then
+// holds. Returns the number of points measured.
+int SweepTDR(FailedReading& failure);
 // The reflection coefficient against tdr_zo of the impedance tdr_point_z
 // (the current sweep point behind its offset line), into tdr_point_rho.
 void TDRReflection();
@@ -44,8 +47,9 @@ void TDRReflection();
 // The TDR command (Scan and Rescan in TDR mode). Refused while a scan or
 // another run measures, without an instrument, and without a calibration
 // from 0.1 MHz up to the sweep's top frequency. A run that does not measure
-// every point (Halt, exit, a failed read) leaves the stored trace, its
-// title and the auto-save file as they were.
+// every point (Halt, exit, a failed reading) leaves the stored trace, its
+// title, its stamp and the auto-save file as they were; a failed reading is
+// said once (SayReadingFailed) and its status stays in vna_status.
 void RunTDR();
 
 // The step response of a measured spectrum: points 0..n/2 of re/im

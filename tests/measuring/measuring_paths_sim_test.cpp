@@ -1,8 +1,10 @@
 // Every path that measures, against the instrument simulator, with each
 // failure the instrument can show injected at its first, a middle and its
-// last reading (the simulator's "fault ... after N"), and the link hanging
-// up at its first, a middle and its last supply or temperature query
-// ("fault hangup on B after N"): the failure is said (a status, or one
+// last reading (the simulator's "fault ... after N"), a single reply of
+// zeros at its first, middle and last reading below 10 MHz (where the link
+// sets no status for it; "fault nosignal 1 under 10 after N"), and the link
+// hanging up at its first, a middle and its last supply or temperature
+// query ("fault hangup on B after N"): the failure is said (a status, or one
 // message box), and nothing that was not measured is kept, shown, saved,
 // answered or used in a result. Each path is first run clean, which counts
 // its readings and queries and gives what a measurement keeps; the faulted
@@ -32,6 +34,7 @@
 #include "platform/store.h"
 #include "scan/band_scan.h"
 #include "scan/point_data.h"
+#include "scan/point_display.h"
 #include "scan/scan_sim.h"
 #include "shell/dialogs.h"
 #include "shell/mailbox.h"
@@ -94,11 +97,15 @@ struct Fault {
   const char* words;  // what the simulator is told
   // Counted at the housekeeping query instead of at the readings.
   Query query = Query::kNone;
+  // Counted only at the readings below this frequency (MHz), where the path
+  // reads there: the link tests a reply's reference only above it.
+  double under = 0;
 };
 // clang-format off
 const Fault kFaults[] = {
     {"noref", "noref 1000"},
     {"nosignal", "nosignal 1000"},
+    {"zero", "nosignal 1", Query::kNone, 10},  // one reply of zeros, the next ones good
     {"silence", "silence 1"},
     {"checksum", "checksum 5"},  // beyond the link's resends
     {"hangup", "hangup"},
@@ -315,6 +322,10 @@ class MeasuringPaths : public ScanSim, public ::testing::WithParamInterface<Case
     o.status = vna_status;
     // A reading shown as measured shows its values.
     o.result = Printed("point_win", "SWR");
+    if (o.result) {
+      o.kept = {{1, point_Rs}, {2, point_Xs}};
+      if (PortB_on != 0) o.kept.insert(o.kept.end(), {{3, point_s21_db}, {4, point_s21_deg}});
+    }
     return o;
   }
 
@@ -695,7 +706,7 @@ const std::vector<Path>& Paths() {
        },
        0, false, false, 0},
       // A calibration takes every reply without its checksum.
-      {"PortACal", "uhf", {"noref", "nosignal", "silence", "hangup"},
+      {"PortACal", "uhf", {"noref", "nosignal", "zero", "silence", "hangup"},
        [](M& m) {
          m.Sim().SetDut("load");
          Rstd = 0.5;  // below 1 ohm: the calibration asks for the standard's value
@@ -752,7 +763,7 @@ const std::vector<Path>& Paths() {
        },
        1e-6, false, false, 1e-9, 1},
       // A calibration takes every reply without its checksum.
-      {"PortBCal", "uhf", {"noref", "nosignal", "silence", "hangup"},
+      {"PortBCal", "uhf", {"noref", "nosignal", "zero", "silence", "hangup"},
        [](M& m) { m.Calibrate(1, 10, 0.5); },
        [](M& m) {
          calB_only = 0;
@@ -804,6 +815,11 @@ const std::vector<Path>& Paths() {
   return both;
 }
 
+// The simulator's words for a fault counted below its frequency.
+std::string Under(const Fault& fault) {
+  return std::string(fault.words) + " under " + std::to_string(static_cast<int>(fault.under));
+}
+
 std::string DialogLog() {
   std::string out;
   for (const auto& d : testhook::Dialogs()) out += "dialog " + d.title + "\n";
@@ -844,12 +860,24 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
     ASSERT_EQ(path.run(*this).status, 0) << test::MessageLog() << DialogLog();
     testhook::ClearLogs();
   }
+  // The readings below fault.under are counted by a fault held back for
+  // more of them than any run takes.
+  constexpr long kNever = 1000000000;
+  if (fault.under > 0) Sim().Fault(Under(fault) + " after " + std::to_string(kNever));
   const long before = Readings();
   const long supplies = std::stol(Sim().Status("supplies"));
   const long temperatures = std::stol(Sim().Status("temperatures"));
   const long extports = std::stol(Sim().Status("extports"));
   const Outcome clean = path.run(*this);
   const long readings = Readings() - before;
+  long below = 0;  // of the readings, those below fault.under
+  if (fault.under > 0) {
+    const std::string waiting = Sim().Status("faults");
+    const size_t at = waiting.find('@');
+    ASSERT_NE(at, std::string::npos) << waiting;
+    below = kNever - std::stol(waiting.substr(at + 1));
+    Sim().Fault("none");
+  }
   ASSERT_EQ(clean.status, 0) << test::MessageLog() << DialogLog();
   ASSERT_GT(readings, 0) << test::MessageLog();
   const Queries queries = QueriesOf(path.name);
@@ -859,7 +887,11 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
       << "the temperature queries of " << path.name << " are not those kQueries lists";
   ASSERT_EQ(std::stol(Sim().Status("extports")) - extports, queries.extport)
       << "the external port queries of " << path.name << " are not those kQueries lists";
-  const long taken = fault.query == Query::kNone ? readings : QueryCount(queries, fault.query);
+  // A path that reads nowhere below fault.under takes the fault at any reading.
+  const bool under = below > 0;
+  const long taken = fault.query != Query::kNone ? QueryCount(queries, fault.query)
+                     : under                     ? below
+                                                 : readings;
   const std::vector<std::string> clean_captions = [] {
     std::vector<std::string> out;
     for (const auto& b : testhook::MsgBoxes()) out.push_back(b.caption);
@@ -874,10 +906,10 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   if (fault.query == Query::kSupply) on = " on B";
   if (fault.query == Query::kTemperature) on = model_ == "uhf" ? " on ZU" : " on ZT";
   if (fault.query == Query::kExtPort) on = " on L";
-  SCOPED_TRACE(std::string(fault.words) + on + " at " + std::to_string(at + 1) + " of " +
-               std::to_string(taken));
+  const std::string words = under ? Under(fault) : std::string(fault.words) + on;
+  SCOPED_TRACE(words + " at " + std::to_string(at + 1) + " of " + std::to_string(taken));
   testhook::ClearLogs();
-  Sim().Fault(std::string(fault.words) + on + " after " + std::to_string(at));
+  Sim().Fault(words + " after " + std::to_string(at));
   const Outcome failed = path.run(*this);
   const bool hung_up = std::string(fault.words) == "hangup";
   if (hung_up) {
@@ -895,7 +927,14 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
     const auto seen = std::find(clean_captions.begin(), clean_captions.end(), b.caption);
     if (seen == clean_captions.end()) boxes.push_back(b.caption + "|" + b.text);
   }
-  EXPECT_TRUE(failed.status != 0 || boxes.size() == 1)
+  // A reading the path discards by design (the settling reading before the
+  // first point, the readings around a multiplier change, a gain step it
+  // ranges past) may take a reply of zeros without a word, the link having
+  // set no status below 10 MHz: the measurement is then whole, every value
+  // as the clean run's (checked below).
+  const bool absorbed = fault.under > 0 && failed.status == 0 && boxes.empty() &&
+                        failed.kept.size() == clean.kept.size() && failed.result == clean.result;
+  EXPECT_TRUE(failed.status != 0 || boxes.size() == 1 || absorbed)
       << "the failure was not reported: status 0 and " << boxes.size() << " boxes";
   EXPECT_LE(boxes.size(), 1u) << "said more than once:\n" << test::MessageLog();
 
@@ -912,7 +951,8 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   }
   // A query that fails after every point was read leaves the measurement
   // whole: nothing for a caller to refuse, and its result stands.
-  const bool whole = fault.query != Query::kNone && failed.kept.size() == clean.kept.size();
+  const bool whole =
+      absorbed || (fault.query != Query::kNone && failed.kept.size() == clean.kept.size());
   if (path.status_required && !whole) {
     EXPECT_NE(failed.status, 0) << "the failure left no status for a caller to test";
   }

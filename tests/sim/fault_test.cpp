@@ -164,6 +164,30 @@ TEST(SimFaults, AFaultWaitsForItsReading) {
   EXPECT_EQ(std::count(notes.begin(), notes.end(), "fault: damaged checksum"), 1);
 }
 
+// A fault held back for a reading below a frequency counts only those
+// readings and starts at one of them: readings above it pass untouched.
+TEST(SimFaults, AFaultWaitsForItsReadingBelowAFrequency) {
+  SimSession s({"--model", "uhf"});
+  s.Setup(1023, 1);
+  EXPECT_THROW(s.sim.Fault("nosignal 1 under after 1"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("nosignal 1 under 0 after 1"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("nosignal 1 under 10 20 after 1"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("nosignal 1 on B under 10 after 1"), std::runtime_error);
+  s.sim.Fault("nosignal 1 under 10 after 1");
+  EXPECT_EQ(s.sim.Status("faults"), "nosignal@1<10");
+  auto zeros = [](const ReplyData& r) {
+    return std::all_of(r.words.begin(), r.words.end(), [](int w) { return w == 0; });
+  };
+  EXPECT_FALSE(zeros(s.Measure(20)));
+  EXPECT_FALSE(zeros(s.Measure(5)));
+  EXPECT_FALSE(zeros(s.Measure(30)));
+  EXPECT_EQ(s.sim.Status("faults"), "nosignal@0<10");
+  EXPECT_FALSE(zeros(s.Measure(40)));
+  EXPECT_TRUE(zeros(s.Measure(8)));  // the second reading below 10 MHz
+  EXPECT_FALSE(zeros(s.Measure(8)));
+  EXPECT_EQ(s.sim.Status("faults"), "none");
+}
+
 // A fault held back for a command starts at that command's reply, after as
 // many earlier ones as asked; readings and other commands do not count.
 TEST(SimFaults, AFaultWaitsForItsCommand) {

@@ -196,6 +196,7 @@ class TdrInterrupted : public TdrRun {
     Sim().SetDut(Line(50, 0.66, 10, "r=100"));
     RunTDR();
     tdr_graph_title = "the good trace";
+    scan_stamp = "Mar 7, 2021  09:15:00";
     file_name = kAutoSave;
     SaveTDR(1);
     response_.assign(std::begin(tdr_response), std::end(tdr_response));
@@ -209,6 +210,7 @@ class TdrInterrupted : public TdrRun {
     EXPECT_EQ(std::vector<double>(std::begin(tdr_response), std::end(tdr_response)), response_);
     EXPECT_EQ(tdr_trace_points, 256);
     EXPECT_EQ(tdr_graph_title, "the good trace");
+    EXPECT_EQ(scan_stamp, "Mar 7, 2021  09:15:00");
     EXPECT_EQ(ReadBytes(kAutoSave), auto_save_);
     EXPECT_EQ(tdr_trace_table[20][0], -7);  // nothing drawn
     EXPECT_EQ(Sim().Status("relays"), "0");
@@ -246,6 +248,8 @@ TEST_F(TdrInterrupted, AFailedReadEndsTheSweep) {
   When([] { return freq > 50; }, [this] { Sim().Fault("noref"); });
   RunTDR();
   Sim().Fault("none");
+  EXPECT_EQ(vna_status, kStatusNoReference);
+  EXPECT_EQ(Boxes().size(), 1u);  // said once, not once a point
   ExpectTheGoodTrace();
 }
 
@@ -257,7 +261,40 @@ TEST_F(TdrInterrupted, AFailedFirstPointEndsTheSweep) {
   Sim().Fault("none");
   EXPECT_EQ(vna_status, kStatusBadChecksums);
   EXPECT_EQ(Measurements() - before, 1);  // the one point, resent
+  EXPECT_EQ(Boxes().size(), 1u);
   ExpectTheGoodTrace();
+}
+
+// One reply of zeros below 10 MHz, where the link tests no reference and
+// sets no status: at the first point (0.1 MHz) and at the fourth (3.75 MHz).
+// The sweep ends there with the message the other tools give for a point
+// that was not measured, and keeps everything of the trace before it.
+TEST_F(TdrInterrupted, AZeroReplyBelowTenMHzEndsTheSweep) {
+  const struct {
+    int after;
+    double freq;
+  } cases[] = {{0, 0.1}, {3, 3.75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freq);
+    testhook::ClearLogs();
+    Sim().Fault("nosignal 1 after " + std::to_string(c.after));
+    const int before = Measurements();
+    PressScan();
+    SavePng("tdr_zero_reply_" + std::to_string(c.after));
+    EXPECT_EQ(Sim().Status("faults"), "none");  // the zero reply was taken
+    EXPECT_EQ(Measurements() - before, c.after + 1);
+    EXPECT_NE(vna_status, 0);
+    std::string shown;
+    for (const std::string& b : Boxes()) shown += b + "\n";
+    EXPECT_EQ(Boxes().size(), 1u) << shown;
+    const std::string said = " TDR|The instrument failed to measure at";
+    for (const std::string& b : Boxes()) {
+      EXPECT_EQ(b.rfind(said, 0), 0u) << b;
+      EXPECT_NEAR(ParseNumber(b.substr(said.size())), c.freq, 1e-9) << b;
+    }
+    EXPECT_EQ(Sim().Status("avg"), "4");
+    ExpectTheGoodTrace();
+  }
 }
 
 // An overload part way through the sweep is said once, and the sweep ends
