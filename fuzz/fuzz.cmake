@@ -147,3 +147,46 @@ vna_planted_fault(mailbox_kept_request mailbox src/shell/mailbox.cpp
   "    start_freq = request.start;  // planted fault\n    end_freq = request.end;\n    delta_freq = request.delta;\n    PortB_on = Rnd(request.port);\n"
   no11_scanport_beyond_int.ini
   "a refused mailbox request \\(status 11\\): changed start_freq end_freq delta_freq PortB_on")
+# The Port A scan reader leaves a refused file as the remembered scan file
+# (the path the init file keeps and Save offers).
+vna_planted_fault(scan_a_kept_path scan_a src/files/scan_file_a.cpp
+  "    vna_status = status;\n"
+  "    return;  // planted fault\n"
+  no7235_huge_z.scn "a refused Port A scan file \\(status 7235\\): changed scan_file_path")
+# The Port A scan reader leaves its own decimals for number texts after a
+# refused file: every number the program writes next has eight.
+vna_planted_fault(scan_a_kept_decimals scan_a src/files/scan_file_a.cpp
+  "  const int status = ReadScanFile(s);\n  CloseTextFile(data_file);\n"
+  "  decimals.Taken();  // planted fault\n"
+  no7235_huge_z.scn "a refused Port A scan file \\(status 7235\\): changed number_decimals")
+# The Port A scan reader marks the stored scan as whole before its checks.
+# A fresh start holds a whole scan already: only the read over moved values
+# sees it.
+vna_planted_fault(scan_a_early_cut_short scan_a src/files/scan_file_a.cpp
+  "  DecimalsUntilTaken decimals;\n"
+  "  scanA_cut_short = 0;  // planted fault\n"
+  no7235_huge_z.scn
+  "a refused Port A scan file \\(status 7235\\) read again over moved values: changed scanA_cut_short")
+# The same two of the Port B scan reader.
+vna_planted_fault(scan_b_kept_path scan_b src/files/scan_file_b.cpp
+  "    vna_status = status;\n"
+  "    return;  // planted fault\n"
+  no7234_gain.scnb "a refused Port B scan file \\(status 7234\\): changed scan_file_path")
+vna_planted_fault(scan_b_kept_decimals scan_b src/files/scan_file_b.cpp
+  "  const int status = ReadScanFile(s);\n  CloseTextFile(data_file);\n"
+  "  decimals.Taken();  // planted fault\n"
+  no7234_gain.scnb "a refused Port B scan file \\(status 7234\\): changed number_decimals")
+# The crystal's sequence number taken from the number box before its Cancel
+# is seen: the next save would offer a number after one never saved.
+vna_planted_fault(xtal_early_seq_no xtal_file src/files/xtal_file.cpp
+  "  InputNumber();\n"
+  "  xtal_seq_no = Rnd(input_value);  // planted fault\n"
+  no_number_box_cancel.xdat "a refused crystal save \\(status 1\\): changed xtal_seq_no")
+# The mailbox empties the Port A title of a Port B request before it
+# refuses it for want of a Port B calibration. No title is set at a fresh
+# start: only the read over moved values sees it.
+vna_planted_fault(mailbox_early_title mailbox src/shell/mailbox.cpp
+  "  const int port = Rnd(request.port) != 0 ? 1 : 0;\n"
+  "  if (port != 0) PortA_title.clear();  // planted fault\n"
+  no4482_port_b_not_calibrated.ini
+  "a refused mailbox request \\(status 4482\\) read again over moved values: changed PortA_title")

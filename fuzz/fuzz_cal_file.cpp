@@ -9,32 +9,18 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "instrument/state.h"
+#include "shell/state.h"
 
 namespace {
 
 using namespace vna;
 
-// The calibration in force and everything a load takes beside it.
+// The calibration in force, everything a load takes beside it, and the
+// decimals of number texts, which the reader sets for its work.
 fuzz::Guard& Calibration() {
   static fuzz::Guard* guard = [] {
     auto* g = new fuzz::Guard;
-    g->Add("CalDataA", CalDataA).Add("CalDataB", CalDataB).Add("cal_points", cal_points);
-    g->Add("MaxCalANdx", MaxCalANdx).Add("MaxCalBNdx", MaxCalBNdx);
-    g->Add("PortA_cal", PortA_cal).Add("PortB_cal", PortB_cal).Add("cal_valid", cal_valid);
-    g->Add("cal_unsaved", cal_unsaved).Add("Rstd", Rstd).Add("std_cal", std_cal);
-    g->Add("indep_chan", indep_chan).Add("RngGain", RngGain).Add("Rng", Rng);
-    g->Add("cal_temperature", cal_temperature).Add("cal_comment", cal_comment);
-    g->Add("cal_date", cal_date).Add("cal_prog_version", cal_prog_version);
-    g->Add("cal_start_freq", cal_start_freq).Add("cal_end_freq", cal_end_freq);
-    g->Add("cal_delta_freq", cal_delta_freq).Add("DDS_Amplitude", DDS_Amplitude);
-    g->Add("PortA_Sens", PortA_Sens).Add("PortA_Gain", PortA_Gain);
-    g->Add("freqplan_bp", freqplan_bp).Add("freqplan_code", freqplan_code);
-    g->Add("freq_mult_table", freq_mult_table);
-    g->Add("GainAfreq5x", GainAfreq5x).Add("GainAfreq2", GainAfreq2);
-    g->Add("osc_band_count", osc_band_count).Add("osc_band_lo", osc_band_lo);
-    g->Add("osc_band_hi", osc_band_hi).Add("start_freq", start_freq);
-    g->Add("end_freq", end_freq).Add("delta_freq", delta_freq);
-    g->Add("cal_file_name", cal_file_name).Add("cal_folder", cal_folder);
+    g->Add(fuzz::CalibrationInForce()).Add("number_decimals", number_decimals);
     return g;
   }();
   return *guard;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "calibration/state.h"
 #include "files/settings.h"
@@ -13,6 +15,7 @@
 #include "graph/markers.h"
 #include "graph/state.h"
 #include "instrument/state.h"
+#include "platform/paths.h"
 #include "platform/testhook.h"
 #include "scan/state.h"
 #include "shell/state.h"
@@ -37,6 +40,19 @@ int Decision() {
 }
 void ClearDecision() {
   g_decision = -1;
+}
+
+Guard& Guard::Watch(const std::string& name, std::function<std::string()> text) {
+  items_.push_back({name, nullptr, 0, std::move(text), nullptr});
+  return *this;
+}
+
+Guard Guard::Values() const {
+  Guard values;
+  for (const Item& item : items_) {
+    if (item.move) values.items_.push_back(item);
+  }
+  return values;
 }
 
 Guard& Guard::Add(const Guard& other) {
@@ -110,7 +126,9 @@ void Guard::Disturb() {
   // The largest first: an item inside one already moved (an element of a
   // guarded array) is moved with it, not moved back.
   std::vector<const Item*> order;
-  for (const Item& item : items_) order.push_back(&item);
+  for (const Item& item : items_) {
+    if (item.move) order.push_back(&item);
+  }
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->size > b->size; });
   std::vector<const Item*> done;
@@ -138,6 +156,7 @@ Guard& StoredScanData() {
     g->Add("delay_B", delay_B);
     g->Add("scan_npoints", scan_npoints).Add("scanA_npoints", scanA_npoints);
     g->Add("scanB_npoints", scanB_npoints).Add("last_point", last_point);
+    g->Add("scanA_cut_short", scanA_cut_short);
     g->Add("scana_ok", scana_ok).Add("scanb_ok", scanb_ok).Add("bandscan_mode", bandscan_mode);
     g->Add("scan_stamp", scan_stamp).Add("scan_comment", scan_comment);
     g->Add("scanA_stamp", scanA_stamp).Add("scanB_stamp", scanB_stamp);
@@ -174,9 +193,94 @@ Guard& StoredScans() {
     g->Add("average_saved", average_saved).Add("smoothing", smoothing);
     g->Add("smoothing_on", smoothing_on).Add("scn_spare_1", scn_spare_1);
     g->Add("scn_spare_2", scn_spare_2).Add("scn_spare_3", scn_spare_3);
+    // What a replay or a scan leaves beside its points: the port it
+    // measured, the rescan it ends, the calibration it marks valid, and
+    // whether the next scan measures (a replay turns that off while it runs).
+    g->Add("transmission_mode", transmission_mode).Add("rescan_on", rescan_on);
+    g->Add("cal_valid", cal_valid).Add("live_data", live_data);
     return g;
   }();
   return *guard;
+}
+
+Guard& ScanFiles() {
+  static Guard* guard = [] {
+    auto* g = new Guard;
+    g->Add(StoredScans());
+    g->Add("scan_file_path", scan_file_path).Add("scan_folder", scan_folder);
+    g->Add("number_decimals", number_decimals);
+    return g;
+  }();
+  return *guard;
+}
+
+Guard& CalibrationInForce() {
+  static Guard* guard = [] {
+    auto* g = new Guard;
+    g->Add("CalDataA", CalDataA).Add("CalDataB", CalDataB).Add("cal_points", cal_points);
+    g->Add("MaxCalANdx", MaxCalANdx).Add("MaxCalBNdx", MaxCalBNdx);
+    g->Add("PortA_cal", PortA_cal).Add("PortB_cal", PortB_cal).Add("cal_valid", cal_valid);
+    g->Add("cal_unsaved", cal_unsaved).Add("Rstd", Rstd).Add("std_cal", std_cal);
+    g->Add("indep_chan", indep_chan).Add("RngGain", RngGain).Add("Rng", Rng);
+    g->Add("cal_temperature", cal_temperature).Add("cal_comment", cal_comment);
+    g->Add("cal_date", cal_date).Add("cal_prog_version", cal_prog_version);
+    g->Add("cal_start_freq", cal_start_freq).Add("cal_end_freq", cal_end_freq);
+    g->Add("cal_delta_freq", cal_delta_freq).Add("DDS_Amplitude", DDS_Amplitude);
+    g->Add("PortA_Sens", PortA_Sens).Add("PortA_Gain", PortA_Gain);
+    g->Add("freqplan_bp", freqplan_bp).Add("freqplan_code", freqplan_code);
+    g->Add("freq_mult_table", freq_mult_table);
+    g->Add("GainAfreq5x", GainAfreq5x).Add("GainAfreq2", GainAfreq2);
+    g->Add("osc_band_count", osc_band_count).Add("osc_band_lo", osc_band_lo);
+    g->Add("osc_band_hi", osc_band_hi).Add("start_freq", start_freq);
+    g->Add("end_freq", end_freq).Add("delta_freq", delta_freq);
+    g->Add("cal_file_name", cal_file_name).Add("cal_folder", cal_folder);
+    // The graph's frequency axis, laid out again over a calibration taken,
+    // and the port, which the menus built for it may change.
+    g->Add("graph_start", graph_start).Add("graph_end", graph_end);
+    g->Add("freq_per_div", freq_per_div).Add("PortB_on", PortB_on);
+    return g;
+  }();
+  return *guard;
+}
+
+Guard& ConfigValues() {
+  static Guard* guard = [] {
+    auto* g = new Guard;
+    g->Add(Settings());
+    // Named by a refusal on purpose.
+    g->Drop(&config_file_name).Drop(&config_file_path);
+    g->Add("band_name", band_name).Add("band_start", band_start).Add("band_end", band_end);
+    g->Add("band_delta", band_delta).Add("bandskip_start", bandskip_start);
+    g->Add("bandskip_end", bandskip_end);
+    g->Add("default_colors", default_colors).Add("RedColor", RedColor).Add("Green", Green);
+    g->Add("Blue", Blue).Add("Cyan", Cyan);
+    g->Add("title_color", title_color).Add("chart_bg_color", chart_bg_color);
+    g->Add("grid_line_color", grid_line_color).Add("grid_color", grid_color);
+    g->Add("files_color", files_color).Add("band_color", band_color);
+    g->Add("trace_width", trace_width).Add("max_points", max_points).Add("metric", metric);
+    g->Add("version_delay", version_delay).Add("cfg_win_width", cfg_win_width);
+    g->Add("cfg_win_height", cfg_win_height).Add("font_size", font_size);
+    g->Add("bold_font", bold_font).Add("chart_scale", chart_scale);
+    g->Add("recycle_delay", recycle_delay).Add("highbaud", highbaud);
+    g->Add("dspthreshold_factor", dspthreshold_factor).Add("dspthreshold", dspthreshold);
+    g->Add("regctl_mode", regctl_mode).Add("autosave_graph", autosave_graph);
+    g->Add("voice_digits", voice_digits).Add("voice_repeat", voice_repeat);
+    g->Add("lowres_tol", lowres_tol).Add("relay_freq", relay_freq).Add("autobaud", autobaud);
+    g->Add("swr_yoffset", swr_yoffset).Add("control_csv", control_csv);
+    g->Add("voice_folder", voice_folder);
+    // The numbers of the last value line, which a refusal puts back.
+    g->Add("config_numbers", config_numbers);
+    // The copy of a config file taken whole.
+    g->Watch("ZiviRUR.cfg", [] { return FileBytes(ProgramFolder() + "ZiviRUR.cfg"); });
+    return g;
+  }();
+  return *guard;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "no file";
+  return "the file: " + std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 namespace {

@@ -105,6 +105,11 @@ class Guard {
                       [whole] { Move(*whole); }});
     return *this;
   }
+  // What a reader may change only by taking its input that no global holds:
+  // a file it writes, by its bytes (`text` of the file now). Compared as
+  // text, never moved; and not part of the state an input starts from
+  // (Begin), since taken inputs write such files on purpose.
+  Guard& Watch(const std::string& name, std::function<std::string()> text);
   // Every item of another guard.
   Guard& Add(const Guard& other);
   // Leaves out the item at this address (what the reader may change on
@@ -117,15 +122,17 @@ class Guard {
   // items hold, as an array and one of its elements): afterwards no guarded
   // value is the one it was.
   void Disturb();
+  // The same guard without its watched files: the values alone.
+  Guard Values() const;
 
  private:
   struct Item {
     std::string name;
-    const void* at;
-    size_t size;  // the bytes from `at` that the item covers
+    const void* at;  // none for a watched file
+    size_t size;     // the bytes from `at` that the item covers
     // Its contents as text; none for a value kept as its bytes.
     std::function<std::string()> text;
-    std::function<void()> move;
+    std::function<void()> move;  // none for a watched file
   };
   std::vector<Item> items_;
   // Each copy is made into the buffer of the last one: the arrays are
@@ -135,9 +142,24 @@ class Guard {
 
 // What the scan files, the TDR file and a replay may change: both ports'
 // stored scans with their counts and flags (StoredScanData), and the limits,
-// graph settings and trailer values a scan file carries.
+// graph settings and trailer values a scan file carries, with the modes a
+// replay or a scan leaves (the port measured, rescan, calibration valid,
+// live data).
 Guard& StoredScanData();
 Guard& StoredScans();
+// What a scan file's reader guards: the stored scans, and the remembered
+// scan file and folder and the decimals of number texts, which the reader
+// sets for its work.
+Guard& ScanFiles();
+// The calibration in force and everything a calibration file brings beside
+// it, with what is laid out again over a calibration taken.
+Guard& CalibrationInForce();
+// What a config file sets: the colours, bands and options of its
+// positions, the settings, and the copy of a file taken whole.
+Guard& ConfigValues();
+// A file's bytes as a watch reads them; a file that is not there reads
+// apart from every file that is.
+std::string FileBytes(const std::string& path);
 
 // Runs a reader: its decision is what `refusal` says after it (0 taken,
 // else the refusal's status), by default the status it set in vna_status

@@ -19,8 +19,10 @@
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "instrument/version.h"
+#include "platform/paths.h"
 #include "platform/serial.h"
 #include "scan/state.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -59,6 +61,10 @@ vna::fuzz::Guard& Identity() {
     g->Add("has_temp", has_temp).Add("freq_offset1", freq_offset1);
     g->Add("freq_offset2", freq_offset2).Add("FreqOffset", FreqOffset);
     g->Add("sync_allowed", sync_allowed);
+    // Set for the identification of a usable reply, and the file that
+    // records it.
+    g->Add("number_decimals", number_decimals);
+    g->Watch("version.txt", [] { return fuzz::FileBytes(ProgramFolder() + "version.txt"); });
     return g;
   }();
   return *guard;

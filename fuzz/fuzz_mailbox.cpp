@@ -1,8 +1,10 @@
 // The registry mailbox: the store's file as another program may have left
 // it, polled once for a request. A request refused for its limits or its
-// port (or for a Port B scan without a Port B calibration) runs no scan and
-// takes nothing: the stored scans, the scan limits and the port stay as
-// they were, and the answer names the refusal.
+// port, or for a Port B scan without a Port B calibration, runs no scan and
+// takes nothing: the stored scans, the scan limits, the Port A title and
+// the port stay as they were, no result file is written, and the answer
+// names the refusal. An input whose first byte is ";" (a comment line the
+// store passes over) is polled without a Port B calibration.
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "fuzz/fuzz_check.h"
@@ -28,12 +30,20 @@ int Refusal() {
   return refused ? vna_status : 0;
 }
 
+std::string ResultFile() {
+  return fuzz::Folder() + "/result.csv";
+}
+
 // What a request may change once it is taken, and only then: the stored
-// scans, the scan limits and the graph settings beside them, and the port.
+// scans, the scan limits and the graph settings beside them, the Port A
+// title, the port, the decimals of number texts (the result file's), and
+// the result file.
 fuzz::Guard& Guarded() {
   static fuzz::Guard* guard = [] {
     auto* g = new fuzz::Guard;
     g->Add(fuzz::StoredScans()).Add("PortB_on", PortB_on);
+    g->Add("number_decimals", number_decimals);
+    g->Watch("the result file", [] { return fuzz::FileBytes(ResultFile()); });
     return g;
   }();
   return *guard;
@@ -43,15 +53,18 @@ fuzz::Guard& Guarded() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Begin(&Guarded());
-  const auto read = [data, size] {
+  const bool port_b_cal = size == 0 || data[0] != ';';
+  const auto read = [data, size, port_b_cal] {
     // A poll answers the request in the store's file: written anew.
     fuzz::InputFile(data, size, "registry.ini");  // VNA_REGISTRY_FILE names it
-    control_csv = fuzz::Folder() + "/result.csv";
+    control_csv = ResultFile();
     vna_present = 1;  // no port: a scan it orders stops at its first point
     // Both calibrations marked loaded, as start-up leaves them without an
-    // instrument: a request in range reaches its scan.
+    // instrument, so a request in range reaches its scan; or the Port B
+    // calibration missing, as after a start with an instrument that has
+    // none.
     PortA_cal = 1;
-    PortB_cal = 1;
+    PortB_cal = port_b_cal ? 1 : 0;
     regctl_mode = 2;
     main_loop_on = 1;
     // One poll: the wait after it ends at once, and with it the loop.

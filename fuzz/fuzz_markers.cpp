@@ -5,6 +5,7 @@
 #include "graph/markers.h"
 #include "graph/state.h"
 #include "platform/testhook.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ fuzz::Guard& Table() {
     auto* g = new fuzz::Guard;
     g->Add("markers", markers).Add("marker_next", marker_next).Add("marker_count", marker_count);
     g->Add("marker_file_path", marker_file_path).Add("marker_folder", marker_folder);
+    // Set by the reader for its work.
+    g->Add("number_decimals", number_decimals);
     return g;
   }();
   return *guard;

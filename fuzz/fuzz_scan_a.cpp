@@ -41,9 +41,9 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
-  fuzz::Begin();
+  fuzz::Begin(&fuzz::ScanFiles());
   const std::string path = fuzz::InputFile(data, size, "input.scn");
-  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port A scan file", [&path] {
+  if (fuzz::WholeOrNothing(fuzz::ScanFiles(), "Port A scan file", [&path] {
         testhook::QueueFileAnswer(path);
         LoadScanA();
       })) {

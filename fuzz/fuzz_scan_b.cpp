@@ -40,10 +40,10 @@ void ExpectTaken(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vna;
-  fuzz::Begin();
+  fuzz::Begin(&fuzz::ScanFiles());
   PortB_on = 1;
   const std::string path = fuzz::InputFile(data, size, "input.scnb");
-  if (fuzz::WholeOrNothing(fuzz::StoredScans(), "Port B scan file", [&path] {
+  if (fuzz::WholeOrNothing(fuzz::ScanFiles(), "Port B scan file", [&path] {
         testhook::QueueFileAnswer(path);
         LoadScanB();
       })) {

@@ -53,7 +53,9 @@ void Begin(Guard* guarded) {
   test::RestoreFreshState();
   if (!guarded) guarded = &StoredScans();
   g_last_guard = guarded;
-  auto [at, first] = StartUpState().try_emplace(guarded, *guarded);
+  // The values alone: files a taken input writes are the harness's to watch
+  // within one read.
+  auto [at, first] = StartUpState().try_emplace(guarded, guarded->Values());
   if (first) {
     at->second.Take();
     // The reset must put back everything the guard holds, or what one input

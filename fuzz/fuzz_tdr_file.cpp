@@ -9,6 +9,7 @@
 #include "graph/state.h"
 #include "platform/testhook.h"
 #include "scan/state.h"
+#include "shell/state.h"
 #include "tools/state.h"
 
 namespace {
@@ -28,6 +29,9 @@ fuzz::Guard& Trace() {
     g->Add("bandscan_mode", bandscan_mode);
     // The trace on the graph, which the cursor readout reads.
     g->Add("tdr_trace_entries", tdr_trace_entries).Add("tdr_trace_right_x", tdr_trace_right_x);
+    // The decimals of number texts, which the reader sets for its work, and
+    // the port, which the menus built after a trace taken may change.
+    g->Add("number_decimals", number_decimals).Add("PortB_on", PortB_on);
     return g;
   }();
   return *guard;

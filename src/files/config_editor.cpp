@@ -116,7 +116,7 @@ void SaveAs() {
   if (const std::vector<HeldConfigValue> held = ConfigValuesHeld(text + "\r\n"); !held.empty()) {
     std::string m = "Values outside what the program takes are read as shown:";
     for (const HeldConfigValue& h : held) {
-      m += "\rLine" + NumStr(h.line) + ":" + NumStr(h.value) + " as" + NumStr(h.held) + " (the " +
+      m += "\rLine" + NumStr(h.line) + ":" + NumStr(h.typed) + " as" + NumStr(h.held) + " (the " +
            h.range->what + ", " + RangeText(*h.range) + ")";
     }
     MsgBox(&cfg_editor_win, m, " Values held", kMbOk, kIconExclamation, true);

@@ -412,7 +412,11 @@ std::vector<HeldConfigValue> ConfigValuesHeld(const std::string& text) {
         r->int_setting ? RangeOf(*r->int_setting) : RangeOf(*r->double_setting);
     const double kept =
         r->int_setting ? HeldValue(*r->int_setting, v) : HeldValue(*r->double_setting, v);
-    if (kept != v) held.push_back({p.line, &range, v, kept});
+    // Told against what was typed, its sign included: a position that takes
+    // the magnitude reads -5 as 5. Rounding to a whole number is no news.
+    const double typed = p.numbers[1];
+    if (kept != (r->int_setting ? Rnd(typed) : typed))
+      held.push_back({p.line, &range, typed, kept});
   }
   return held;
 }

@@ -47,12 +47,13 @@ bool InstallDefaultConfig();
 int ConfigLineTooLarge(const std::string& text);
 
 // A value of a config file outside its setting's range, which the reader
-// holds (files/setting_ranges.h): the line it stands on, the setting's row,
-// the value as the setting would take it and what it takes instead.
+// holds or takes otherwise (files/setting_ranges.h; a position that takes
+// the number's magnitude): the line it stands on, the setting's row, the
+// number as it was typed and what the setting takes instead.
 struct HeldConfigValue {
   int line;
   const SettingRange* range;
-  double value, held;
+  double typed, held;
 };
 // Every such value of a config file holding the text, in the file's order.
 std::vector<HeldConfigValue> ConfigValuesHeld(const std::string& text);

@@ -441,8 +441,9 @@ void LoadScanA() {
   }
   std::string comment;     // the graph comment of a file chosen in the dialog
   bool automatic = false;  // an automatic name: the comment is emptied
-  // The dialog names the file chosen; a refused one is not the last scan file.
-  const std::string last_path = scan_file_path;
+  // The dialog names the file chosen; a refused one is not the last scan
+  // file, nor is its folder the last scan folder.
+  const scanfile::RememberedScanFile last;
   if (save_mode == 0) {
     AskForName(" Load Scan File", false);
     if (!IsChoice(file_name)) return;
@@ -456,7 +457,7 @@ void LoadScanA() {
   save_mode = 0;
   if (const int open = scanfile::OpenForLoad("Port A", 3); open != 0) {
     if (open > 0) vna_status = open;
-    scan_file_path = last_path;
+    last.Restore();
     return;
   }
   DecimalsUntilTaken decimals;
@@ -466,7 +467,7 @@ void LoadScanA() {
   CloseTextFile(data_file);
   if (status != 0) {
     vna_status = status;
-    scan_file_path = last_path;
+    last.Restore();
     return;
   }
   decimals.Taken();

@@ -432,8 +432,9 @@ void LoadScanB() {
     save_mode = 0;
     return;
   }
-  // The dialog names the file chosen; a refused one is not the last scan file.
-  const std::string last_path = scan_file_path;
+  // The dialog names the file chosen; a refused one is not the last scan
+  // file, nor is its folder the last scan folder.
+  const scanfile::RememberedScanFile last;
   if (save_mode == 0) {
     scanfile::AskForName(" Load Port B Scan File", false, "Port B Scan Files(*.scnb)|*.scnb||",
                          "scnb");
@@ -447,7 +448,7 @@ void LoadScanB() {
   save_mode = 0;
   if (const int open = scanfile::OpenForLoad("Port B", 5); open != 0) {
     if (open > 0) vna_status = open;
-    scan_file_path = last_path;
+    last.Restore();
     return;
   }
   DecimalsUntilTaken decimals;
@@ -457,7 +458,7 @@ void LoadScanB() {
   CloseTextFile(data_file);
   if (status != 0) {
     vna_status = status;
-    scan_file_path = last_path;
+    last.Restore();
     return;
   }
   decimals.Taken();

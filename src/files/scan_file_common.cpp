@@ -51,6 +51,13 @@ void AskForName(const std::string& title, bool save, const std::string& filter,
   scan_folder = aux_text;
 }
 
+RememberedScanFile::RememberedScanFile() : path_(scan_file_path), folder_(scan_folder) {}
+
+void RememberedScanFile::Restore() const {
+  scan_file_path = path_;
+  scan_folder = folder_;
+}
+
 std::string AutomaticName(const std::string& base, int mode, const std::string& ext) {
   const std::string suffix = mode == 1 ? "" : msg_text;
   return ProgramFolder() + base + suffix + ext;

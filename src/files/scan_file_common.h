@@ -30,6 +30,17 @@ void AskForName(const std::string& title, bool save, const std::string& filter,
 // Program folder + base + the suffix in msg_text (none for the exit name,
 // mode 1) + ext.
 std::string AutomaticName(const std::string& base, int mode, const std::string& ext);
+// The remembered scan file and folder as they were before a load's dialog
+// named its choice: a file refused is not the last scan file, nor its
+// folder the one the next dialog opens in.
+class RememberedScanFile {
+ public:
+  RememberedScanFile();
+  void Restore() const;
+
+ private:
+  std::string path_, folder_;
+};
 // "File: " + the chosen name (msg_text) padded to 20 characters.
 std::string CommentForChoice();
 // A topmost OK box over the main window.

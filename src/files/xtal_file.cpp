@@ -66,7 +66,8 @@ void SaveXtalData() {
     }
   }
   msg_text = "Xtal sequence number:";
-  input_value = xtal_seq_no + 1;
+  // Counted as a double: the largest number taken has a next one too.
+  input_value = static_cast<double>(xtal_seq_no) + 1;
   InputNumber();
   if (dlg_result != 1 || !(input_value > 0.001)) return;
   xtal_seq_no = Rnd(input_value);

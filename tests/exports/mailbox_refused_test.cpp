@@ -9,6 +9,7 @@
 #include "scan/scan_a.h"
 #include "scan/scan_sim.h"
 #include "shell/mailbox.h"
+#include "shell/state.h"
 #include "support/file_lines.h"
 #include "support/mailbox_request.h"
 
@@ -47,8 +48,8 @@ class MailboxRequests : public ScanSim {
   const std::string csv_ = Folder() + "/result.csv";
 };
 
-// Each refused request leaves the limits and the port as the user set them,
-// and the user's Scan that follows measures 2 to 12 MHz in 0.5 MHz steps:
+// Each refused request leaves the limits, the port and the Port A title as
+// the user set them, and the user's Scan that follows measures 2 to 12 MHz in 0.5 MHz steps:
 // not thousands of points at one frequency, no box for a frequency of 0.
 TEST_F(MailboxRequests, ARefusedRequestLeavesTheUsersLimitsAndPort) {
   struct Row {
@@ -118,6 +119,7 @@ TEST_F(MailboxRequests, ARefusedRequestLeavesTheUsersLimitsAndPort) {
     end_freq = 12;
     delta_freq = 0.5;
     PortB_on = 0;
+    PortA_title = "the user's antenna";
     PortB_cal = r.port_b_cal ? 1 : 0;
     if (!r.port_b_cal) testhook::QueueMsgBoxAnswer(kIdOk, "Port B needs cal");
     EXPECT_EQ(Request(r.values), "error" + NumStr(r.code));
@@ -127,6 +129,7 @@ TEST_F(MailboxRequests, ARefusedRequestLeavesTheUsersLimitsAndPort) {
     EXPECT_EQ(end_freq, 12);
     EXPECT_EQ(delta_freq, 0.5);
     EXPECT_EQ(PortB_on, 0);
+    EXPECT_EQ(PortA_title, "the user's antenna");
 
     testhook::ClearLogs();
     DispatchCommand(kBtnScan);

@@ -90,5 +90,26 @@ TEST_F(CrystalFileTest, ALineThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
   EXPECT_EQ(dir.Read("full.xdat"), kept);
 }
 
+// A number typed beyond what the count holds is taken as the largest one,
+// and the next save offers the number after it, not a negative one.
+TEST_F(CrystalFileTest, ANumberBeyondTheCountOffersTheOneAfterItNext) {
+  const std::string path = dir.Write("many.xdat", "");
+  Save(path);  // number 1
+  AnswerDialog("Xtal sequence number:", {{1, "3000000000"}}, 2);
+  testhook::QueueFileAnswer(path);
+  SaveXtalData();
+  EXPECT_EQ(xtal_seq_no, 2147483647);
+  EXPECT_EQ(dir.Read("many.xdat"), kLine + "\r\n2147483647" + kLine.substr(6) + "\r\n");
+  std::string offered;
+  testhook::Answer cancel;
+  cancel.caption = "Xtal sequence number:";
+  cancel.act = [&offered] { offered = GetCtlText(dlg_enter_data, 1); };
+  cancel.press = 3;
+  testhook::QueueAnswer(cancel);
+  SaveXtalData();
+  EXPECT_EQ(offered, "  2147483648");
+  EXPECT_EQ(xtal_seq_no, 2147483647);
+}
+
 }  // namespace
 }  // namespace vna::test

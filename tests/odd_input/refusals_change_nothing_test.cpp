@@ -62,7 +62,8 @@ TEST_F(RefusalsTest, ARefusedFileLeavesTheDecimalsOfNumberTexts) {
 }
 
 // From the File menu: the names of the calibration, config and scan files
-// in force stay theirs, and a line extension the user agreed to clear for
+// in force stay theirs (their folders too, where the next dialog opens),
+// and a line extension the user agreed to clear for
 // the calibration asked for stays set when that calibration is refused.
 TEST_F(RefusalsTest, ARefusedFileFromTheMenusLeavesTheNamesAndTheLineExtension) {
   const struct {
@@ -99,7 +100,7 @@ TEST_F(RefusalsTest, ARefusedFileFromTheMenusLeavesTheNamesAndTheLineExtension) 
   auto names = [] {
     return std::vector<std::string>{cal_file_path,    cal_file_name,    cal_folder,
                                     config_file_path, config_file_name, config_folder,
-                                    scan_file_path};
+                                    scan_file_path,   scan_folder};
   };
   for (const auto& m : menus) {
     const Reader* reader = nullptr;
@@ -115,7 +116,8 @@ TEST_F(RefusalsTest, ARefusedFileFromTheMenusLeavesTheNamesAndTheLineExtension) 
       config_file_path = dir / "in_force.cfg";
       config_file_name = "in_force.cfg";
       config_folder = dir.path() + "/";
-      scan_file_path = dir / "in_force.scn";
+      scan_file_path = dir / "scans/in_force.scn";
+      scan_folder = dir.path() + "/scans/";
       ExtensionLength = 0.25;
       ExtensionFlag = 1;
       const std::vector<std::string> before = names();

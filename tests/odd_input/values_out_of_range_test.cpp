@@ -311,6 +311,22 @@ TEST_F(ValuesOutOfRangeTest, TheConfigEditorSavesAValueOutOfRangeAndSaysHowItIsR
   EXPECT_EQ(recycle_delay, 0);
 }
 
+// The editor quotes each value as it was typed: a negative one whose
+// magnitude the position takes is named with its sign, also when that
+// magnitude lies within the range (a font of -5 is read as 5).
+TEST_F(ValuesOutOfRangeTest, TheConfigEditorQuotesTheValuesAsTyped) {
+  EditAndRestart(ShippedConfigWith({{41, "-100000"}, {42, "-5"}}));
+  ASSERT_EQ(testhook::MsgBoxes().size(), 2u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].caption, " Values held");
+  EXPECT_EQ(testhook::MsgBoxes()[0].text,
+            "Values outside what the program takes are read as shown:"
+            "\rLine 52: -100000 as 8192 (the main window height of the config file, 100 to "
+            "8192 pixels)"
+            "\rLine 53: -5 as 5 (the base font size, 3 to 10 points)");
+  EXPECT_EQ(cfg_win_height, 8192);
+  EXPECT_EQ(font_size, 5);
+}
+
 // A state file's window beyond any screen: the windows opened at the main
 // window's size (the Config File Editor here) ask for no image beyond what
 // the range allows. 50000 x 50000 pixels would be 10 GB of image.

@@ -65,6 +65,8 @@ void KeepSettings() {
        bold_font, font_weight, chart_scale, recycle_delay, highbaud, dspthreshold_factor,
        dspthreshold, regctl_mode, autosave_graph, voice_digits, voice_repeat, lowres_tol,
        relay_freq, autobaud, swr_yoffset, control_csv, voice_folder);
+  // The numbers of the config file's last value line.
+  Keep(config_numbers);
 }
 
 // Scratch values and modes of the shell: a dialog takes its title from
@@ -94,7 +96,7 @@ void KeepInstrumentRunState() {
 
 // Whether a scan or calibration runs, and the calibration in memory.
 void KeepScanAndCalibration() {
-  Keep(scan_running, scanloop, live_data, Numscanpts, rescan_on, pointdata_on);
+  Keep(scan_running, scanloop, live_data, Numscanpts, rescan_on, pointdata_on, transmission_mode);
   Keep(CalDataA, CalDataB, cal_points, MaxCalANdx, MaxCalBNdx, cal_valid, RngGain);
   Keep(CalinProgress, calB_error, PortA_cal, PortB_cal, calB_only, mux_chan, Mux_Cal);
 }
