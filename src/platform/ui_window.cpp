@@ -183,13 +183,22 @@ void ShowCheck(QAction* a, bool on) {
   a->setChecked(on);
 }
 
+// A menu is greyed through its own widget, not only its action: Qt sets a
+// menu's action from the widget whenever the widget's enabled state changes,
+// as it does when a modal dialog or box disables the window and enables it
+// again; a widget disabled by itself stays disabled through that.
+void GreyMenu(QMenu* menu, bool greyed) {
+  if (greyed) menu->setEnabled(false);
+  menu->menuAction()->setEnabled(!greyed);
+}
+
 void BuildMenu(FormImpl* impl, QMenu* menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& it : items) {
     if (it.separator) {
       menu->addSeparator();
     } else if (!it.items.empty()) {
       QMenu* sub = menu->addMenu(Literal(it.caption));
-      sub->menuAction()->setEnabled(!it.greyed);
+      GreyMenu(sub, it.greyed);
       BuildMenu(impl, sub, it.items);
     } else {
       QAction* a = menu->addAction(Literal(it.caption));
@@ -409,7 +418,7 @@ void SetMenuBar(Window& win, std::vector<MenuItem> tops) {
       continue;
     }
     QMenu* m = bar->addMenu(Literal(top.caption));
-    m->menuAction()->setEnabled(!top.greyed);
+    GreyMenu(m, top.greyed);
     BuildMenu(impl, m, top.items);
   }
   impl->menubar = bar;

@@ -4,15 +4,20 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/clock.h"
@@ -565,6 +570,141 @@ TEST_F(UiTest, MenusDeliverIdsKeepChecksAndSurviveRebuildFromTheirOwnPick) {
   EXPECT_TRUE(win.impl->actions.find(3)->second->isChecked());
   EXPECT_FALSE(GetMenuBar(win)[1].items[0].checked);
   EXPECT_TRUE(GetMenuBar(win)[2].greyed);
+}
+
+// What a person can pick on a window's menu bar: every item and submenu by
+// its caption path, with whether its action is enabled (a greyed one opens
+// or gives nothing). Read from the widgets, not from the tree the program
+// gave.
+std::vector<std::string> ShownMenuState(const Window& w) {
+  std::vector<std::string> out;
+  const QMenuBar* bar = w.impl->menubar;
+  if (!bar) return out;
+  std::function<void(const QList<QAction*>&, const std::string&)> walk =
+      [&](const QList<QAction*>& actions, const std::string& path) {
+        for (QAction* a : actions) {
+          if (a->isSeparator()) continue;
+          const std::string here = path + "/" + a->text().toStdString();
+          out.push_back(here + (a->isEnabled() ? " on" : " greyed"));
+          if (a->menu()) walk(a->menu()->actions(), here);
+        }
+      };
+  walk(bar->actions(), "");
+  return out;
+}
+
+// The same list as the program asked for it.
+void AskedMenuState(const std::vector<MenuItem>& items, const std::string& path,
+                    std::vector<std::string>& out) {
+  for (const MenuItem& m : items) {
+    if (m.separator) continue;
+    const std::string here = path + "/" + qt::Literal(m.caption).toStdString();
+    out.push_back(here + (m.greyed ? " greyed" : " on"));
+    AskedMenuState(m.items, here, out);
+  }
+}
+
+// Ends the modal window that opens next (a real file or colour dialog)
+// as its close box would, once it is up.
+void CloseNextModal() {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      m->close();
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+// Greyed top menus, submenus and items stay greyed after every kind of modal
+// window over their window, and what was enabled is enabled again: a modal
+// run disables its owner and enables it afterwards, which must not undo the
+// program's own greying.
+TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
+  const std::vector<MenuItem> tree = {
+      MenuItem::Sub("File", {{"Load", 1},
+                             {"Save", 2, true},
+                             MenuItem::Separator(),
+                             MenuItem::Sub("Overlay", {{"Plain", 3}}, true),
+                             MenuItem::Sub("Styles", {{"Circles", 4}, {"Squares", 5, true}})}),
+      MenuItem::Sub("Bands", {{"160_meters", 51}, {" Band_A", 63, true}}),
+      MenuItem::Sub("Port B Functions", {{"Rulers", 23446}}, true),
+      MenuItem::Sub("Multi Channel", {{"Vector Scope", 28362}}, true),
+      {"Pick & go", 7, true},  // a command straight on the bar
+  };
+  std::vector<std::string> asked;
+  AskedMenuState(tree, "", asked);
+  SetMenuBar(win, tree);
+  ASSERT_EQ(ShownMenuState(win), asked);
+  DefineEntry();
+  OpenWindow(other, 500, 20, 200, 200, kWinCaption, "Other", RecordingHandler);
+  struct Kind {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Kind kinds[] = {
+      {"a dialog left with its close box",
+       [] {
+         testhook::Answer closed;
+         closed.close_box = true;
+         testhook::QueueAnswer(closed);
+         RunModal(dlg, &win);
+       }},
+      {"a number entry answered, with a box refusing a first try over it",
+       [] {
+         testhook::Answer empty;
+         empty.texts = {{10, ""}};
+         empty.press = 1;
+         testhook::QueueAnswer(empty);
+         testhook::QueueMsgBoxAnswer(kIdOk, " Error");
+         testhook::Answer good;
+         good.texts = {{10, "7"}};
+         good.press = 1;
+         testhook::QueueAnswer(good);
+         RunModal(dlg, &win);
+       }},
+      {"a message box", [] { MsgBox(&win, "Incorrect Cal File Format", " 25", kMbOk); }},
+      {"a message box closed by its close box",
+       [] {
+         testhook::Answer closed;
+         closed.close_box = true;
+         testhook::QueueAnswer(closed);
+         MsgBox(&win, "Restore?", " Restore Cal Defaults", kMbYesNo);
+       }},
+      {"a file dialog",
+       [] {
+         testhook::Enable(false);
+         CloseNextModal();
+         FileDialog(" Load Scan File", &win, false, "Scan Files(*.scn)|*.scn||", "scn", "/tmp");
+         testhook::Enable(true);
+       }},
+      {"a colour picker",
+       [] {
+         testhook::Enable(false);
+         CloseNextModal();
+         ColorPicker(&win, 0);
+         testhook::Enable(true);
+       }},
+      {"a box of another window", [] { MsgBox(&other, "text", "caption", kMbOk); }},
+  };
+  for (const Kind& k : kinds) {
+    SetMenuBar(win, tree);
+    k.run();
+    PumpEvents();
+    EXPECT_TRUE(win.impl->top->isEnabled()) << k.what;
+    EXPECT_EQ(ShownMenuState(win), asked) << "after " << k.what;
+  }
+  // A bar rebuilt while a dialog of its window waits (a command run from
+  // the dialog) shows what was asked once the dialog is gone.
+  testhook::Answer closed;
+  closed.close_box = true;
+  closed.act = [&tree] { SetMenuBar(win, tree); };
+  testhook::QueueAnswer(closed);
+  RunModal(dlg, &win);
+  PumpEvents();
+  EXPECT_EQ(ShownMenuState(win), asked) << "after a rebuild under a dialog";
 }
 
 TEST_F(UiTest, ControlsByIdOnPlainWindows) {
