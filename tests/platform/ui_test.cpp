@@ -7,17 +7,21 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -705,6 +709,80 @@ TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
   RunModal(dlg, &win);
   PumpEvents();
   EXPECT_EQ(ShownMenuState(win), asked) << "after a rebuild under a dialog";
+}
+
+// The most memory this process has held at once (kB).
+long PeakResidentKb() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+// A window made larger than the desktop (a window manager may allow 32767
+// pixels a side) keeps an image no larger than the desktop, or than the
+// window was opened at where that is larger: the size is bounded before the
+// image is made. What was drawn stays where it was, the new pixels are
+// white, and while it grows the layer holds the one image, never the old
+// and the new at once. The window manager is told that largest size.
+TEST_F(UiTest, AWindowResizedBeyondTheDesktopKeepsAnImageNoLargerThanIt) {
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  struct Case {
+    int w, h;
+  };
+  // Smaller than the desktop both ways, and larger than it both ways.
+  for (const Case& c : {Case{300, 200}, Case{desktop.width() + 40, desktop.height() + 30}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    OpenWindow(other, 0, 0, c.w, c.h, kWinCaption | kWinSizing, "Sizable", RecordingHandler);
+    SetFill(other, true, Rgb(200, 30, 40));
+    SetPen(other, Rgb(200, 30, 40), kPenSolid, 1);
+    DrawRect(other, c.w - 10, c.h - 10, 10, 10);  // the last pixels of the window as opened
+    const QSize most(std::max(c.w, desktop.width()), std::max(c.h, desktop.height()));
+    ASSERT_NE(other.impl->top->windowHandle(), nullptr);
+    EXPECT_EQ(other.impl->top->windowHandle()->maximumSize(), most) << "told the window manager";
+    const qint64 held = qt::ImageBytesHeld();
+    qt::ResetImageBytesPeak();
+    other.impl->top->resize(16384, 16384);
+    PumpEvents();
+    int w, h;
+    OuterSize(other, w, h);
+    EXPECT_EQ(w, 16384);  // the window is as the window manager made it
+    EXPECT_EQ(h, 16384);
+    EXPECT_EQ(other.impl->image.size(), most);
+    EXPECT_EQ(qt::ImageBytesPeak() - held, 4 * (qint64(most.width()) * most.height() - c.w * c.h))
+        << "more than the one image held while it grew";
+    EXPECT_EQ(ReadPixel(other, c.w - 1, c.h - 1), Rgb(200, 30, 40));
+    EXPECT_EQ(ReadPixel(other, c.w - 10, c.h - 10), Rgb(200, 30, 40));
+    EXPECT_EQ(ReadPixel(other, c.w - 11, c.h - 11), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, most.width() - 1, 0), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, 0, most.height() - 1), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, most.width(), 0), -1);
+    // A picture of a part of the window takes that part only, not a picture
+    // of the whole window (a gigabyte at this size) to cut it from.
+    const long peak_kb = PeakResidentKb();
+    std::vector<unsigned char> rows(4 * 20 * 20);
+    ASSERT_TRUE(ReadWindowRows(other, c.w - 10, c.h - 10, 20, 20, rows.data()));
+    EXPECT_LT(PeakResidentKb() - peak_kb, 64 * 1024) << "kB more at the process's peak";
+    // Bottom-up rows of B, G, R, 0: the last row read is the top one.
+    const unsigned char* top_left = &rows[4 * 20 * 19];
+    EXPECT_EQ((std::vector<int>{top_left[0], top_left[1], top_left[2]}),
+              (std::vector<int>{40, 30, 200}));
+    CloseWindow(other);
+    PumpEvents();
+  }
+  // An image another holder shares grows into a second one, and the other
+  // keeps its own.
+  OpenWindow(other, 0, 0, 300, 200, kWinCaption | kWinSizing, "Sizable", RecordingHandler);
+  SetPen(other, Rgb(0, 0, 255), kPenSolid, 1);
+  DrawLine(other, 0, 199, 300, 199);
+  const QImage shared = other.impl->image;
+  other.impl->top->resize(500, 400);
+  PumpEvents();
+  EXPECT_EQ(other.impl->image.size(), QSize(500, 400));
+  EXPECT_EQ(ReadPixel(other, 299, 199), Rgb(0, 0, 255));
+  EXPECT_EQ(shared.size(), QSize(300, 200));
+  EXPECT_EQ(shared.pixel(299, 199), qRgb(0, 0, 255));
 }
 
 TEST_F(UiTest, ControlsByIdOnPlainWindows) {

@@ -702,6 +702,53 @@ TEST_F(WindowManagerTest, GreyedMenusOpenNothingAfterEveryKindOfModalWindow) {
   QuitWithQ();
 }
 
+// The most memory a process has held at once (kB), -1 when unknown.
+long PeakKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A window manager's resize of the main window to 16384 x 16384 pixels
+// (xdotool; X allows 32767 a side) is held to the largest size the program
+// keeps an image for, the screen's, and costs the program a few pictures of
+// the screen, not the gigabyte a picture of that size takes: the window
+// manager was told that size, and no image is made for more. The next mouse
+// move re-creates the main window at the size it has.
+TEST_F(WindowManagerTest, AHugeResizeByTheWindowManagerTakesNoHugeImage) {
+  StartProgram("load");
+  const QRect screen = x_->ScreenRect();
+  const QRect opened = x_->Rect(main_);
+  const long before = PeakKb(app_);
+  ASSERT_GT(before, 0) << "no peak memory read for the program";
+  ASSERT_EQ(x_->Xdo({"windowsize", std::to_string(main_), "16384", "16384"}), 0);
+  QRect resized = opened;
+  for (int i = 0; i < 100 && resized.size() == opened.size(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    resized = x_->Rect(main_);
+  }
+  Shot("resized");
+  EXPECT_NE(resized.size(), opened.size()) << "the window manager did not resize the window";
+  EXPECT_LE(resized.width(), screen.width());
+  EXPECT_LE(resized.height(), screen.height());
+  // The program saw the new size (it prints it); a move over the window
+  // then re-creates it.
+  std::this_thread::sleep_for(1s);
+  x_->Xdo({"mousemove", "400", "300"});
+  x_->Xdo({"mousemove", "410", "310"});
+  const XWin again = x_->WaitFor("VNA-Zelmar", 20s);
+  ASSERT_NE(again, 0u) << "the main window was not re-created; stack:" << Titles();
+  ASSERT_TRUE(x_->WaitFocus(again, 10s));
+  main_ = again;
+  Shot("recreated");
+  const long picture_kb = long(screen.width()) * screen.height() * 4 / 1024;
+  EXPECT_LT(PeakKb(app_) - before, 8 * picture_kb)
+      << "kB more at the program's peak; a picture of the screen is " << picture_kb << " kB";
+  QuitWithQ();
+}
+
 // Every window keeps its whole frame on the screen, title bar included:
 // dialogs centred over a main window lower than themselves would start
 // above the screen's top, and the Smith chart placed where it was last
