@@ -361,13 +361,17 @@ bool ReadWindowRows(Window& w, int x, int y, int width, int height, unsigned cha
   // holds, whatever covers it. Into an image of one pixel per window pixel,
   // whatever the screen's device pixel ratio: a grab on a scaled display
   // has two or more to a pixel, and rows taken from it would show a part
-  // of the window enlarged.
+  // of the window enlarged. Only the part asked for, as far as the window
+  // has it: the window's size is the window manager's to set, up to 32767
+  // pixels a side.
   QWidget* top = w.impl->top;
-  QImage shown(top->size(), QImage::Format_RGB32);
-  shown.setDevicePixelRatio(1);
-  shown.fill(Qt::white);
-  top->render(&shown);
-  CopyRows(&shown, x, y, width, height, rows);
+  const QRect part = QRect(x, y, width, height) & top->rect();
+  QImage shown = part.isEmpty() ? QImage() : BackingImage(part.width(), part.height());
+  if (!shown.isNull()) {
+    shown.setDevicePixelRatio(1);
+    top->render(&shown, QPoint(), QRegion(part));
+  }
+  CopyRows(&shown, x - part.x(), y - part.y(), width, height, rows);
   return true;
 }
 

@@ -123,8 +123,9 @@ struct FormImpl {
   bool tips_active = true;
   int tip_delay_ms = -1;  // the automatic tip times' base, -1 = the platform's own
   bool user_moved = false;
-  int handler_depth = 0;      // > 0 while this form's handler runs
-  int width = 0, height = 0;  // outer size as opened, then as resized
+  int handler_depth = 0;                    // > 0 while this form's handler runs
+  int width = 0, height = 0;                // outer size as opened, then as resized
+  int opened_width = 0, opened_height = 0;  // the size the program opened it with
   bool setting_text = false;  // set while the program changes a control, so no event is raised
 
   Control* Find(int id);
@@ -199,6 +200,22 @@ bool StaysOnTop(const QWidget* top);
 // on top: what opens now must stay on top too, or it opens under it. Boxes,
 // dialogs and the common dialogs follow it.
 bool TopmostShown(const QWidget* except);
+
+// The largest backing image kept for a window: as large as the window was
+// opened, or as the whole desktop where that is larger. A window made larger
+// than that (a window manager may allow up to 32767 pixels a side) shows no
+// more of the program's drawing than the desktop holds, and the program
+// re-creates its main window held to the screen at the next mouse move.
+QSize MostImageSize(int opened_width, int opened_height);
+// A white 32-bit image whose bytes are counted below, or a null one when
+// the memory cannot be had.
+QImage BackingImage(int w, int h);
+// Bytes of the images of windows held now (backing images and the pictures
+// read from windows), and the most held at once since ResetImageBytesPeak:
+// what a resize costs, for the tests.
+qint64 ImageBytesHeld();
+qint64 ImageBytesPeak();
+void ResetImageBytesPeak();
 
 // Builds one control inside the form's client widget.
 void CreateControl(FormImpl* impl, const ControlDef& def);

@@ -13,6 +13,11 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QWindow>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
 
 #include "platform/events.h"
 #include "platform/line_breaks.h"
@@ -86,6 +91,81 @@ int VirtualKey(int key, Qt::KeyboardModifiers mods) {
 
 namespace {
 
+// The pixels of every backing image live in a block of our own, so a window
+// that grows keeps one image: its block is enlarged where it lies (a large
+// block is remapped, not copied) and the rows moved apart inside it. Two
+// images of a window exist at once only when another holder shares it.
+struct PixelBlock {
+  uchar* data;
+  qint64 bytes;
+};
+std::map<const uchar*, PixelBlock*>& Blocks() {
+  static auto* blocks = new std::map<const uchar*, PixelBlock*>;
+  return *blocks;
+}
+qint64 g_image_bytes = 0, g_image_bytes_peak = 0;
+
+void Held(qint64 delta) {
+  g_image_bytes += delta;
+  g_image_bytes_peak = std::max(g_image_bytes_peak, g_image_bytes);
+}
+
+void FreeBlock(void* info) {
+  auto* b = static_cast<PixelBlock*>(info);
+  if (b->data) {
+    Blocks().erase(b->data);
+    std::free(b->data);
+    Held(-b->bytes);
+  }
+  delete b;
+}
+
+QImage Wrap(uchar* data, int w, int h, qint64 bytes) {
+  auto* b = new PixelBlock{data, bytes};
+  Blocks()[data] = b;
+  return QImage(data, w, h, qsizetype(w) * 4, QImage::Format_RGB32, FreeBlock, b);
+}
+
+constexpr uchar kWhiteByte = 0xFF;  // RGB32 white is all ones
+
+// Enlarges the image to w x h (neither smaller than it is), keeping its
+// pixels at their places and making the new ones white.
+void GrowBackingImage(QImage& img, int w, int h) {
+  const int ow = img.width(), oh = img.height();
+  const auto found = Blocks().find(img.constBits());
+  if (img.isNull() || found == Blocks().end() || !img.isDetached()) {
+    // Shared, or not ours: a second image it must be.
+    QImage bigger = BackingImage(w, h);
+    if (bigger.isNull()) return;
+    for (int y = 0; y < oh; ++y) std::memcpy(bigger.scanLine(y), img.constScanLine(y), ow * 4);
+    img = bigger;
+    return;
+  }
+  PixelBlock* b = found->second;
+  uchar* data = b->data;
+  const qint64 old_bytes = b->bytes;
+  const qsizetype old_stride = img.bytesPerLine(), stride = qsizetype(w) * 4;
+  Blocks().erase(data);
+  b->data = nullptr;  // the image lets go of its pixels without freeing them
+  img = QImage();
+  const qint64 bytes = qint64(w) * h * 4;
+  auto* grown = static_cast<uchar*>(std::realloc(data, bytes));
+  if (!grown) {
+    img = Wrap(data, ow, oh, old_bytes);  // kept as it was
+    return;
+  }
+  Held(bytes - old_bytes);
+  // From the last row up: each row moves to a place at or after its own,
+  // past every row still to move.
+  for (int y = oh - 1; y >= 0; --y) {
+    uchar* row = grown + y * stride;
+    std::memmove(row, grown + y * old_stride, ow * 4);
+    std::memset(row + ow * 4, kWhiteByte, (w - ow) * 4);
+  }
+  std::memset(grown + oh * stride, kWhiteByte, (h - oh) * stride);
+  img = Wrap(grown, w, h, bytes);
+}
+
 // The drawing area: paints the backing image; controls lie on top of it.
 class Canvas : public QWidget {
  public:
@@ -140,15 +220,12 @@ class TopWindow : public QWidget {
   }
   void resizeEvent(QResizeEvent*) override {
     Layout();
-    if (impl_->image.width() < width() || impl_->image.height() < height()) {
-      // Keep what was drawn: the program never redraws a resized window.
-      QImage bigger(std::max(width(), impl_->image.width()),
-                    std::max(height(), impl_->image.height()), QImage::Format_RGB32);
-      bigger.fill(Qt::white);
-      QPainter p(&bigger);
-      p.drawImage(0, 0, impl_->image);
-      impl_->image = bigger;
-    }
+    // Keep what was drawn: the program never redraws a resized window. The
+    // size is bounded before any memory is taken for it.
+    const QSize most = MostImageSize(impl_->opened_width, impl_->opened_height);
+    const int w = std::max(impl_->image.width(), std::min(width(), most.width()));
+    const int h = std::max(impl_->image.height(), std::min(height(), most.height()));
+    if (w > impl_->image.width() || h > impl_->image.height()) GrowBackingImage(impl_->image, w, h);
     if (width() != impl_->width || height() != impl_->height) {
       impl_->width = width();
       impl_->height = height();
@@ -183,13 +260,22 @@ void ShowCheck(QAction* a, bool on) {
   a->setChecked(on);
 }
 
+// A menu is greyed through its own widget, not only its action: Qt sets a
+// menu's action from the widget whenever the widget's enabled state changes,
+// as it does when a modal dialog or box disables the window and enables it
+// again; a widget disabled by itself stays disabled through that.
+void GreyMenu(QMenu* menu, bool greyed) {
+  if (greyed) menu->setEnabled(false);
+  menu->menuAction()->setEnabled(!greyed);
+}
+
 void BuildMenu(FormImpl* impl, QMenu* menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& it : items) {
     if (it.separator) {
       menu->addSeparator();
     } else if (!it.items.empty()) {
       QMenu* sub = menu->addMenu(Literal(it.caption));
-      sub->menuAction()->setEnabled(!it.greyed);
+      GreyMenu(sub, it.greyed);
       BuildMenu(impl, sub, it.items);
     } else {
       QAction* a = menu->addAction(Literal(it.caption));
@@ -225,16 +311,40 @@ bool WindowOnTopShown() {
 
 }  // namespace
 
+QImage BackingImage(int w, int h) {
+  const qint64 bytes = qint64(w) * h * 4;
+  auto* data = static_cast<uchar*>(std::malloc(bytes));
+  if (!data) return QImage();
+  std::memset(data, kWhiteByte, bytes);
+  Held(bytes);
+  return Wrap(data, w, h, bytes);
+}
+
+QSize MostImageSize(int opened_width, int opened_height) {
+  QSize desktop(1920, 1080);
+  if (QScreen* s = QGuiApplication::primaryScreen()) desktop = s->virtualSize();
+  return {std::max(opened_width, desktop.width()), std::max(opened_height, desktop.height())};
+}
+
+qint64 ImageBytesHeld() {
+  return g_image_bytes;
+}
+qint64 ImageBytesPeak() {
+  return g_image_bytes_peak;
+}
+void ResetImageBytesPeak() {
+  g_image_bytes_peak = g_image_bytes;
+}
+
 FormImpl* NewWindowImpl(Window& win, int w, int h) {
   auto* impl = new FormImpl;
   impl->form = &win;
   auto* top = new TopWindow(impl);
   impl->top = top;
   impl->client = new Canvas(top, impl);
-  impl->image = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-  impl->image.fill(Qt::white);
-  impl->width = w;
-  impl->height = h;
+  impl->image = BackingImage(std::max(w, 1), std::max(h, 1));
+  impl->width = impl->opened_width = w;
+  impl->height = impl->opened_height = h;
   return impl;
 }
 
@@ -287,6 +397,12 @@ void OpenWindow(Window& win, int x, int y, int w, int h, unsigned flags, const s
   top->move(x, y);  // where its frame goes
   if (flags & kWinSizing) {
     top->resize(w, h);
+    // The window manager is told the largest size an image is kept for, so
+    // it holds the window there: Qt would paint a window of 32767 x 32767
+    // pixels into an image of its own. Told the window, not the widget, so
+    // the program itself may still set any size.
+    top->winId();  // the window exists from here on
+    if (QWindow* handle = top->windowHandle()) handle->setMaximumSize(MostImageSize(w, h));
   } else {
     top->setFixedSize(w, h);
   }
@@ -409,7 +525,7 @@ void SetMenuBar(Window& win, std::vector<MenuItem> tops) {
       continue;
     }
     QMenu* m = bar->addMenu(Literal(top.caption));
-    m->menuAction()->setEnabled(!top.greyed);
+    GreyMenu(m, top.greyed);
     BuildMenu(impl, m, top.items);
   }
   impl->menubar = bar;

@@ -4,15 +4,24 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -565,6 +574,215 @@ TEST_F(UiTest, MenusDeliverIdsKeepChecksAndSurviveRebuildFromTheirOwnPick) {
   EXPECT_TRUE(win.impl->actions.find(3)->second->isChecked());
   EXPECT_FALSE(GetMenuBar(win)[1].items[0].checked);
   EXPECT_TRUE(GetMenuBar(win)[2].greyed);
+}
+
+// What a person can pick on a window's menu bar: every item and submenu by
+// its caption path, with whether its action is enabled (a greyed one opens
+// or gives nothing). Read from the widgets, not from the tree the program
+// gave.
+std::vector<std::string> ShownMenuState(const Window& w) {
+  std::vector<std::string> out;
+  const QMenuBar* bar = w.impl->menubar;
+  if (!bar) return out;
+  std::function<void(const QList<QAction*>&, const std::string&)> walk =
+      [&](const QList<QAction*>& actions, const std::string& path) {
+        for (QAction* a : actions) {
+          if (a->isSeparator()) continue;
+          const std::string here = path + "/" + a->text().toStdString();
+          out.push_back(here + (a->isEnabled() ? " on" : " greyed"));
+          if (a->menu()) walk(a->menu()->actions(), here);
+        }
+      };
+  walk(bar->actions(), "");
+  return out;
+}
+
+// The same list as the program asked for it.
+void AskedMenuState(const std::vector<MenuItem>& items, const std::string& path,
+                    std::vector<std::string>& out) {
+  for (const MenuItem& m : items) {
+    if (m.separator) continue;
+    const std::string here = path + "/" + qt::Literal(m.caption).toStdString();
+    out.push_back(here + (m.greyed ? " greyed" : " on"));
+    AskedMenuState(m.items, here, out);
+  }
+}
+
+// Ends the modal window that opens next (a real file or colour dialog)
+// as its close box would, once it is up.
+void CloseNextModal() {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      m->close();
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+// Greyed top menus, submenus and items stay greyed after every kind of modal
+// window over their window, and what was enabled is enabled again: a modal
+// run disables its owner and enables it afterwards, which must not undo the
+// program's own greying.
+TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
+  const std::vector<MenuItem> tree = {
+      MenuItem::Sub("File", {{"Load", 1},
+                             {"Save", 2, true},
+                             MenuItem::Separator(),
+                             MenuItem::Sub("Overlay", {{"Plain", 3}}, true),
+                             MenuItem::Sub("Styles", {{"Circles", 4}, {"Squares", 5, true}})}),
+      MenuItem::Sub("Bands", {{"160_meters", 51}, {" Band_A", 63, true}}),
+      MenuItem::Sub("Port B Functions", {{"Rulers", 23446}}, true),
+      MenuItem::Sub("Multi Channel", {{"Vector Scope", 28362}}, true),
+      {"Pick & go", 7, true},  // a command straight on the bar
+  };
+  std::vector<std::string> asked;
+  AskedMenuState(tree, "", asked);
+  SetMenuBar(win, tree);
+  ASSERT_EQ(ShownMenuState(win), asked);
+  DefineEntry();
+  OpenWindow(other, 500, 20, 200, 200, kWinCaption, "Other", RecordingHandler);
+  struct Kind {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Kind kinds[] = {
+      {"a dialog left with its close box",
+       [] {
+         testhook::Answer closed;
+         closed.close_box = true;
+         testhook::QueueAnswer(closed);
+         RunModal(dlg, &win);
+       }},
+      {"a number entry answered, with a box refusing a first try over it",
+       [] {
+         testhook::Answer empty;
+         empty.texts = {{10, ""}};
+         empty.press = 1;
+         testhook::QueueAnswer(empty);
+         testhook::QueueMsgBoxAnswer(kIdOk, " Error");
+         testhook::Answer good;
+         good.texts = {{10, "7"}};
+         good.press = 1;
+         testhook::QueueAnswer(good);
+         RunModal(dlg, &win);
+       }},
+      {"a message box", [] { MsgBox(&win, "Incorrect Cal File Format", " 25", kMbOk); }},
+      {"a message box closed by its close box",
+       [] {
+         testhook::Answer closed;
+         closed.close_box = true;
+         testhook::QueueAnswer(closed);
+         MsgBox(&win, "Restore?", " Restore Cal Defaults", kMbYesNo);
+       }},
+      {"a file dialog",
+       [] {
+         testhook::Enable(false);
+         CloseNextModal();
+         FileDialog(" Load Scan File", &win, false, "Scan Files(*.scn)|*.scn||", "scn", "/tmp");
+         testhook::Enable(true);
+       }},
+      {"a colour picker",
+       [] {
+         testhook::Enable(false);
+         CloseNextModal();
+         ColorPicker(&win, 0);
+         testhook::Enable(true);
+       }},
+      {"a box of another window", [] { MsgBox(&other, "text", "caption", kMbOk); }},
+  };
+  for (const Kind& k : kinds) {
+    SetMenuBar(win, tree);
+    k.run();
+    PumpEvents();
+    EXPECT_TRUE(win.impl->top->isEnabled()) << k.what;
+    EXPECT_EQ(ShownMenuState(win), asked) << "after " << k.what;
+  }
+  // A bar rebuilt while a dialog of its window waits (a command run from
+  // the dialog) shows what was asked once the dialog is gone.
+  testhook::Answer closed;
+  closed.close_box = true;
+  closed.act = [&tree] { SetMenuBar(win, tree); };
+  testhook::QueueAnswer(closed);
+  RunModal(dlg, &win);
+  PumpEvents();
+  EXPECT_EQ(ShownMenuState(win), asked) << "after a rebuild under a dialog";
+}
+
+// The most memory this process has held at once (kB).
+long PeakResidentKb() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+// A window made larger than the desktop (a window manager may allow 32767
+// pixels a side) keeps an image no larger than the desktop, or than the
+// window was opened at where that is larger: the size is bounded before the
+// image is made. What was drawn stays where it was, the new pixels are
+// white, and while it grows the layer holds the one image, never the old
+// and the new at once. The window manager is told that largest size.
+TEST_F(UiTest, AWindowResizedBeyondTheDesktopKeepsAnImageNoLargerThanIt) {
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  struct Case {
+    int w, h;
+  };
+  // Smaller than the desktop both ways, and larger than it both ways.
+  for (const Case& c : {Case{300, 200}, Case{desktop.width() + 40, desktop.height() + 30}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    OpenWindow(other, 0, 0, c.w, c.h, kWinCaption | kWinSizing, "Sizable", RecordingHandler);
+    SetFill(other, true, Rgb(200, 30, 40));
+    SetPen(other, Rgb(200, 30, 40), kPenSolid, 1);
+    DrawRect(other, c.w - 10, c.h - 10, 10, 10);  // the last pixels of the window as opened
+    const QSize most(std::max(c.w, desktop.width()), std::max(c.h, desktop.height()));
+    ASSERT_NE(other.impl->top->windowHandle(), nullptr);
+    EXPECT_EQ(other.impl->top->windowHandle()->maximumSize(), most) << "told the window manager";
+    const qint64 held = qt::ImageBytesHeld();
+    qt::ResetImageBytesPeak();
+    other.impl->top->resize(16384, 16384);
+    PumpEvents();
+    int w, h;
+    OuterSize(other, w, h);
+    EXPECT_EQ(w, 16384);  // the window is as the window manager made it
+    EXPECT_EQ(h, 16384);
+    EXPECT_EQ(other.impl->image.size(), most);
+    EXPECT_EQ(qt::ImageBytesPeak() - held, 4 * (qint64(most.width()) * most.height() - c.w * c.h))
+        << "more than the one image held while it grew";
+    EXPECT_EQ(ReadPixel(other, c.w - 1, c.h - 1), Rgb(200, 30, 40));
+    EXPECT_EQ(ReadPixel(other, c.w - 10, c.h - 10), Rgb(200, 30, 40));
+    EXPECT_EQ(ReadPixel(other, c.w - 11, c.h - 11), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, most.width() - 1, 0), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, 0, most.height() - 1), Rgb(255, 255, 255));
+    EXPECT_EQ(ReadPixel(other, most.width(), 0), -1);
+    // A picture of a part of the window takes that part only, not a picture
+    // of the whole window (a gigabyte at this size) to cut it from.
+    const long peak_kb = PeakResidentKb();
+    std::vector<unsigned char> rows(4 * 20 * 20);
+    ASSERT_TRUE(ReadWindowRows(other, c.w - 10, c.h - 10, 20, 20, rows.data()));
+    EXPECT_LT(PeakResidentKb() - peak_kb, 64 * 1024) << "kB more at the process's peak";
+    // Bottom-up rows of B, G, R, 0: the last row read is the top one.
+    const unsigned char* top_left = &rows[4 * 20 * 19];
+    EXPECT_EQ((std::vector<int>{top_left[0], top_left[1], top_left[2]}),
+              (std::vector<int>{40, 30, 200}));
+    CloseWindow(other);
+    PumpEvents();
+  }
+  // An image another holder shares grows into a second one, and the other
+  // keeps its own.
+  OpenWindow(other, 0, 0, 300, 200, kWinCaption | kWinSizing, "Sizable", RecordingHandler);
+  SetPen(other, Rgb(0, 0, 255), kPenSolid, 1);
+  DrawLine(other, 0, 199, 300, 199);
+  const QImage shared = other.impl->image;
+  other.impl->top->resize(500, 400);
+  PumpEvents();
+  EXPECT_EQ(other.impl->image.size(), QSize(500, 400));
+  EXPECT_EQ(ReadPixel(other, 299, 199), Rgb(0, 0, 255));
+  EXPECT_EQ(shared.size(), QSize(300, 200));
+  EXPECT_EQ(shared.pixel(299, 199), qRgb(0, 0, 255));
 }
 
 TEST_F(UiTest, ControlsByIdOnPlainWindows) {

@@ -305,6 +305,24 @@ class WindowManagerTest : public ::testing::Test {
     app_ = -1;
   }
 
+  // Clicks the title of the main window's top menu `index`: whether a menu
+  // opened (closed again with Escape), pictured as `shot`.
+  bool MenuOpensOnClick(int index, const std::string& shot) {
+    const std::vector<int> titles = MenuTitleCentres(x_->Grab(), x_->Rect(main_));
+    if (static_cast<int>(titles.size()) <= index) {
+      ADD_FAILURE() << "menu titles not found";
+      return false;
+    }
+    x_->Click(titles[index], x_->Rect(main_).top() + 9);
+    const bool opened = x_->WaitPopup(1500ms);
+    Shot(shot);
+    if (opened) {
+      x_->Keys({"Escape"});
+      for (int i = 0; i < 40 && x_->PopupShown(); ++i) std::this_thread::sleep_for(50ms);
+    }
+    return opened;
+  }
+
   std::unique_ptr<XSession> x_;
   testing::TempDir dir_;
   std::unique_ptr<test::SimRunner> sim_;
@@ -637,6 +655,97 @@ TEST_F(WindowManagerTest, CaptionsOfDialogsAndBoxesAreShownWhole) {
   ExpectWholeCaption(band, "bandwidth_caption");
   x_->Keys({"Return"});
   ASSERT_TRUE(x_->WaitGone(" Bandwidth Data", 10s));
+  QuitWithQ();
+}
+
+// In Port A mode "Port B Functions" and "Multi Channel" (titles 7 and 8) are
+// greyed: a click on either opens nothing, at start and after each kind of
+// modal window over the main window has come and gone, while a menu that is
+// not greyed (TDR) opens on the same click.
+TEST_F(WindowManagerTest, GreyedMenusOpenNothingAfterEveryKindOfModalWindow) {
+  StartProgram("load");
+  const std::string refused = dir_.Write("refused.scn", "not a scan\r\n");
+  auto expect_greyed = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(x_->WaitFocus(main_, 10s))
+        << "the focus is on \"" << x_->Title(x_->Focused()) << "\"";
+    EXPECT_FALSE(MenuOpensOnClick(7, when + "_port_b_functions")) << "\"Port B Functions\" opened";
+    EXPECT_FALSE(MenuOpensOnClick(8, when + "_multi_channel")) << "\"Multi Channel\" opened";
+    EXPECT_TRUE(MenuOpensOnClick(9, when + "_tdr")) << "\"TDR\" did not open";
+  };
+  // A window comes with the focus and goes with a key.
+  auto answer = [&](const std::string& title, const std::string& shot,
+                    const std::vector<std::string>& keys) {
+    ASSERT_NE(ExpectFocusedWindow(title, shot), 0u);
+    x_->Keys(keys);
+    ASSERT_TRUE(x_->WaitGone(title, 10s)) << title;
+  };
+  expect_greyed("started");
+  PickMenu(10, 3);  // Help -> About
+  answer(" VNA", "about", {"Escape"});
+  expect_greyed("about");
+  PickMenu(2, 4);  // Calibrate -> Band 1
+  answer(" Cal Limits", "cal_limits", {"Escape"});
+  expect_greyed("cal_limits");
+  PickMenu(3, 5);  // Setup -> Recycle Depth
+  answer(" Recycle Depth", "number_entry", {"Escape"});
+  expect_greyed("number_entry");
+  PickMenu(0, 0);  // File -> Load Port A Graph
+  answer(" Load Scan File", "file_dialog", {"Escape"});
+  expect_greyed("file_dialog");
+  PickMenu(0, 0);
+  ASSERT_NE(ExpectFocusedWindow(" Load Scan File", "file_dialog_again"), 0u);
+  x_->Type(refused);
+  x_->Keys({"Return"});
+  answer("Port A - Invalid Scan File", "refused_box", {"Return"});
+  expect_greyed("refused_box");
+  QuitWithQ();
+}
+
+// The most memory a process has held at once (kB), -1 when unknown.
+long PeakKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A window manager's resize of the main window to 16384 x 16384 pixels
+// (xdotool; X allows 32767 a side) is held to the largest size the program
+// keeps an image for, the screen's, and costs the program a few pictures of
+// the screen, not the gigabyte a picture of that size takes: the window
+// manager was told that size, and no image is made for more. The next mouse
+// move re-creates the main window at the size it has.
+TEST_F(WindowManagerTest, AHugeResizeByTheWindowManagerTakesNoHugeImage) {
+  StartProgram("load");
+  const QRect screen = x_->ScreenRect();
+  const QRect opened = x_->Rect(main_);
+  const long before = PeakKb(app_);
+  ASSERT_GT(before, 0) << "no peak memory read for the program";
+  ASSERT_EQ(x_->Xdo({"windowsize", std::to_string(main_), "16384", "16384"}), 0);
+  QRect resized = opened;
+  for (int i = 0; i < 100 && resized.size() == opened.size(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    resized = x_->Rect(main_);
+  }
+  Shot("resized");
+  EXPECT_NE(resized.size(), opened.size()) << "the window manager did not resize the window";
+  EXPECT_LE(resized.width(), screen.width());
+  EXPECT_LE(resized.height(), screen.height());
+  // The program saw the new size (it prints it); a move over the window
+  // then re-creates it.
+  std::this_thread::sleep_for(1s);
+  x_->Xdo({"mousemove", "400", "300"});
+  x_->Xdo({"mousemove", "410", "310"});
+  const XWin again = x_->WaitFor("VNA-Zelmar", 20s);
+  ASSERT_NE(again, 0u) << "the main window was not re-created; stack:" << Titles();
+  ASSERT_TRUE(x_->WaitFocus(again, 10s));
+  main_ = again;
+  Shot("recreated");
+  const long picture_kb = long(screen.width()) * screen.height() * 4 / 1024;
+  EXPECT_LT(PeakKb(app_) - before, 8 * picture_kb)
+      << "kB more at the program's peak; a picture of the screen is " << picture_kb << " kB";
   QuitWithQ();
 }
 
