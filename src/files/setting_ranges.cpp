@@ -61,6 +61,8 @@ void AddGraphScales(std::vector<SettingRange>& rows) {
       Row("S11 magnitude scale", " dB", &s11gain_scale, -60, -60),
       Row("level of ruler 1", " dB", &ruler_1, -1000, 1000),
       Row("level of ruler 2", " dB", &ruler_2, -1000, 1000),
+      // Below 1 the SWR ruler is off.
+      Row("SWR of the SWR ruler", "", &swr_ruler, 0, 1000),
       // What each frame sets again from the scan limits and the window.
       Row("frequency at the left edge of the graph", " MHz", &graph_start, 0, kHighestEdgeMHz),
       Row("frequency at the right edge of the graph", " MHz", &graph_end, 0, kHighestEdgeMHz),

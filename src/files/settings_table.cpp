@@ -347,7 +347,7 @@ std::vector<InitLine> BuildTable() {
       Text(&cal_file_name, ReadCalName),
       Int("highlight   ", &highlight, FlagRule<&highlight>),
       Int("bandskip   ", &bandskip, FlagRule<&bandskip>),  // 55
-      Dbl("swr_ruler   ", &swr_ruler),
+      Dbl("swr_ruler   ", &swr_ruler, DoubleRangeRule<&swr_ruler>),
       Int("fullscan   ", &fullscan),
       Dbl("loss   ", &loss),
       Dbl("maximumfreq   ", &maximumfreq, Ignore),

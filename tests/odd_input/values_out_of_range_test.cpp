@@ -28,6 +28,7 @@
 #include "files/state.h"
 #include "files/tdr_file.h"
 #include "graph/geometry.h"
+#include "graph/graph_dialogs.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
 #include "instrument/state.h"
@@ -224,6 +225,13 @@ std::vector<Case> Cases() {
        225},
       {"zmag_scale", "init 11", init(11, "1e308"), Of(zmag_scale), 1000000},
       {"ruler_2", "state 226", state(226, "-1e308"), Of(ruler_2), -1000},
+      {"swr_ruler", "init 56", init(56, "1e308"), Of(swr_ruler), 1000},
+      {"swr_ruler", "dialog",
+       [] {
+         AnswerDialog("SWR Ruler", {{1, "1e300"}}, 7);
+         EnterSwrRuler();
+       },
+       Of(swr_ruler), 1000},
       // Counts.
       {"max_points", "config 37", config(37, "100000"), Of(max_points), 30000},
       {"max_points", "config 37", config(37, "5"), Of(max_points), 20},
