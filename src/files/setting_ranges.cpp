@@ -81,6 +81,12 @@ void AddGraphScales(std::vector<SettingRange>& rows) {
   s21phase.above = 225;
   s21phase.below = 200;
   rows.push_back(s21phase);
+  // The TDR plot's reference impedance sizes its Z labels; as for the
+  // scans' reference resistance, one outside is 50 ohms.
+  SettingRange zo = Row("reference impedance of the TDR plot", " ohms", &tdr_zo, 1, 10000);
+  zo.replaced = true;
+  zo.replacement = 50;
+  rows.push_back(zo);
   // The S21 dB per division is one of the steps the grid labels.
   SettingRange s21 = Row("S21 magnitude scale", " dB per division", &s21gain_scale, 0.05, 10);
   s21.steps = {0.05, 0.1, 0.2, 0.5, 1, 2, 3, 5, 6, 10};
