@@ -334,9 +334,9 @@ void TakeScanFile(const ScanFileA& s) {
   end_freq = s.end;
   delta_freq = s.step;
   scanA_limits = {s.start, s.end, s.step};
-  // The scales and the graph's divisions as the program holds them (the
-  // Scales dialog's ranges): the labels are drawn, and Save writes them,
-  // as they are in force.
+  // The scales and the graph's divisions held to their rows of the range
+  // table, as the Scales dialog holds them: the labels are drawn, and Save
+  // writes them, as they are in force.
   TakeInRange(graph_start, s.header[0]);
   TakeInRange(graph_end, s.header[1]);
   TakeFullScale(swr_scale, s.header[2]);

@@ -327,9 +327,9 @@ void TakeScanFile(const ScanFileB& s) {
   delta_freq = s.step;
   scanB_limits = {s.start, s.end, s.step};
   const double* h = s.header;
-  // The scales, rulers and the graph's divisions as the program holds them
-  // (the Scales dialog's ranges): the labels are drawn, and Save writes
-  // them, as they are in force.
+  // The scales, rulers and the graph's divisions held to their rows of the
+  // range table, as the Scales and Rulers dialogs hold them: the labels are
+  // drawn, and Save writes them, as they are in force.
   TakeInRange(graph_start, h[kGraphStart]);
   TakeInRange(graph_end, h[kGraphEnd]);
   TakeFullScale(swr_scale, h[kSwrScale]);
