@@ -9,6 +9,8 @@
 #include "calibration/state.h"
 #include "files/line_reader.h"
 #include "files/scan_file_common.h"
+#include "files/setting_ranges.h"
+#include "files/settings_clamp.h"
 #include "files/settings.h"
 #include "files/split_path.h"
 #include "files/state.h"
@@ -332,15 +334,18 @@ void TakeScanFile(const ScanFileA& s) {
   end_freq = s.end;
   delta_freq = s.step;
   scanA_limits = {s.start, s.end, s.step};
-  graph_start = s.header[0];
-  graph_end = s.header[1];
-  swr_scale = s.header[2];
-  zmag_scale = s.header[3];
-  phase_scale = s.header[4];
-  grid_units_per_div = s.header[5];
+  // The scales and the graph's divisions held to their rows of the range
+  // table, as the Scales dialog holds them: the labels are drawn, and Save
+  // writes them, as they are in force.
+  TakeInRange(graph_start, s.header[0]);
+  TakeInRange(graph_end, s.header[1]);
+  TakeFullScale(swr_scale, s.header[2]);
+  TakeFullScale(zmag_scale, s.header[3]);
+  TakeFullScale(phase_scale, s.header[4]);
+  TakeInRange(grid_units_per_div, s.header[5]);
   scn_spare_1 = s.spare1;
   scn_spare_2 = s.spare2;
-  freq_per_div = s.freq_per_div;
+  TakeInRange(freq_per_div, s.freq_per_div);
   PortA_title = s.title;
   std::copy(s.freq.begin(), s.freq.end(), scanA_freq);
   std::copy(s.zmag.begin(), s.zmag.end(), readA_zmag);
@@ -361,9 +366,11 @@ void TakeScanFile(const ScanFileA& s) {
   if (vf > 1) vf = 1;
   VF = vf;
   cable_length = TrailerValue(s, 5);
-  average = Rnd(TrailerValue(s, 9));
+  // Averaging and smoothing as the scans take them: recorded so, the next
+  // Save writes what the info panel shows.
+  TakeInRange(average, TrailerValue(s, 9));
   average_saved = average;
-  smoothing = Rnd(TrailerValue(s, 15));
+  smoothing = HeldSmoothing(TrailerValue(s, 15));
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = TrailerValue(s, 16);
   scanA_record = {smoothing, average, Zref, Z0imag, scan_extra_value};

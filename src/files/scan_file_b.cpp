@@ -9,6 +9,8 @@
 #include "files/line_reader.h"
 #include "files/scan_file_a.h"
 #include "files/scan_file_common.h"
+#include "files/setting_ranges.h"
+#include "files/settings_clamp.h"
 #include "files/settings.h"
 #include "files/state.h"
 #include "files/write_errors.h"
@@ -325,28 +327,31 @@ void TakeScanFile(const ScanFileB& s) {
   delta_freq = s.step;
   scanB_limits = {s.start, s.end, s.step};
   const double* h = s.header;
-  graph_start = h[kGraphStart];
-  graph_end = h[kGraphEnd];
-  swr_scale = h[kSwrScale];
-  zmag_scale = h[kZmagScale];
-  phase_scale = h[kPhaseScale];
-  s21gain_scale = h[kS21Scale];
-  s11gain_scale = h[kS11Scale];
-  rtloss_scale = h[kRtlossScale];
-  delay_scale = h[kDelayScale];
-  Q_scale = h[kQScale];
+  // The scales, rulers and the graph's divisions held to their rows of the
+  // range table, as the Scales and Rulers dialogs hold them: the labels are
+  // drawn, and Save writes them, as they are in force.
+  TakeInRange(graph_start, h[kGraphStart]);
+  TakeInRange(graph_end, h[kGraphEnd]);
+  TakeFullScale(swr_scale, h[kSwrScale]);
+  TakeFullScale(zmag_scale, h[kZmagScale]);
+  TakeFullScale(phase_scale, h[kPhaseScale]);
+  TakeFullScale(s21gain_scale, h[kS21Scale]);
+  TakeInRange(s11gain_scale, h[kS11Scale]);
+  TakeFullScale(rtloss_scale, h[kRtlossScale]);
+  TakeFullScale(delay_scale, h[kDelayScale]);
+  TakeFullScale(Q_scale, h[kQScale]);
   spare_scale_1 = h[kSpare1Scale];
   spare_scale_2 = h[kSpare2Scale];
-  ruler_1 = h[kRuler1];
+  TakeInRange(ruler_1, h[kRuler1]);
   ruler1_on = Rnd(h[kRuler1On]);
-  ruler_2 = h[kRuler2];
+  TakeInRange(ruler_2, h[kRuler2]);
   ruler2_on = Rnd(h[kRuler2On]);
   PortB_Gain = Rnd(h[kGain]);
   PortB_Sens = Rnd(h[kSens]);
-  grid_units_per_div = h[kGrid];
+  TakeInRange(grid_units_per_div, h[kGrid]);
   scn_spare_1 = s.spare1;
   scn_spare_2 = s.spare2;
-  freq_per_div = s.freq_per_div;
+  TakeInRange(freq_per_div, s.freq_per_div);
   PortB_title = s.title;
   std::copy(s.freq.begin(), s.freq.end(), scanB_freq);
   std::copy(s.s21.begin(), s.s21.end(), s21_dB);
@@ -362,16 +367,15 @@ void TakeScanFile(const ScanFileB& s) {
   scn_spare_3 = Rnd(t[2]);
   VF = t[3] < 0.5 ? 0.66 : t[3] > 1 ? 1 : t[3];
   cable_length = t[4];
-  average = Rnd(t[5]);
+  // Averaging and smoothing as the scans take them: recorded so, the next
+  // Save writes what the info panel shows.
+  TakeInRange(average, t[5]);
   average_saved = average;
-  smoothing = Rnd(t[7]);
+  smoothing = HeldSmoothing(t[7]);
   smoothing_on = smoothing > 0 ? 1 : 0;
   scan_extra_value = t[8];
   scanB_record = {smoothing, average, Zref, Z0imag, scan_extra_value};
-  if (s.has_t10) {
-    const double scale = std::fabs(t[9]);
-    s21phase_scale = scale < 1 || scale > 200 ? 200 : scale;
-  }
+  if (s.has_t10) TakeFullScale(s21phase_scale, t[9]);
   scanb_ok = 1;
 }
 

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <type_traits>
 
 #include "files/settings.h"
+#include "graph/state.h"
 #include "shell/text.h"
 #include "tools/state.h"
 
@@ -38,6 +40,57 @@ SettingRange Index(const char* what, int* setting, double low, double high, doub
   r.replaced = true;
   r.replacement = first;
   return r;
+}
+
+// The scales of the graph, and what sizes its labels and divisions. Each
+// range holds what the Scales dialog sets, the lists it offers and every
+// frame the program draws; beyond it a label runs out of the window (a
+// full scale of 1e308 has 309 digits) or reads "inf".
+void AddGraphScales(std::vector<SettingRange>& rows) {
+  // The highest frequency a frame's edge reaches: the 1200 MHz model's top
+  // and 20 divisions of the widest, 100 MHz, lie far below it.
+  constexpr double kHighestEdgeMHz = 10000;
+  // clang-format off
+  const SettingRange scales[] = {
+      Row("top of the SWR scale", "", &swr_scale, 1.1, 101),
+      Row("impedance magnitude full scale", " ohms", &zmag_scale, 1, 1000000),
+      Row("return loss full scale", " dB", &rtloss_scale, 1, 80),
+      Row("Q full scale", "", &Q_scale, 1, 500),
+      Row("group delay full scale", " ns", &delay_scale, 1, 1000000000),
+      // The S11 dB scale is always 0 to -60 dB.
+      Row("S11 magnitude scale", " dB", &s11gain_scale, -60, -60),
+      Row("level of ruler 1", " dB", &ruler_1, -1000, 1000),
+      Row("level of ruler 2", " dB", &ruler_2, -1000, 1000),
+      // Below 1 the SWR ruler is off.
+      Row("SWR of the SWR ruler", "", &swr_ruler, 0, 1000),
+      // What each frame sets again from the scan limits and the window.
+      Row("frequency at the left edge of the graph", " MHz", &graph_start, 0, kHighestEdgeMHz),
+      Row("frequency at the right edge of the graph", " MHz", &graph_end, 0, kHighestEdgeMHz),
+      Row("frequency per division of the graph", " MHz", &freq_per_div, 0, 100),
+      Row("height of a division of the graph", " pixels", &grid_units_per_div, 0,
+          kMostWindowPixels / 10),
+  };
+  // clang-format on
+  rows.insert(rows.end(), std::begin(scales), std::end(scales));
+  // Phase full scales: 226 bounds them and 225 is taken above it; below 1
+  // the impedance phase takes 1, the S21 phase 200.
+  SettingRange phase = Row("impedance phase full scale", " degrees", &phase_scale, 1, 226);
+  phase.above = 225;
+  rows.push_back(phase);
+  SettingRange s21phase = Row("S21 phase full scale", " degrees", &s21phase_scale, 1, 226);
+  s21phase.above = 225;
+  s21phase.below = 200;
+  rows.push_back(s21phase);
+  // The TDR plot's reference impedance sizes its Z labels; as for the
+  // scans' reference resistance, one outside is 50 ohms.
+  SettingRange zo = Row("reference impedance of the TDR plot", " ohms", &tdr_zo, 1, 10000);
+  zo.replaced = true;
+  zo.replacement = 50;
+  rows.push_back(zo);
+  // The S21 dB per division is one of the steps the grid labels.
+  SettingRange s21 = Row("S21 magnitude scale", " dB per division", &s21gain_scale, 0.05, 10);
+  s21.steps = {0.05, 0.1, 0.2, 0.5, 1, 2, 3, 5, 6, 10};
+  rows.push_back(s21);
 }
 
 std::vector<SettingRange> BuildRanges() {
@@ -81,6 +134,7 @@ std::vector<SettingRange> BuildRanges() {
                 {"line style of the S21 trace", &s21style},
                 {"line style of the group delay trace", &delaystyle}};
   for (const auto& s : styles) rows.push_back(Index(s.what, s.setting, 0, 6, 0));
+  AddGraphScales(rows);
   return rows;
 }
 
@@ -102,10 +156,19 @@ bool Inside(const SettingRange& r, double value) {
   return value >= r.low && value <= r.high;
 }
 
+// The largest step not above a value inside the range.
+double Step(const SettingRange& r, double value) {
+  double step = r.steps.front();
+  for (double s : r.steps)
+    if (s <= value) step = s;
+  return step;
+}
+
 double Held(const SettingRange& r, double value) {
-  if (Inside(r, value)) return value;
+  if (Inside(r, value)) return r.steps.empty() ? value : Step(r, value);
   if (r.replaced) return r.replacement;
-  return value > r.high ? r.high : r.low;
+  if (value > r.high) return std::isnan(r.above) ? r.high : r.above;
+  return std::isnan(r.below) ? r.low : r.below;
 }
 
 }  // namespace
@@ -143,6 +206,9 @@ void TakeInRange(int& setting, double value) {
 void TakeInRange(double& setting, double value) {
   setting = HeldValue(setting, value);
 }
+void TakeFullScale(double& setting, double value) {
+  TakeInRange(setting, std::fabs(value));
+}
 void HoldInRange(int& setting) {
   TakeInRange(setting, setting);
 }
@@ -151,9 +217,10 @@ void HoldInRange(double& setting) {
 }
 
 std::string RangeText(const SettingRange& r) {
-  // The ends are whole numbers but for the chart size factor's 0.5.
+  // The ends are whole numbers, or have one or two decimals.
   auto end = [](double v) {
-    return v == std::floor(v) ? NumStr(v).substr(1) : FormatUsing("#.#", {v});
+    if (v == std::floor(v)) return NumStr(v).substr(1);
+    return FormatUsing(v * 10 == std::floor(v * 10) ? "#.#" : "#.##", {v});
   };
   return end(r.low) + " to " + end(r.high) + r.unit;
 }

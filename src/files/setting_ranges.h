@@ -1,5 +1,6 @@
 // The range of every setting that sizes a drawing (pen, font, window and
-// chart sizes), a count (points, averaging, group-delay smoothing, the
+// chart sizes, the scales of the graph and what sizes its labels and
+// divisions), a count (points, averaging, group-delay smoothing, the
 // table a style or a gain step indexes) or a wait (pauses, settling times),
 // in one table. Every reader of a file, the Config File Editor and the
 // dialogs that set one of these settings put the value through its row, so
@@ -8,6 +9,7 @@
 // end, or replaced as the row says.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,13 @@ struct SettingRange {
   // end of the range. A value that is no number is outside.
   bool replaced = false;
   double replacement = 0;
+  // Where not replaced: what a value above the range, and one below it (or
+  // no number), take in place of the nearer end; NaN for the end itself.
+  double above = std::numeric_limits<double>::quiet_NaN();
+  double below = std::numeric_limits<double>::quiet_NaN();
+  // A setting that is one of a list (ascending, its ends those of the
+  // range): a value inside the range takes the largest entry not above it.
+  std::vector<double> steps = {};
 };
 
 // Every row, one per setting.
@@ -47,6 +56,11 @@ void TakeInRange(int& setting, double value);
 void TakeInRange(double& setting, double value);
 void HoldInRange(int& setting);
 void HoldInRange(double& setting);
+
+// A full scale of the graph (a top of a scale, a dB per division) takes
+// the size of `value`: its sign means nothing there, as in the Scales
+// dialog, which takes the size of what is typed.
+void TakeFullScale(double& setting, double value);
 
 // "1 to 20 pixels": the range as a message says it.
 std::string RangeText(const SettingRange& r);

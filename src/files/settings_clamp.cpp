@@ -8,8 +8,14 @@
 #include "files/settings.h"
 #include "scan/freq_list.h"
 #include "scan/state.h"
+#include "shell/text.h"
 
 namespace vna {
+
+int HeldSmoothing(double width) {
+  const int w = Rnd(width);
+  return w > maxsmooth || w < 0 ? 0 : w;
+}
 
 void ClampSettings() {
   // Each rule sees the values the rules before it left; a value on a bound stays.
@@ -20,7 +26,7 @@ void ClampSettings() {
   }
   if (Z0real > 10000 || Z0real < 1) Z0real = 50;
   if (std::fabs(Z0imag) > 10) Z0imag = 0;
-  if (smoothing > maxsmooth || smoothing < 0) smoothing = 0;
+  smoothing = HeldSmoothing(smoothing);
   HoldInRange(average);   // 0 outside 0..256
   HoldInRange(DDSdelay);  // 0..31 ms
   // Limits that are no number, or infinite, make no span either.

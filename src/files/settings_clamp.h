@@ -11,4 +11,8 @@ namespace vna {
 // in every info panel update; a second call changes nothing.
 void ClampSettings();
 
+// The smoothing width the scans work with for `width`: rounded, and 0 when
+// outside 0 .. maxsmooth.
+int HeldSmoothing(double width);
+
 }  // namespace vna

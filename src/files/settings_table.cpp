@@ -5,8 +5,9 @@
 // The read rules keep what other versions wrote from harming this one: each
 // line has its own limits, and values that the program uses as an index, a
 // size or a divisor are kept in range even where the file format itself sets
-// no limit (the graph scales here; trace styles, the Port B gain step, the
-// group-delay smoothing width and the window size through the ranges table).
+// no limit (the graph scales and rulers, trace styles, the Port B gain step,
+// the group-delay smoothing width and the window size through the ranges
+// table).
 #include "files/settings_table.h"
 
 #include <algorithm>
@@ -93,12 +94,6 @@ double LimitFreq(double v) {
   return v;
 }
 
-// A full-scale value the graph divides by: 0 (an unreadable or damaged line)
-// keeps the scale it has.
-void KeepNonZero(double& scale, double v) {
-  if (v != 0 && std::isfinite(v)) scale = v;
-}
-
 template <int* V>
 void FlagRule(double v, const std::string&) {
   *V = Flag(v);
@@ -108,9 +103,16 @@ template <int* V>
 void RangeRule(double v, const std::string&) {
   TakeInRange(*V, v);
 }
+// A full scale of the graph: 0 (an unreadable or damaged line) keeps the
+// one it has; any other value is taken by its size, held to its range.
 template <double* V>
 void ScaleRule(double v, const std::string&) {
-  KeepNonZero(*V, v);
+  if (v != 0) TakeFullScale(*V, v);
+}
+// A double setting of the ranges table, held as its row says.
+template <double* V>
+void DoubleRangeRule(double v, const std::string&) {
+  TakeInRange(*V, v);
 }
 template <double* V>
 void FreqRule(double v, const std::string&) {
@@ -154,9 +156,7 @@ void ReadSwrScale(double, const std::string& text) {
   } else {
     swr_log = 0;
   }
-  // The graph divides by swr_scale - 1, and an SWR is never below 1.
-  double v = LineValue(t);
-  if (v > 1 && std::isfinite(v)) swr_scale = v;
+  ScaleRule<&swr_scale>(LineValue(t), t);
 }
 
 std::string WriteSwrScale() {
@@ -188,16 +188,9 @@ void ReadZ0real(double v, const std::string&) {
   }
 }
 
+// Below 1 (0 too) it is 200, as the Scales dialog takes it.
 void ReadS21PhaseScale(double v, const std::string&) {
-  v = std::fabs(v);
-  s21phase_scale = (v > 200 || v < 1) ? 200 : v;
-}
-
-// The group delay full scale, ns. Nothing else gives it a start value, so a
-// 0 read at start-up would be the first value the graph divides by.
-void ReadDelayScale(double v, const std::string&) {
-  KeepNonZero(delay_scale, v);
-  if (delay_scale == 0 || !std::isfinite(delay_scale)) delay_scale = 100;
+  TakeFullScale(s21phase_scale, v);
 }
 
 void ReadPortBSens(double v, const std::string&) {
@@ -222,11 +215,6 @@ void ReadSmoothing(double v, const std::string&) {
   if (v > 30) v = 5;
   smoothing = Rnd(v);
   smoothing_on = smoothing > 0 ? 1 : 0;
-}
-
-void ReadRtlossScale(double v, const std::string&) {
-  if (std::fabs(v) > 80) v = 80;
-  KeepNonZero(rtloss_scale, v);
 }
 
 // Not below 2 ms from a file, though the settings clamp allows 0.
@@ -346,8 +334,8 @@ std::vector<InitLine> BuildTable() {
       Int("PortB_on   ", &PortB_on, FlagRule<&PortB_on>),  // 40
       Dbl("s21gain_scale   ", &s21gain_scale, ScaleRule<&s21gain_scale>),
       Dbl("s21phase_scale  ", &s21phase_scale, ReadS21PhaseScale),
-      Dbl("s11gain_scale   ", &s11gain_scale, ScaleRule<&s11gain_scale>),
-      Dbl("delay_scale   ", &delay_scale, ReadDelayScale),
+      Dbl("s11gain_scale   ", &s11gain_scale, DoubleRangeRule<&s11gain_scale>),
+      Dbl("delay_scale   ", &delay_scale, ScaleRule<&delay_scale>),
       Int("delay_smoothing  ", &delay_smoothing, RangeRule<&delay_smoothing>),  // 45
       Int("grid_highlight ", &grid_highlight),
       Int("PortB_Gain   ", &PortB_Gain, RangeRule<&PortB_Gain>),
@@ -359,7 +347,7 @@ std::vector<InitLine> BuildTable() {
       Text(&cal_file_name, ReadCalName),
       Int("highlight   ", &highlight, FlagRule<&highlight>),
       Int("bandskip   ", &bandskip, FlagRule<&bandskip>),  // 55
-      Dbl("swr_ruler   ", &swr_ruler),
+      Dbl("swr_ruler   ", &swr_ruler, DoubleRangeRule<&swr_ruler>),
       Int("fullscan   ", &fullscan),
       Dbl("loss   ", &loss),
       Dbl("maximumfreq   ", &maximumfreq, Ignore),
@@ -367,7 +355,7 @@ std::vector<InitLine> BuildTable() {
       Int("smooth_auto  ", &smooth_auto),
       Int("smooth_man  ", &smooth_man),
       Int("Level ", &Level),
-      Dbl("rtloss_scale   ", &rtloss_scale, ReadRtlossScale),
+      Dbl("rtloss_scale   ", &rtloss_scale, ScaleRule<&rtloss_scale>),
       Int("swrminfreq   ", &swrminfreq),  // 65
       Int("swrmaxfreq   ", &swrmaxfreq),
       Int("swrmax   ", &swrmax),
@@ -408,9 +396,9 @@ std::vector<InitLine> BuildTable() {
       Dbl("Zsm_real   ", &Zsm_real),                                         // 221
       Dbl("Zsm_imag   ", &Zsm_imag),
       Dbl("DDS_Amplitude   ", &DDS_Amplitude),
-      Dbl("ruler_1    ", &ruler_1),
+      Dbl("ruler_1    ", &ruler_1, DoubleRangeRule<&ruler_1>),
       Int("ruler1_on  ", &ruler1_on),  // 225
-      Dbl("ruler_2    ", &ruler_2),
+      Dbl("ruler_2    ", &ruler_2, DoubleRangeRule<&ruler_2>),
       Int("ruler2_on  ", &ruler2_on),
       Int("scana_ok   ", &scana_ok),
       Int("scanb_ok   ", &scanb_ok),
@@ -460,14 +448,6 @@ std::vector<InitLine> BuildTable() {
 const std::vector<InitLine>& InitFileLines() {
   static const std::vector<InitLine> table = BuildTable();
   return table;
-}
-
-void ApplyInitReadRule(double& setting) {
-  for (const InitLine& l : InitFileLines()) {
-    if (l.double_value != &setting) continue;
-    if (l.read) l.read(setting, SettingNumber(setting));
-    return;
-  }
 }
 
 }  // namespace vna

@@ -43,12 +43,6 @@ extern const char* const kMarkerKeys[6];
 // The end line.
 extern const char* const kInitEndLine;
 
-// Puts a setting through the rule by which the init file's reader takes its
-// line, as if the line held the setting's present value. A value the reader
-// took already stays as it is; a setting that no default sets gets what the
-// reader makes of a line without a usable value.
-void ApplyInitReadRule(double& setting);
-
 // The number text of a setting's value in the file; a value that is not
 // finite, which no setting can use and no reader takes back, is written as
 // 0 (the file is otherwise refused whole when read).

@@ -11,6 +11,7 @@
 #include "files/read_limits.h"
 #include "files/refused_file.h"
 #include "files/scan_file_common.h"
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "files/split_path.h"
 #include "files/state.h"
@@ -174,8 +175,7 @@ void TakeTdrLines(const TdrFileLines& f) {
   tdr_range_factor = f.Value(9);
   if (std::fabs(tdr_range_factor) > 1) tdr_range_factor = 1;
   average = LineValueInt(f.Line(10));
-  tdr_zo = f.Value(11);
-  if (tdr_zo <= 0) tdr_zo = 50;
+  TakeInRange(tdr_zo, f.Value(11));
   tdr_linear_z = LineValueInt(f.Line(12));
   VF = f.Value(14);
   if (VF < 0.5) VF = 0.66;

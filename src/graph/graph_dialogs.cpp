@@ -1,5 +1,6 @@
 #include "graph/graph_dialogs.h"
 
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "graph/marker_lines.h"
 #include "graph/redraw.h"
@@ -103,7 +104,9 @@ int SWRRulerHandler() {
 
 void EnterSwrRuler() {
   RunModal(dlg_swr_ruler, &main_win);
-  if (dlg_result == 1 && !dlg_text1.empty()) DrawSWRRuler(ParseNumber(dlg_text1));
+  if (dlg_result == 1 && !dlg_text1.empty()) {
+    DrawSWRRuler(HeldValue(swr_ruler, ParseNumber(dlg_text1)));
+  }
   FocusMainWindow();
 }
 

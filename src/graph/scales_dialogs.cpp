@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/setting_ranges.h"
 #include "files/settings.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
@@ -62,19 +63,9 @@ double Magnitude(const std::string& text) {
 }
 
 // A full scale the graph divides by: a text that reads as 0 keeps the one in
-// force.
+// force; any other is held to the setting's range.
 void TakePositive(double& setting, double v) {
-  if (v > 0 && std::isfinite(v)) setting = v;
-}
-
-double SnapGainScale(double v) {
-  const struct {
-    double below, scale;
-  } steps[] = {{0.1, 0.05}, {0.2, 0.1}, {0.5, 0.2}, {1, 0.5}, {2, 1},
-               {3, 2},      {5, 3},     {6, 5},     {10, 6}};
-  for (const auto& s : steps)
-    if (v < s.below) return s.scale;
-  return 10;
+  if (v > 0) TakeInRange(setting, v);
 }
 
 void FillScaleLists() {
@@ -131,17 +122,16 @@ void TakeSwr(std::string t) {
   swr_log = t.find('L') != std::string::npos ? 1 : 0;
   t = Before(t, 'L');
   if (t.find("--") != std::string::npos) t = "11";
-  if (!t.empty()) swr_scale = std::clamp(Magnitude(t), 1.1, 101.0);
+  if (!t.empty()) TakeFullScale(swr_scale, Magnitude(t));
 }
 
-// An impedance or S21 phase full scale: above 226 it is 225, below 1 it
-// takes `low`.
-void TakePhase(const std::string& t, double& setting, double low) {
+// An impedance or S21 phase full scale, as its range says (above 226 it is
+// 225; below 1 the impedance phase takes 1, the S21 phase 200); the array
+// scan's phase follows it.
+void TakePhase(const std::string& t, double& setting) {
   if (t.empty()) return;
-  double v = Magnitude(t);
-  if (v > 226) v = 225;
-  if (v < 1) v = low;
-  setting = array_phase_scale = v;
+  TakeFullScale(setting, Magnitude(t));
+  array_phase_scale = setting;
 }
 
 // The group delay full scale typed, in ns: "us" and "ms" mark the others.
@@ -164,9 +154,10 @@ void TakeDelay(const std::string& t) {
   TakePositive(delay_scale, DelayValue(t));
 }
 
-// The S21 dB per division the field asks for; an empty field keeps it.
+// The S21 dB per division the field asks for, the step of its list at or
+// below it; an empty field keeps it.
 double GainScaleValue(const std::string& t) {
-  return t.empty() ? s21gain_scale : SnapGainScale(Magnitude(Before(Upper(t), 'D')));
+  return t.empty() ? s21gain_scale : HeldValue(s21gain_scale, Magnitude(Before(Upper(t), 'D')));
 }
 
 // The line of 0 dB, in divisions from the top, for the dB typed there.
@@ -216,11 +207,11 @@ void GraphScales() {
   if (dlg_result != 1) return;
   TakeSwr(dlg_text1);
   if (!dlg_text2.empty()) TakePositive(zmag_scale, Magnitude(dlg_text2));
-  TakePhase(dlg_text3, phase_scale, 1);
-  if (!dlg_text4.empty()) rtloss_scale = std::clamp(Magnitude(dlg_text4), 1.0, 80.0);
-  if (!dlg_text5.empty()) TakePositive(Q_scale, std::min(Magnitude(dlg_text5), 500.0));
+  TakePhase(dlg_text3, phase_scale);
+  if (!dlg_text4.empty()) TakeFullScale(rtloss_scale, Magnitude(dlg_text4));
+  if (!dlg_text5.empty()) TakePositive(Q_scale, Magnitude(dlg_text5));
   s21gain_scale = GainScaleValue(dlg_text6);
-  TakePhase(dlg_text7, s21phase_scale, 200);
+  TakePhase(dlg_text7, s21phase_scale);
   if (!dlg_text8.empty()) Zero_Ref = Rnd(ZeroRefValue(dlg_text8, s21gain_scale));
   TakeDelay(dlg_text9);
   RedrawGraph();

@@ -195,7 +195,7 @@ bool PortAScan::Start() {
   PortB_on = 0;
   vna_status = 0;
   cal_ndx_A = 0;
-  if (smoothing < 0 || smoothing > maxsmooth) smoothing = 0;
+  smoothing = HeldSmoothing(smoothing);
   if (live) {
     DDSAmplitude(DDS_Amplitude);
     PortB_Sens = 1;

@@ -347,7 +347,7 @@ bool PortBScan::Start() {
     // The stored scan's own points, whatever list a Port A scan left since.
     Numscanpts = std::clamp(scanB_npoints, 0, kScanArraySize - 2);
   }
-  if (smoothing < 0 || smoothing > maxsmooth) smoothing = 0;
+  smoothing = HeldSmoothing(smoothing);
 
   if (multichan_scan != 0) {
     box = {&win_array_scan, array_left, array_right, array_top, array_bottom, true};

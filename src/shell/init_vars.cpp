@@ -285,6 +285,11 @@ void SetDisplayDefaults() {
   rtloss_scale = 20;
   Q_scale = 100;
   s21gain_scale = 10;
+  // What the init file's reader makes of a line without a usable value:
+  // without an init file the first Port B scan still draws its phase and
+  // delay.
+  s21phase_scale = 200;
+  delay_scale = 100;
   s11gain_scale = -60;
   insloss_scale = 1.0;
   Zero_Ref = 2;

@@ -11,7 +11,6 @@
 #include "files/scan_file_a.h"
 #include "files/scan_file_b.h"
 #include "files/settings.h"
-#include "files/settings_table.h"
 #include "files/state.h"
 #include "files/tdr_file.h"
 #include "graph/freq_grid.h"
@@ -276,11 +275,6 @@ void StartUp() {
   InitVars();
   InitFreqPlan();
   ReadInitFile();
-  // No default sets the S21 phase and group delay scales: without an init
-  // file that gave them, they take what its reader makes of a line without
-  // a usable value, so that the first Port B scan draws its phase and delay.
-  ApplyInitReadRule(s21phase_scale);
-  ApplyInitReadRule(delay_scale);
   // The scan arrays are empty until a scan or a load of this run fills them,
   // whatever the last run's init file says; exit saves only what they hold.
   scana_ok = 0;

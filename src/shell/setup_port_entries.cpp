@@ -29,8 +29,8 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Takes the level of one ruler field; a change of size (not of sign alone)
-// switches the ruler on.
+// Takes the level of one ruler field (ruler_1 or ruler_2), held to its
+// range; a change of size (not of sign alone) switches the ruler on.
 void TakeRulerField(int field, int box, double& level, int& on) {
   double typed = 0;
   if (!ParseRulerLevel(GetCtlText(dlg_rulers, field), typed)) return;
@@ -38,7 +38,7 @@ void TakeRulerField(int field, int box, double& level, int& on) {
     on = 1;
     SetCheck(dlg_rulers, box, true);
   }
-  level = typed;
+  TakeInRange(level, typed);
 }
 
 void ToggleRuler(int box, int& on) {

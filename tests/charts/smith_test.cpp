@@ -9,7 +9,9 @@
 // (270 + rnd(Re G P), 234 - rnd(Im G P)).
 #include "charts/charts_fixture.h"
 #include "platform/draw.h"
+#include "graph/graph_dialogs.h"
 #include "graph/smith_chart.h"
+#include "shell/dialogs.h"
 
 namespace vna::test {
 namespace {
@@ -184,6 +186,15 @@ TEST_F(SmithTest, TheSwrRulerIsACircleOfItsReflection) {
   img = DrawSmith();
   EXPECT_EQ(FirstOnDiagonal(img, Green), -1);
   EXPECT_TRUE(PrintsAt("smith_win", 10, 25).empty());
+
+  // Typed far beyond any SWR, the ruler is held to 1000: a circle at the
+  // rim, and a readout of four digits.
+  testhook::ClearLogs();
+  DefineDialogs();
+  AnswerDialog("SWR Ruler", {{1, "1e300"}}, 7);
+  EnterSwrRuler();
+  DrawSmith("smith_swr_typed_1e300");
+  EXPECT_EQ(PrintsAt("smith_win", 10, 25), Strings{"SWRref= 1000"});
 }
 
 void SetMarkers(std::vector<double> freqs) {

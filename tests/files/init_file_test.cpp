@@ -90,7 +90,6 @@ class InitFileTest : public testing::SettingsTest {
     InitVars();
     format = 25;
     config_file_name = cal_file_name = "";  // names the defaults do not set
-    delay_scale = 0;                        // nor this scale: 0 when the program starts
     file_name = dir / "case.stat";
     testhook::ClearLogs();
     LoadInitData();
@@ -154,7 +153,7 @@ TEST_F(InitFileTest, ReadingBackRestoresEverySetting) {
     *flag = 0;
   s21gain_scale = 5;
   s21phase_scale = 90;
-  s11gain_scale = -40;
+  s11gain_scale = -60;  // the S11 scale is always 0 to -60 dB
   delay_scale = 250;
   delay_smoothing = -5;
   PortB_Gain = 3;
@@ -303,7 +302,11 @@ TEST_F(InitFileTest, ReadRules) {
       {16, "plot_swrA    0", [] { EXPECT_EQ(plot_swrA, 0); }},
       {36, "Z0imag    -12", [] { EXPECT_EQ(Z0imag, 0); }},
       {36, "Z0imag    -10", [] { EXPECT_EQ(Z0imag, -10); }},
-      {42, "s21phase_scale   -300", [] { EXPECT_EQ(s21phase_scale, 200); }},
+      // The S21 phase full scale as the Scales dialog takes it: above 226 it
+      // is 225, below 1 it is 200.
+      {42, "s21phase_scale   -300", [] { EXPECT_EQ(s21phase_scale, 225); }},
+      {42, "s21phase_scale   210", [] { EXPECT_EQ(s21phase_scale, 210); }},
+      {42, "s21phase_scale   0.5", [] { EXPECT_EQ(s21phase_scale, 200); }},
       {42, "s21phase_scale   -90", [] { EXPECT_EQ(s21phase_scale, 90); }},
       {48, "PortB_Sens    3", [] { EXPECT_EQ(PortB_Sens, 1); }},
       {50, "PortA_Sens    0", [] { EXPECT_EQ(PortA_Sens, 2); }},
@@ -347,7 +350,7 @@ TEST_F(InitFileTest, ReadRules) {
       {82, "swrstyle    12", [] { EXPECT_EQ(swrstyle, 0); }},
       {90, "delaystyle    -2", [] { EXPECT_EQ(delaystyle, 0); }},
       {11, "zmag_scale     0", [] { EXPECT_EQ(zmag_scale, 1000); }},
-      {44, "delay_scale    0", [] { EXPECT_EQ(delay_scale, 100); }},  // nothing else set it
+      {44, "delay_scale    0", [] { EXPECT_EQ(delay_scale, 100); }},  // the one it had
       {44, "delay_scale    5000", [] { EXPECT_EQ(delay_scale, 5000); }},
       // A reference resistance below min_Zref falls back to 50 + j0: the
       // reactance read on line 36 goes with it.
@@ -356,7 +359,27 @@ TEST_F(InitFileTest, ReadRules) {
          EXPECT_EQ(Z0real, 50);
          EXPECT_EQ(Z0imag, 0);
        }},
-      {10, "swr_scale     1", [] { EXPECT_EQ(swr_scale, 10); }},
+      // The scales and rulers, held to the Scales dialog's ranges: a label
+      // of 1e308 would run out of the window.
+      {10, "swr_scale     1", [] { EXPECT_EQ(swr_scale, 1.1); }},
+      {10, "swr_scale     1e308L",
+       [] {
+         EXPECT_EQ(swr_scale, 101);
+         EXPECT_EQ(swr_log, 1);
+       }},
+      {11, "zmag_scale     1e308", [] { EXPECT_EQ(zmag_scale, 1000000); }},
+      {11, "zmag_scale     -50", [] { EXPECT_EQ(zmag_scale, 50); }},
+      {12, "phase_scale   500", [] { EXPECT_EQ(phase_scale, 225); }},
+      {41, "s21gain_scale   4", [] { EXPECT_EQ(s21gain_scale, 3); }},
+      {41, "s21gain_scale   1e308", [] { EXPECT_EQ(s21gain_scale, 10); }},
+      {43, "s11gain_scale   -30", [] { EXPECT_EQ(s11gain_scale, -60); }},
+      {44, "delay_scale    1e308", [] { EXPECT_EQ(delay_scale, 1e9); }},
+      {92, "Q_scale   -1e308", [] { EXPECT_EQ(Q_scale, 500); }},
+      {224, "ruler_1    -1e308", [] { EXPECT_EQ(ruler_1, -1000); }},
+      {226, "ruler_2    -6", [] { EXPECT_EQ(ruler_2, -6); }},
+      {56, "swr_ruler   1e308", [] { EXPECT_EQ(swr_ruler, 1000); }},
+      {56, "swr_ruler   -2", [] { EXPECT_EQ(swr_ruler, 0); }},
+      {56, "swr_ruler   0.75", [] { EXPECT_DOUBLE_EQ(swr_ruler, 0.75); }},
       {45, "delay_smoothing   50", [] { EXPECT_EQ(delay_smoothing, 20); }},
       {45, "delay_smoothing   -50", [] { EXPECT_EQ(delay_smoothing, -20); }},
       {253, "Recycle_depth   99999999999", [] { EXPECT_GT(recycle_count, Recycle_depth); }},

@@ -63,6 +63,14 @@ TEST_F(SettingsTest, GraphScalesTextsBecomeSettings) {
       {21, " 1 ms", &delay_scale, 1000000},
       {21, "250", &delay_scale, 250},
       {21, " 50 ns", &delay_scale, 50},
+      // Held to the ranges the scan files and the init file are read with.
+      {2, "1e300", &zmag_scale, 1000000},
+      {2, "0.2", &zmag_scale, 1},
+      {14, "0.5", &Q_scale, 1},
+      {21, "1e300", &delay_scale, 1e9},
+      {21, "0.1", &delay_scale, 1},
+      {25, "220", &s21phase_scale, 220},
+      {25, "300", &s21phase_scale, 225},
   };
   for (const Case& c : cases) {
     KnownScales();

@@ -28,6 +28,7 @@
 #include "files/state.h"
 #include "files/tdr_file.h"
 #include "graph/geometry.h"
+#include "graph/graph_dialogs.h"
 #include "graph/redraw.h"
 #include "graph/state.h"
 #include "instrument/state.h"
@@ -142,6 +143,23 @@ void ScanBTrailer(int t, const std::string& value) {
   LoadScanB();
 }
 
+// A Port A scan file whose header line `line` holds `value`, loaded in Port
+// A mode; a Port B one in Port B mode (each replayed).
+void ScanAHeader(int line, const std::string& value) {
+  save_mode = 0;
+  PortB_on = 0;
+  testhook::QueueFileAnswer(
+      folder->Write("values.scn", Replaced(SeedText("scan_a/ok_whole.scn"), line, 0, value)));
+  LoadScanA();
+}
+void ScanBHeader(int line, const std::string& value) {
+  save_mode = 0;
+  PortB_on = 1;
+  testhook::QueueFileAnswer(
+      folder->Write("values.scnb", Replaced(SeedText("scan_b/ok_whole.scnb"), line, 0, value)));
+  LoadScanB();
+}
+
 void Tdr(int line, const std::string& value) {
   file_name =
       folder->Write("values.tdr", Replaced(SeedText("tdr_file/ok_whole.tdr"), line, 0, value));
@@ -197,6 +215,23 @@ std::vector<Case> Cases() {
       {"WinWidth", "state 237", state(237, "100000"), Of(WinWidth), 8192},
       {"swrstyle", "init 82", init(82, "9"), Of(swrstyle), 0},
       {"delaystyle", "state 90", state(90, "-1"), Of(delaystyle), 0},
+      // The scales of the graph and the S21 rulers: their labels.
+      {"swr_scale", "Port A scan 9", [] { ScanAHeader(9, " 1e308"); }, Of(swr_scale), 101},
+      {"phase_scale", "Port A scan 11", [] { ScanAHeader(11, " 1e308"); }, Of(phase_scale), 225},
+      {"s21gain_scale", "Port B scan 12", [] { ScanBHeader(12, " 1e308"); }, Of(s21gain_scale), 10},
+      {"delay_scale", "Port B scan 15", [] { ScanBHeader(15, " -1e308"); }, Of(delay_scale), 1e9},
+      {"ruler_1", "Port B scan 19", [] { ScanBHeader(19, " 1e308"); }, Of(ruler_1), 1000},
+      {"s21phase_scale", "Port B scan t10", [] { ScanBTrailer(10, " 1e308"); }, Of(s21phase_scale),
+       225},
+      {"zmag_scale", "init 11", init(11, "1e308"), Of(zmag_scale), 1000000},
+      {"ruler_2", "state 226", state(226, "-1e308"), Of(ruler_2), -1000},
+      {"swr_ruler", "init 56", init(56, "1e308"), Of(swr_ruler), 1000},
+      {"swr_ruler", "dialog",
+       [] {
+         AnswerDialog("SWR Ruler", {{1, "1e300"}}, 7);
+         EnterSwrRuler();
+       },
+       Of(swr_ruler), 1000},
       // Counts.
       {"max_points", "config 37", config(37, "100000"), Of(max_points), 30000},
       {"max_points", "config 37", config(37, "5"), Of(max_points), 20},
@@ -206,6 +241,7 @@ std::vector<Case> Cases() {
        256},
       {"average", "Port A scan t9", [] { ScanATrailer(9, "100000"); }, Of(average), 0},
       {"average", "Port B scan t6", [] { ScanBTrailer(6, "100000"); }, Of(average), 0},
+      {"smoothing", "Port A scan t15", [] { ScanATrailer(15, "100000"); }, Of(smoothing), 0},
       {"average", "TDR 10", [] { Tdr(10, "100000"); }, Of(average), kKept},
       {"delay_smoothing", "init 45", init(45, "50"), Of(delay_smoothing), 20},
       {"delay_smoothing", "dialog", Dialog(delay, "50%", EnterDelaySmoothing), Of(delay_smoothing),

@@ -39,7 +39,7 @@ class ScanFileB : public test::ScanFileTest {
     swr_scale = 10;
     zmag_scale = 500;
     phase_scale = 90;
-    s21gain_scale = -80;
+    s21gain_scale = 5;
     s11gain_scale = -60;
     rtloss_scale = 40;
     delay_scale = 100;
@@ -346,13 +346,15 @@ TEST_F(ScanFileB, OldFormatIsLoadedAfterAWarning) {
   EXPECT_EQ(s21phase_scale, 33);
 }
 
-TEST_F(ScanFileB, PhaseScaleOutsideItsRangeBecomes200) {
-  for (const char* t10 : {" 0.5", " 500"}) {
+// The S21 phase scale's range is the Scales dialog's: above 226 it is 225,
+// below 1 it is 200, its sign means nothing.
+TEST_F(ScanFileB, PhaseScaleOutsideItsRangeIsHeldAsTheScalesDialogHoldsIt) {
+  const std::pair<const char*, double> cases[] = {{" 0.5", 200}, {" 0", 200},   {" 500", 225},
+                                                  {" 226", 226}, {" 210", 210}, {" -45", 45}};
+  for (const auto& [t10, want] : cases) {
     LoadBFrom(dir.Write("scale.scnb", EditedB({{59, t10}})));
-    EXPECT_EQ(s21phase_scale, 200) << t10;
+    EXPECT_EQ(s21phase_scale, want) << t10;
   }
-  LoadBFrom(dir.Write("scale.scnb", EditedB({{59, " -45"}})));
-  EXPECT_EQ(s21phase_scale, 45);
 }
 
 // Trailer values outside their ranges (a damaged or foreign file) are

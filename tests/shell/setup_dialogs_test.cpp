@@ -507,6 +507,13 @@ TEST_F(SetupDialogsTest, RulersInDbOrAsARatio) {
   double level = 7;
   EXPECT_FALSE(ParseRulerLevel("0x", level));  // no level in dB: nothing is taken
   EXPECT_EQ(level, 7);
+
+  // Held to -1000 .. 1000 dB, as a scan or init file holds them: the status
+  // window and the bandwidth tool print the level.
+  AnswerDialog(" Enter Rulers", {{5, "1e300x"}, {6, "-1e300"}}, 9);
+  ShowRulers();
+  EXPECT_EQ(ruler_1, 1000);
+  EXPECT_EQ(ruler_2, -1000);
 }
 
 TEST_F(SetupDialogsTest, RulerBoxesActAtOnceAndOnlyASizeChangeSwitchesOn) {

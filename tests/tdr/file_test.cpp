@@ -369,7 +369,8 @@ TEST_F(TdrFileTest, ValuesTheReaderSnapsOrKeeps) {
       {7, " 120", &TdrState::dxscale, 200}, {8, " 30", &TdrState::zmax, 70},
       {8, " 50", &TdrState::zmax, 70},      {8, " 5000", &TdrState::zmax, 1000},
       {11, " 0", &TdrState::zo, 50},        {11, " -75", &TdrState::zo, 50},
-      {11, " 75", &TdrState::zo, 75},       {17, " 1000", &TdrState::feet, 1000},
+      {11, " 75", &TdrState::zo, 75},       {11, " 20000", &TdrState::zo, 50},
+      {11, " 0.5", &TdrState::zo, 50},      {17, " 1000", &TdrState::feet, 1000},
       {17, " 0.01", &TdrState::feet, 0.01}, {9, " -0.001", &TdrState::range, -0.001},
   };
   for (const Case& c : cases) {
@@ -385,6 +386,23 @@ TEST_F(TdrFileTest, ValuesTheReaderSnapsOrKeeps) {
   Load(Variant({{13, " 0"}, {2, " 99"}, {4, ""}}));
   EXPECT_EQ(tdr_lines, 1);
   EXPECT_EQ(tdr_trace_points, 256);
+}
+
+// The reference impedance sizes the Z labels of the reflection scale: one
+// beyond any line is taken as a damaged value is, 50 ohms, and the labels
+// read as for a 50 ohm line: rho -0.6 to 0.6 is 12.5 to 200 ohms.
+TEST_F(TdrFileTest, AReferenceImpedanceBeyondAnyLineLabelsTheScaleAs50Ohms) {
+  testhook::ClearLogs();
+  Load(Variant({{11, " 1e300"}, {12, " 0"}}));
+  SavePng("tdr_file_zo_1e300");
+  EXPECT_EQ(tdr_zo, 50);
+  std::vector<std::string> z;
+  for (const auto& p : Prints())
+    if (p.color == Green && p.x == graph_left + 5) z.push_back(p.text);
+  ASSERT_EQ(z.size(), 21u);
+  EXPECT_EQ(z.front(), " 12.5");
+  EXPECT_EQ(z[10], " 50");
+  EXPECT_EQ(z.back(), " 200");
 }
 
 TEST_F(TdrFileTest, RefusedFilesChangeNothing) {
