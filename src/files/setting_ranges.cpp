@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <type_traits>
 
 #include "files/settings.h"
@@ -110,7 +111,9 @@ std::vector<SettingRange> BuildRanges() {
       Row("group delay smoothing", " samples", &delay_smoothing, -20, 20),
       // Waits.
       Row("pause before the version query", " ms", &version_delay, 0, 10000),
-      Row("pause between repeated scans", " ms", &recycle_delay, 0, 3600000),
+      // A Halt ends this pause at once: it may be as long as the setting holds.
+      Row("pause between repeated scans", " ms", &recycle_delay, 0,
+          std::numeric_limits<int>::max()),
       Row("DDS settling time", " ms", &DDSdelay, 0, 31),
       Row("Vector Scope settling time", " ms", &vscope_settle_ms, 10, 5000),
   };

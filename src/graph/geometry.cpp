@@ -26,6 +26,12 @@ constexpr const char* kInfoSample = "1234567890123456789012";  // an info panel 
 constexpr const char* kLeftScaleSample = "XXXX.XX";            // the left scale
 constexpr const char* kStatusSample = " 100   ";               // a status line
 
+// The least width and height of the plot box: two pixels for each of the
+// frame's twenty divisions. A window too small for the texts around the box
+// keeps this much of it rather than one whose edges cross: the button bar
+// and the info column keep their places at the window's edges, over it.
+constexpr int kLeastBoxPixels = 40;
+
 }  // namespace
 
 void FitWindowToScreen() {
@@ -65,11 +71,13 @@ void MeasureGraphLayout() {
   info_x = WinWidth - info_button_w - 15;
   info_button_y = line1_y + 2 * h1;
   graph_left = WinLeft + w3 + (bold_font != 0 ? 5 : 12);
-  graph_right = WinWidth - info_button_w - w1 - 5;
+  graph_right = std::max(WinWidth - info_button_w - w1 - 5, graph_left + kLeastBoxPixels);
   graph_top = line1_y + h1 + 10;
   status_y = WinHeight - 55 - 2 * h3;
-  graph_bottom = status_y - 2 * h3;
-  title_y = status_y - h3 - h3 / 2;
+  graph_bottom = std::max(status_y - 2 * h3, graph_top + kLeastBoxPixels);
+  // Under the box as the date stamp is (status_y - h3 - h3 / 2 where the
+  // window holds the box): its blanks must not wipe the traces.
+  title_y = graph_bottom + h3 - h3 / 2;
 }
 
 void Initgrafsize() {

@@ -25,7 +25,8 @@ void CheckScreenDimensions();
 // and WinHeight by screen_width x screen_height (a screen size of 0 is taken
 // as unknown and bounds nothing) and sets font_weight, the scales and the
 // point window size; MeasureGraphLayout computes every coordinate from the
-// text extents of the graph fonts.
+// text extents of the graph fonts, the plot box at least 40 x 40 pixels in a
+// window too small for the texts around it.
 void FitWindowToScreen();
 void MeasureGraphLayout();
 

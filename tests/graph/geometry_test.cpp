@@ -81,6 +81,26 @@ TEST(GeometryTest, LayoutFollowsTheMeasuredTexts) {
   }
 }
 
+// A screen too low for the least window the table takes (120 pixels: the
+// window 85 high) at the largest font: the plot box keeps 40 pixels of
+// height under its top, and its width.
+TEST(GeometryTest, AScreenTooLowForTheLeastWindowStillGivesABox) {
+  screen_width = 640;
+  screen_height = 120;
+  WinWidth = 640;
+  WinHeight = 100;
+  font_size = 10;
+  bold_font = 1;
+  FitWindowToScreen();
+  EXPECT_EQ(WinHeight, 85);
+  MeasureGraphLayout();
+  int w1, h1;
+  FontTextExtent("arial", 10, 600, " 100XXXX", w1, h1);
+  EXPECT_EQ(graph_top, 2 * h1 + 10);
+  EXPECT_EQ(graph_bottom, graph_top + 40);
+  EXPECT_GE(graph_right, graph_left + 40);
+}
+
 class ReopenTest : public GraphTest {};
 
 TEST_F(ReopenTest, InitgrafsizeBuildsTheMenusOnAWindowItClosesAgain) {

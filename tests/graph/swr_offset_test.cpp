@@ -16,11 +16,13 @@ TEST_F(SwrOffsetTest, AWindowMadeSmallAndLargeAgainKeepsTheOffset) {
   SetProgramVersion();
   vna_present = 0;
   swr_yoffset = 1;  // the SWR trace sits one division up
-  // 125 pixels high: a plot box of no height, so a division rounds to 0.
+  // 125 pixels high: the plot box at its least height, 40 pixels, two to a
+  // division.
   WinWidth = 1024;
   WinHeight = 125;
   ReopenMainWindow(0);
-  EXPECT_LT(graph_bottom - graph_top, 10);
+  EXPECT_EQ(graph_bottom - graph_top, 40);
+  EXPECT_EQ(swr_yoffset, 2);
   WinHeight = 700;
   ReopenMainWindow(0);
   bg_color = ReadPixel(main_win, 2, 2);

@@ -251,7 +251,7 @@ std::vector<Case> Cases() {
       {"cal_points", "calibration 17", [] { Calibration(17, "100000"); }, Of(cal_points), kKept},
       {"marker_count", "init 100", init(100, "21"), Of(marker_count), kKept},
       // Waits.
-      {"recycle_delay", "config 46", config(46, "1000000000"), Of(recycle_delay), 3600000},
+      {"recycle_delay", "config 46", config(46, "10000000000"), Of(recycle_delay), 2147483647},
       {"recycle_delay", "config 46", config(46, "-5"), Of(recycle_delay), 0},
       {"version_delay", "config 39", config(39, "1000000000"), Of(version_delay), 10000},
       {"DDSdelay", "init 68", init(68, "40"), Of(DDSdelay), 31},
@@ -340,7 +340,7 @@ TEST_F(ValuesOutOfRangeTest, TheConfigEditorSavesAValueOutOfRangeAndSaysHowItIsR
   EXPECT_EQ(notice.text,
             "Values outside what the program takes are read as shown:"
             "\rLine 24: 1000000000 as 20 (the pen width of the traces, 0 to 20 pixels)"
-            "\rLine 57: -5 as 0 (the pause between repeated scans, 0 to 3600000 ms)");
+            "\rLine 57: -5 as 0 (the pause between repeated scans, 0 to 2147483647 ms)");
   EXPECT_EQ(testhook::MsgBoxes()[1].caption, "Restart VNA Prog");
   EXPECT_EQ(config_loaded, 1);
   EXPECT_EQ(trace_width, 20);

@@ -2,8 +2,8 @@
 // against the simulator: the pen width of the traces and a Port A scan of a
 // circuit whose traces slope (the scan ends, and its traces stay on the
 // graph as the widest pen the program takes draws them, leaving the
-// window's top and bottom edges alone); the pause between Recycle passes
-// and a Halt (Recycle ends at once).
+// window's top and bottom edges alone); a long pause between Recycle passes,
+// kept as written, and a Halt in it (Recycle ends at once).
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -60,29 +60,40 @@ TEST_F(ConfigValuesSim, AWidePenForTheTracesStillLetsAScanEndInsideTheGraph) {
   }
 }
 
-TEST_F(ConfigValuesSim, AHaltDuringALongPauseBetweenRecyclePassesEndsRecycle) {
+// The pause between Recycle passes is the config file's, up to the most
+// the setting holds: two hours to watch an antenna stay two hours. A Halt
+// during the pause ends Recycle there.
+TEST_F(ConfigValuesSim, ALongPauseBetweenRecyclePassesIsKeptAndAHaltInItEndsRecycle) {
   Begin();
   Calibrate(1, 2.05, 0.05);
-  LoadConfigWith(46, "1000000000");
-  start_freq = 1;
-  end_freq = 2;
-  delta_freq = 0.1;
-  bool halted = false;
-  testhook::SetPumpHook([&halted] {
-    if (!halted && recycle_scans_done == 1 && !ScanAInProgress()) {  // between the passes
-      DispatchCommand(kBtnHalt);
-      halted = true;
+  const struct {
+    const char* written;
+    int kept;
+  } cases[] = {{"7200000", 7200000}, {"10000000000", 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    LoadConfigWith(46, c.written);
+    EXPECT_EQ(recycle_delay, c.kept);
+    start_freq = 1;
+    end_freq = 2;
+    delta_freq = 0.1;
+    bool halted = false;
+    testhook::SetPumpHook([&halted] {
+      if (!halted && recycle_scans_done == 1 && !ScanAInProgress()) {  // between the passes
+        DispatchCommand(kBtnHalt);
+        halted = true;
+      }
+    });
+    {
+      test::Watchdog dog(20s, "Recycle halted in its pause");
+      DispatchCommand(kBtnRecycle);
     }
-  });
-  {
-    test::Watchdog dog(20s, "Recycle halted in its pause");
-    DispatchCommand(kBtnRecycle);
+    testhook::SetPumpHook(nullptr);
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(recycle_scans_done, 1);
+    EXPECT_EQ(recycle_on, 0);
+    EXPECT_EQ(vna_status, 0);
   }
-  testhook::SetPumpHook(nullptr);
-  EXPECT_TRUE(halted);
-  EXPECT_EQ(recycle_scans_done, 1);
-  EXPECT_EQ(recycle_on, 0);
-  EXPECT_EQ(vna_status, 0);
 }
 
 }  // namespace
