@@ -206,21 +206,28 @@ class WindowManagerTest : public ::testing::Test {
 
   // Clicks slot `slot` (0 = first) of the main window's button bar: the row
   // in its lower half drawn across the whole width, in twelve slots.
+  // The screen is read again for a while: on a loaded machine the window
+  // may still be repainting after a dialog closed over it.
   void ClickBarButton(int slot) {
-    const QImage s = x_->Grab();
-    const QRect c = x_->Rect(main_);
-    for (int y = c.top() + c.height() / 2; y < c.bottom(); ++y) {
-      int dark = 0, x0 = -1, x1 = -1;
-      for (int x = c.left(); x <= c.right(); ++x) {
-        if (Luminance(s.pixel(x, y)) >= 120) continue;
-        ++dark;
-        if (x0 < 0) x0 = x;
-        x1 = x;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    do {
+      const QImage s = x_->Grab();
+      const QRect c = x_->Rect(main_);
+      for (int y = c.top() + c.height() / 2; y < c.bottom(); ++y) {
+        int dark = 0, x0 = -1, x1 = -1;
+        for (int x = c.left(); x <= c.right(); ++x) {
+          if (Luminance(s.pixel(x, y)) >= 120) continue;
+          ++dark;
+          if (x0 < 0) x0 = x;
+          x1 = x;
+        }
+        if (dark < c.width() * 9 / 10) continue;
+        x_->Click(x0 + (x1 - x0) * (2 * slot + 1) / 24, y + 8);
+        return;
       }
-      if (dark < c.width() * 9 / 10) continue;
-      x_->Click(x0 + (x1 - x0) * (2 * slot + 1) / 24, y + 8);
-      return;
-    }
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    Shot("no_button_bar");
     FAIL() << "no button bar on the main window";
   }
 
