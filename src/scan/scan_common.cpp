@@ -22,6 +22,16 @@
 
 namespace vna {
 
+ScanLimits LimitsInForce() {
+  return {start_freq, end_freq, delta_freq};
+}
+
+void PutLimitsInForce(const ScanLimits& limits) {
+  start_freq = limits.start;
+  end_freq = limits.end;
+  delta_freq = limits.step;
+}
+
 void StoredList::Take() {
   points_ = Numscanpts;
   const int n = std::clamp(points_ + 1, 0, kScanArraySize);
@@ -76,15 +86,15 @@ bool RedrawAfterFailure() {
 }
 
 void ShowStoredScan(int status, double failed_at, bool stored_none) {
-  // Over limits of its own (a rescan, a mailbox request) a scan that stored
-  // nothing leaves the graph to the kept scan's limits: drawn over others,
-  // its points would stand at other frequencies or pile at the box's edges.
+  // A scan that stored nothing leaves the graph to the kept scan, drawn over
+  // its own limits: over others (a new step, a rescan's or a mailbox
+  // request's limits) its points would stand at other frequencies or pile
+  // at the box's edges. The limits in force are the user's all the same:
+  // the redraw only borrows the kept scan's.
+  const ScanLimits in_force = LimitsInForce();
   const bool port_b = PortB_on != 0;
   if (stored_none && (port_b ? scanb_ok : scana_ok) == 1) {
-    const ScanLimits& kept = port_b ? scanB_limits : scanA_limits;
-    start_freq = kept.start;
-    end_freq = kept.end;
-    delta_freq = kept.step;
+    PutLimitsInForce(port_b ? scanB_limits : scanA_limits);
   }
   // The replay draws from the stored points; the list stays the scan's.
   const int list = Numscanpts;
@@ -92,10 +102,20 @@ void ShowStoredScan(int status, double failed_at, bool stored_none) {
   RedrawGraph();
   redraw_after_failure = false;
   Numscanpts = list;
+  PutLimitsInForce(in_force);
   SayWhyScanFailed(status, failed_at);
   freq = failed_at;
   if (stored_none) scan_npoints = 0;
   vna_status = status;
+}
+
+void EndLimits(bool live, bool stored_none, const ScanLimits& before) {
+  if (!live) return;
+  scan_stored_none = stored_none ? 1 : 0;
+  // Its list may have fitted the step to the list's capacity, and the
+  // settings' clamps may have moved them: a scan that measured nothing
+  // leaves the next one what the user had set.
+  if (stored_none) PutLimitsInForce(before);
 }
 
 void SendLoopCounterReset() {

@@ -144,6 +144,98 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Nothing, KeptScanShown, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The step the user set outlives a scan that stored nothing: the kept
+// scan stays on the screen over its own limits and step, and the next Scan
+// measures the limits and the step in force before the failed one.
+
+enum class Fails { kNoReference, kNoReplyIgnored, kOverload, kRefused };
+
+struct StepCase {
+  const char* name;
+  const char* model;
+  int port;
+  Fails how;
+};
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UserStepKept : public ScanSim, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  UserStepKept() { model_ = GetParam().model; }
+};
+
+TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
+  const StepCase& c = GetParam();
+  WatchForLostInstrument();
+  Begin();
+  CalibrateBoth(61);
+  PortB_on = 0;
+  if (c.port == 1) {
+    DispatchCommand(kBtnPortAB);
+    ASSERT_EQ(PortB_on, 1);
+    PortBMode();
+  }
+  const int& points = c.port == 0 ? scanA_npoints : scanB_npoints;
+  const double* list = c.port == 0 ? scanA_freq : scanB_freq;
+  ScanButton(1, 33, 0.5);
+  ASSERT_EQ(vna_status, 0);
+  ASSERT_EQ(points, 65);
+
+  // The same limits, a finer step: the kept scan stays.
+  test::AnswerDialog("", {{2, "1"}, {3, "33"}, {4, "0.25"}}, 10);
+  DispatchCommand(kBtnLimits);
+  ASSERT_EQ(c.port == 0 ? scana_ok : scanb_ok, 1);
+  ASSERT_EQ(delta_freq, 0.25);
+
+  int& cal = c.port == 0 ? PortA_cal : PortB_cal;
+  switch (c.how) {
+    case Fails::kNoReference:
+      Sim().Fault("noref");
+      break;
+    case Fails::kNoReplyIgnored:
+      testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
+      Sim().Fault("silence");
+      break;
+    case Fails::kOverload:
+      Sim().Fault("overload");
+      break;
+    case Fails::kRefused:
+      cal = 0;
+      break;
+  }
+  DispatchCommand(kBtnScan);
+  test::SaveMainWindowPng(std::string("user_step_failed_") + c.name);
+  EXPECT_NE(vna_status, 0);
+  ASSERT_EQ(points, 65) << "the kept scan";
+  Sim().Fault("none");
+  cal = 1;
+
+  DispatchCommand(kBtnScan);
+  test::SaveMainWindowPng(std::string("user_step_next_") + c.name);
+  ASSERT_EQ(vna_status, 0);
+  EXPECT_EQ(points, 129) << "1 to 33 MHz by 0.25";
+  EXPECT_NEAR(list[1] - list[0], 0.25, 1e-9);
+  EXPECT_NEAR(list[0], 1, 1e-9);
+  EXPECT_NEAR(list[points - 1], 33, 1e-9);
+}
+
+// clang-format off
+const StepCase kStepCases[] = {
+    {"a_no_reference", "uhf", 0, Fails::kNoReference},
+    {"a_no_reply_ignored", "uhf", 0, Fails::kNoReplyIgnored},
+    {"a_overload", "uhf", 0, Fails::kOverload},
+    {"a_refused", "uhf", 0, Fails::kRefused},
+    {"b_no_reference", "uhf", 1, Fails::kNoReference},
+    {"b_no_reply_ignored", "7306", 1, Fails::kNoReplyIgnored},
+    {"b_overload", "uhf", 1, Fails::kOverload},
+    {"b_refused", "uhf", 1, Fails::kRefused},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Fails, UserStepKept, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Every path that clears the graph, redraws it or changes the port or
 // mode: afterwards the screen is what a full redraw of the kept scan draws
 // (plus, after a scan that failed, what says why), and Save writes the scan

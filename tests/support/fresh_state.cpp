@@ -107,7 +107,7 @@ void KeepStoredScans() {
   Keep(scanB_freq, scanB_swr, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
   Keep(scan_npoints, scanA_npoints, scanB_npoints, scanA_cut_short, last_point, scana_ok, scanb_ok,
        bandscan_mode, scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
-  Keep(scanA_limits, scanB_limits, scanA_record, scanB_record);
+  Keep(scanA_limits, scanB_limits, scanA_record, scanB_record, scan_stored_none);
   Keep(scan_stamp, scanA_stamp, scanB_stamp, scan_comment, scan_extra_value, scn_spare_1,
        scn_spare_2, scn_spare_3, spare_scale_1, spare_scale_2);
   Keep(graph_start, graph_end, freq_per_div, grid_units_per_div, PortA_title, PortB_title,
