@@ -25,13 +25,13 @@ void RedrawGraph() {
   const int saved_smoothing = smoothing;
   if (tdr_mode != 0) {
     // The stored trace once, in the first colour, as its load draws it: not
-    // over the picture of earlier traces, a second stamp beside the first.
+    // over the picture of earlier traces. Its stamp only with it: an empty
+    // TDR screen dates nothing.
     ClearGraph();
     DrawTDR();
     PlotStoredTDR();  // with its own point count and feet per sample
+    DrawTdrStamp();
     DrawTitle();
-    MoveTo(main_win, 10, line2_y - 10);
-    PrintText(main_win, scan_stamp + "   ");
     return;
   }
   // The stored scan of the port shown, which Save writes, is replayed also

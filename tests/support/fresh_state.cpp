@@ -132,8 +132,8 @@ void KeepCalibrationFileAndTrace() {
   Keep(Rstd, indep_chan, cal_temperature, cal_comment, cal_date, cal_prog_version, std_cal,
        cal_start_freq, cal_end_freq, cal_delta_freq, cal_unsaved, Rng, GainAfreq5x, GainAfreq2,
        ext_phase_per_MHz);
-  Keep(tdr_response, tdr_trace_points, tdr_graph_title, tdr_title, Numpts, Tdr_delf, DXscale,
-       tdr_zmax, tdr_range_factor, tdr_zo, tdr_linear_z, tdr_overlay, tdr_feet_per_index,
+  Keep(tdr_response, tdr_trace_points, tdr_stamp, tdr_graph_title, tdr_title, Numpts, Tdr_delf,
+       DXscale, tdr_zmax, tdr_range_factor, tdr_zo, tdr_linear_z, tdr_overlay, tdr_feet_per_index,
        tdr_trace_entries, tdr_trace_right_x);
 }
 
