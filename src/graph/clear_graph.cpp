@@ -50,6 +50,10 @@ void ClearGraph() {
     head_status_x = head_status_end = head_figure_x = head_figure_end = 0;
   }
   cursor_line_x = 0;
+  // And the readout beside it: the next one at any x, the last one's too,
+  // draws anew (a scan of the other port that left it there is not the
+  // scan shown now).
+  cursor_x = -1;
   // The Cursor Data window's two lines went with the picture too.
   cursor1_x = 0;
   cursor2_x = 0;

@@ -86,23 +86,15 @@ bool RedrawAfterFailure() {
 }
 
 void ShowStoredScan(int status, double failed_at, bool stored_none) {
-  // A scan that stored nothing leaves the graph to the kept scan, drawn over
-  // its own limits: over others (a new step, a rescan's or a mailbox
-  // request's limits) its points would stand at other frequencies or pile
-  // at the box's edges. The limits in force are the user's all the same:
-  // the redraw only borrows the kept scan's.
-  const ScanLimits in_force = LimitsInForce();
-  const bool port_b = PortB_on != 0;
-  if (stored_none && (port_b ? scanb_ok : scana_ok) == 1) {
-    PutLimitsInForce(port_b ? scanB_limits : scanA_limits);
-  }
-  // The replay draws from the stored points; the list stays the scan's.
+  // A scan that stored nothing leaves the graph to the kept scan, which the
+  // redraw draws over its own limits, whatever limits the scan measured
+  // over (a new step, a rescan's or a mailbox request's). The replay draws
+  // from the stored points; the list stays the scan's.
   const int list = Numscanpts;
   redraw_after_failure = true;
   RedrawGraph();
   redraw_after_failure = false;
   Numscanpts = list;
-  PutLimitsInForce(in_force);
   SayWhyScanFailed(status, failed_at);
   freq = failed_at;
   if (stored_none) scan_npoints = 0;

@@ -51,8 +51,8 @@ void SayWhyScanFailed(int status, double at);
 // readout as every redraw shows it; then what says why the scan stopped
 // (`status` at `failed_at` MHz) is said again over it. The scan's status
 // and frequency stay as it left them, and its count of points stored
-// (scan_npoints) too: none when `stored_none`, when the scan kept is drawn
-// over its own limits and step. The limits in force stay as they are.
+// (scan_npoints) too: none when `stored_none`. The redraw draws the stored
+// scan over its own limits and step; the limits in force stay as they are.
 void ShowStoredScan(int status, double failed_at, bool stored_none);
 // The end of a live scan (`live` false: a replay, which changes nothing):
 // one that stored no point gives back the limits and step in force before
