@@ -902,6 +902,15 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       cursor_x = 0;
       DrawGraph();
       EXPECT_EQ(Compare(shown, Picture(), {}), "same") << "Save writes no scan: the empty frame";
+      // The Save command, as a person gives it, says there is none.
+      const std::string port = b ? "B" : "A";
+      testhook::ClearLogs();
+      testhook::QueueMsgBoxAnswer(kIdOk, " Save Port " + port + " Graph");
+      DispatchCommand(kSaveGraph);
+      ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+      EXPECT_EQ(testhook::MsgBoxes()[0].text,
+                "There is no measured Port " + port + " scan to save.");
+      EXPECT_FALSE(std::filesystem::exists(path));
       return;
     }
     std::vector<double> freq, value;
