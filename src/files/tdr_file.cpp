@@ -54,7 +54,7 @@ void WriteValue(double x) {
 }
 
 void WriteTdrLines(int n) {
-  WriteText(file_out, scan_stamp);
+  WriteText(file_out, tdr_stamp);
   WriteValue(scan_format_A);
   WriteText(file_out, tdr_graph_title);
   WriteText(file_out, cal_file_name);
@@ -165,6 +165,7 @@ TdrFileLines ReadTdrLines() {
 void TakeTdrLines(const TdrFileLines& f) {
   const int n = LineValueInt(f.Line(5));
   scan_stamp = f.Line(1);
+  tdr_stamp = scan_stamp;
   tdr_graph_title = f.Line(3);
   tdr_title = tdr_graph_title;
   Numpts = n;
@@ -254,9 +255,8 @@ bool LoadTDR(int auto_save) {
   ClearGraph();
   DrawTDR();
   PlotStoredTDR();
+  DrawTdrStamp();
   DrawTitle();
-  MoveTo(main_win, 10, line2_y - 10);
-  PrintText(main_win, scan_stamp + "   ");
   SetDigits(3);
   BuildMenus();
   return true;

@@ -1,9 +1,11 @@
 #include "graph/clear_graph.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/settings.h"
 #include "graph/state.h"
+#include "platform/draw.h"
 #include "scan/state.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -32,9 +34,15 @@ constexpr BandLabel kBands[] = {
 void ClearGraph() {
   Window& w = main_win;
   const int top = (recycle_count > 0 && recycle_on > 0) ? graph_top : 1;
+  // Down to one text line under the box, and at least to the foot of the
+  // date stamp's line there (graph_bottom + 7, a point larger): a stamp's
+  // lowest rows, a comma's tail, would outlive it on a graph that shows no
+  // scan or a TDR screen that shows no trace.
+  int tw = 0, stamp_h = 0;
+  FontTextExtent("arial", font_size + 1, font_weight, "X", tw, stamp_h);
   SetPen(w, bg_color, kPenSolid, 1);
   SetFill(w, true, bg_color);
-  DrawRect(w, 1, top, WinWidth, graph_bottom + text_height + 6);
+  DrawRect(w, 1, top, WinWidth, graph_bottom + std::max(text_height, stamp_h) + 6);
   SetFill(w, false);
   if (top == 1) {
     // The text lines went with it.
@@ -42,6 +50,10 @@ void ClearGraph() {
     head_status_x = head_status_end = head_figure_x = head_figure_end = 0;
   }
   cursor_line_x = 0;
+  // And the readout beside it: the next one at any x, the last one's too,
+  // draws anew (a scan of the other port that left it there is not the
+  // scan shown now).
+  cursor_x = -1;
   // The Cursor Data window's two lines went with the picture too.
   cursor1_x = 0;
   cursor2_x = 0;

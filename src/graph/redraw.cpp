@@ -9,6 +9,7 @@
 #include "graph/text_panels.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
+#include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/windows.h"
 #include "tools/tdr.h"
@@ -25,13 +26,13 @@ void RedrawGraph() {
   const int saved_smoothing = smoothing;
   if (tdr_mode != 0) {
     // The stored trace once, in the first colour, as its load draws it: not
-    // over the picture of earlier traces, a second stamp beside the first.
+    // over the picture of earlier traces. Its stamp only with it: an empty
+    // TDR screen dates nothing.
     ClearGraph();
     DrawTDR();
     PlotStoredTDR();  // with its own point count and feet per sample
+    DrawTdrStamp();
     DrawTitle();
-    MoveTo(main_win, 10, line2_y - 10);
-    PrintText(main_win, scan_stamp + "   ");
     return;
   }
   // The stored scan of the port shown, which Save writes, is replayed also
@@ -43,6 +44,14 @@ void RedrawGraph() {
     DrawGraph();
     return;
   }
+  // The stored scan is drawn over its own limits: those in force may be
+  // another's (a new step, a mailbox request or a rescan of the other port,
+  // a scan that measured nothing over limits of its own), over which its
+  // points would stand at other frequencies or pile at the box's edges.
+  // The limits in force stay what the next scan measures.
+  const ScanLimits in_force = LimitsInForce();
+  const ScanLimits& own = port_a ? scanA_limits : scanB_limits;
+  if ((port_a || port_b) && own.step > 0) PutLimitsInForce(own);
   live_data = 0;
   FreqGrid();
   DrawGraph();
@@ -54,6 +63,7 @@ void RedrawGraph() {
   }
   smoothing = saved_smoothing;
   live_data = 1;
+  PutLimitsInForce(in_force);
 }
 
 }  // namespace vna

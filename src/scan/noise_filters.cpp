@@ -14,6 +14,7 @@
 #include "scan/poly_fit.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
+#include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/commands.h"
 #include "shell/number_entry.h"
@@ -283,6 +284,7 @@ void RescanCenter() {
     rescan_center = (start_freq + end_freq) * 0.5;
     rescan_halfwidth = rescan_center - start_freq;
   }
+  const ScanLimits user = LimitsInForce();
   start_freq = rescan_center - rescan_halfwidth;
   if (start_freq < 0.1) start_freq = 0.1;
   if (start_freq > maximumfreq - 1) start_freq = maximumfreq - 1;
@@ -299,10 +301,13 @@ void RescanCenter() {
     } else {
       Scan_A();
     }
+    // A rescan that measured nothing leaves the user's limits and step in
+    // force, as they were before it: the kept scan it shows is theirs.
+    if (scan_stored_none != 0) PutLimitsInForce(user);
     // A failed rescan has said so once; its status stays, and there is no
     // new scan to clean. Nor after one halted before its first reading: the
     // stored scan it kept is the earlier limits' measurement, not the rescan.
-    if (vna_status != 0 || scan_npoints == 0) return;
+    if (vna_status != 0 || scan_stored_none != 0) return;
   }
   if (PortB_on != 0) {
     // The Port B scan is drawn from arrays the filters do not touch.

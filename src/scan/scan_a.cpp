@@ -421,6 +421,8 @@ void Scan_A() {
   // A scan key pressed while a scan lets window events through would start a
   // second scan inside the first, over the same arrays.
   if (scan_a_active) return;
+  const bool live = live_data != 0;
+  const ScanLimits before = LimitsInForce();
   bool redraw = false, stored_none = false;
   int status = 0;
   {
@@ -434,6 +436,7 @@ void Scan_A() {
   }
   // Once this scan has ended: the redraw replays the stored scan through it.
   if (redraw) ShowStoredScan(status, freq, stored_none);
+  EndLimits(live, stored_none, before);
 }
 
 }  // namespace vna

@@ -808,6 +808,8 @@ void PortBScan::End() {
 
 void Scan_B() {
   if (scan_b_active) return;
+  const bool live = live_data != 0;
+  const ScanLimits before = LimitsInForce();
   bool redraw = false, stored_none = false;
   int status = 0;
   {
@@ -824,6 +826,7 @@ void Scan_B() {
   }
   // Once this scan has ended: the redraw replays the stored scan through it.
   if (redraw) ShowStoredScan(status, freq, stored_none);
+  EndLimits(live, stored_none, before);
 }
 
 }  // namespace vna

@@ -22,6 +22,16 @@
 
 namespace vna {
 
+ScanLimits LimitsInForce() {
+  return {start_freq, end_freq, delta_freq};
+}
+
+void PutLimitsInForce(const ScanLimits& limits) {
+  start_freq = limits.start;
+  end_freq = limits.end;
+  delta_freq = limits.step;
+}
+
 void StoredList::Take() {
   points_ = Numscanpts;
   const int n = std::clamp(points_ + 1, 0, kScanArraySize);
@@ -76,17 +86,10 @@ bool RedrawAfterFailure() {
 }
 
 void ShowStoredScan(int status, double failed_at, bool stored_none) {
-  // Over limits of its own (a rescan, a mailbox request) a scan that stored
-  // nothing leaves the graph to the kept scan's limits: drawn over others,
-  // its points would stand at other frequencies or pile at the box's edges.
-  const bool port_b = PortB_on != 0;
-  if (stored_none && (port_b ? scanb_ok : scana_ok) == 1) {
-    const ScanLimits& kept = port_b ? scanB_limits : scanA_limits;
-    start_freq = kept.start;
-    end_freq = kept.end;
-    delta_freq = kept.step;
-  }
-  // The replay draws from the stored points; the list stays the scan's.
+  // A scan that stored nothing leaves the graph to the kept scan, which the
+  // redraw draws over its own limits, whatever limits the scan measured
+  // over (a new step, a rescan's or a mailbox request's). The replay draws
+  // from the stored points; the list stays the scan's.
   const int list = Numscanpts;
   redraw_after_failure = true;
   RedrawGraph();
@@ -96,6 +99,15 @@ void ShowStoredScan(int status, double failed_at, bool stored_none) {
   freq = failed_at;
   if (stored_none) scan_npoints = 0;
   vna_status = status;
+}
+
+void EndLimits(bool live, bool stored_none, const ScanLimits& before) {
+  if (!live) return;
+  scan_stored_none = stored_none ? 1 : 0;
+  // Its list may have fitted the step to the list's capacity, and the
+  // settings' clamps may have moved them: a scan that measured nothing
+  // leaves the next one what the user had set.
+  if (stored_none) PutLimitsInForce(before);
 }
 
 void SendLoopCounterReset() {

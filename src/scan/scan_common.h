@@ -5,6 +5,13 @@
 
 namespace vna {
 
+struct ScanLimits;
+
+// The scan limits and step in force (start_freq, end_freq, delta_freq):
+// what the next scan measures.
+ScanLimits LimitsInForce();
+void PutLimitsInForce(const ScanLimits& limits);
+
 // The frequency list of a port's stored scan (scanA_freq or scanB_freq) and
 // Numscanpts, kept while a live scan builds its own list there: a scan that
 // measures nothing puts them back, so the stored points keep their
@@ -44,9 +51,14 @@ void SayWhyScanFailed(int status, double at);
 // readout as every redraw shows it; then what says why the scan stopped
 // (`status` at `failed_at` MHz) is said again over it. The scan's status
 // and frequency stay as it left them, and its count of points stored
-// (scan_npoints) too: none when `stored_none`, when the scan limits go back
-// to those of the kept scan.
+// (scan_npoints) too: none when `stored_none`. The redraw draws the stored
+// scan over its own limits and step; the limits in force stay as they are.
 void ShowStoredScan(int status, double failed_at, bool stored_none);
+// The end of a live scan (`live` false: a replay, which changes nothing):
+// one that stored no point gives back the limits and step in force before
+// it (`before`), which its list, or a redraw over the kept scan's own
+// limits, changed; scan_stored_none says whether it stored any.
+void EndLimits(bool live, bool stored_none, const ScanLimits& before);
 // True during that redraw: its replay sends the instrument nothing.
 bool RedrawAfterFailure();
 

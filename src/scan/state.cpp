@@ -30,6 +30,7 @@ int Numscanpts = 0, scan_npoints = 0, scanA_npoints = 0, scanB_npoints = 0, scan
     scan_running = 0, rescan_on = 0, live_data = 0;
 int scanA_cut_short = 0;
 ScanLimits scanA_limits, scanB_limits;
+int scan_stored_none = 0;
 std::string scan_stamp, step_text;
 std::string scanA_stamp, scanB_stamp;
 

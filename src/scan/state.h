@@ -77,7 +77,7 @@ ScanRecord RecordedScanSettings();
 // and CheckScanLimits compares.
 
 // ---- Point list and progress ----
-extern int Numscanpts;    // points of the current frequency list
+extern int Numscanpts;  // points of the current frequency list
 // Points the last scan of either port stored in its arrays, a halted scan's
 // repeated rest included; 0 after a live scan that stored none (refused
 // scans leave it alone).
@@ -100,6 +100,11 @@ struct ScanLimits {
   double start = 0, end = 0, step = 0;
 };
 extern ScanLimits scanA_limits, scanB_limits;
+// 1 after a live scan of either port that stored no point of its own
+// (refused, failed or halted before its first reading): the stored scan it
+// kept stays, and so do the limits and step in force before it; 0 after one
+// that stored points.
+extern int scan_stored_none;
 extern int scanloop;            // index of the point being measured
 extern int scan_running;        // 1 while a scan or calibration measures
 extern int rescan_on;           // the running scan is a rescan
@@ -109,7 +114,7 @@ extern std::string scan_stamp;  // date and time stamp of the shown scan
 // stamped with, or its file held. Its file is saved with it, and its replay
 // shows it, whatever the other port's scan or a TDR trace was stamped with.
 extern std::string scanA_stamp, scanB_stamp;
-extern std::string step_text;   // text of the step field of the scan and calibration limits
+extern std::string step_text;  // text of the step field of the scan and calibration limits
 
 // ---- Averaging and smoothing ----
 extern int average_other;  // averaging kept for the other port

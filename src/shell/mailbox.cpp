@@ -25,6 +25,7 @@
 #include "scan/freq_list.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
+#include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/commands.h"
 #include "shell/menus.h"
@@ -90,6 +91,9 @@ void TakeRequest() {
     PortBNotCalibratedBox();
     return;
   }
+  // The user's limits and step, given back when the request's scan measures
+  // nothing; one that measures keeps the request's in force.
+  const ScanLimits user = LimitsInForce();
   start_freq = request.start;
   end_freq = request.end;
   delta_freq = request.delta;
@@ -108,6 +112,7 @@ void TakeRequest() {
     vna_status = kCtlNotScanned;  // the scan sets its own status once it runs
     Scan_A();
   }
+  if (scan_stored_none != 0) PutLimitsInForce(user);
   // A scan halted before its first reading leaves the stored scan as it was:
   // its points are no answer to this request.
   if (vna_status == 0 && (scan_npoints < 1 || ControlCsvPoints() < 1)) {

@@ -41,6 +41,7 @@ double tdr_spec_re[2100] = {}, tdr_spec_im[2100] = {};
 double tdr_response[2100] = {};
 int tdr_trace_points = 0;
 double tdr_feet_per_index = 0;
+std::string tdr_stamp;
 double search_max_phase = 0, stub_freq = 0, stub_length = 0;
 int tdr_saved_average = 0, tdr_saved_smoothing = 0;
 

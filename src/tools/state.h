@@ -61,8 +61,8 @@ extern int arrayscan_shown;  // 1 while the Array Scan window exists
 extern int arrayscan_width, arrayscan_height;
 extern int array_left, array_top, array_right, array_bottom;  // plot box
 extern int arr_plot_swr, arr_plot_mag, arr_plot_phase;        // traces shown
-extern int arr_styles;  // each channel in a trace style of its own
-extern double array_phase_scale;                              // phase full scale
+extern int arr_styles;            // each channel in a trace style of its own
+extern double array_phase_scale;  // phase full scale
 
 // ---- TDR ----
 extern int Numpts;               // points of the transform, 256 or 512
@@ -89,6 +89,10 @@ extern double tdr_spec_re[2100], tdr_spec_im[2100];
 extern double tdr_response[2100];
 extern int tdr_trace_points;       // N of the stored trace; 0 = none
 extern double tdr_feet_per_index;  // feet per sample of the stored trace
+// Date and time stamp of the stored trace: its run's, or its file's. Shown
+// and saved with the trace only; a frequency scan's stamp is not the
+// trace's.
+extern std::string tdr_stamp;
 // Averaging and smoothing counts kept while TDR mode is on.
 extern int tdr_saved_average, tdr_saved_smoothing;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calibration/state.h"
@@ -237,12 +238,28 @@ void SmoothTDR(double* r, int h, int mode) {
   }
 }
 
+bool TdrTraceStored() {
+  return tdr_trace_points >= 4 && tdr_trace_points < kTdrTable;
+}
+
 void PlotStoredTDR() {
-  if (tdr_trace_points < 4 || tdr_trace_points >= kTdrTable) return;
+  if (!TdrTraceStored()) return;
   Numpts = tdr_trace_points;
   FeetPerNdx = tdr_feet_per_index;
   PlotTDR();
   SetTDRPoints();
+}
+
+void DrawTdrStamp() {
+  if (!TdrTraceStored()) return;
+  Window& w = main_win;
+  SetFont(w, "arial", font_size + 1, font_weight);
+  SetTextColor(w, Black);
+  int tw = 0, th = 0;
+  TextExtent(w, tdr_stamp, tw, th);
+  title_min_x = tw + 40;
+  MoveTo(w, 10, graph_bottom + 7);
+  PrintText(w, tdr_stamp + "   ");
 }
 
 void RunTDR() {
@@ -300,8 +317,11 @@ void RunTDR() {
     }
     SetDigits(3);
     SmoothTDR(tdr_response, h, tdr_smoothing);
-    // Stamped before the trace is drawn, so its auto-save carries this run's time.
+    // Stamped before the trace is drawn, so its auto-save carries this run's
+    // time; in the letters a redraw prints it in.
+    SetFont(main_win, "arial", font_size + 1, font_weight);
     DrawDateStamp();
+    tdr_stamp = scan_stamp;
     PlotTDR();
     if (DIAGMODE != 0) PrintRate(n, TickMs64() - t0);
   } else {

@@ -69,6 +69,13 @@ void SmoothTDR(double* response, int h, int mode);
 // auto-save file; then the plan again follows the present settings. Draws
 // nothing without a stored trace.
 void PlotStoredTDR();
+// True when a trace is stored that PlotStoredTDR draws.
+bool TdrTraceStored();
+// The stored trace's date stamp (tdr_stamp) under the plot box at the left,
+// where a TDR run prints it and a scan prints its own, clear of the scale's
+// heading above the box; nothing without a stored trace. Sets title_min_x,
+// so that the title drawn next starts right of it.
+void DrawTdrStamp();
 
 // The distance and impedance full scales the TDR plot can draw, snapped up
 // from any value as the TDR Scales dialog snaps a typed one: feet (absolute

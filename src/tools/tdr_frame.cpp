@@ -47,13 +47,20 @@ void DrawDistanceAxis(int xs) {
   }
 }
 
+// The scales' headings stand 30 pixels above the box, but never above the
+// window's top: with a small font the box is nearer to it than that, and
+// the window would cut the letters off.
+int HeadingY() {
+  return std::max(graph_top - 30, 0);
+}
+
 // Row k of the 21 lies yk pixels above the bottom of the box.
 int RowHeight(int k) {
   return Rnd(k * grid_units_per_div);
 }
 
 void DrawImpedanceScale() {
-  PrintAt(graph_left - 30, graph_top - 30, Green, {"Z"});
+  PrintAt(graph_left - 30, HeadingY(), Green, {"Z"});
   for (int k = 0; k <= 20; ++k) {
     const int yk = RowHeight(k);
     const int label_y = graph_bottom - yk - 10;
@@ -64,7 +71,7 @@ void DrawImpedanceScale() {
     if (tdr_show_rho != 0) {
       SetDigits(3);
       PrintAt(graph_left + 5, label_y, LightRed, {(z - tdr_zo) / (z + tdr_zo)});
-      PrintAt(graph_left + 10, graph_top - 30, LightRed, {"Rho"});
+      PrintAt(graph_left + 10, HeadingY(), LightRed, {"Rho"});
     }
   }
 }
@@ -80,7 +87,7 @@ void DrawRhoScale() {
     left = std::min(left, TextInk(d.font_face, d.font_points, d.font_weight, label).left);
   }
   const int x = std::max(graph_left - 45, -left);
-  PrintAt(x, graph_top - 30, Black, {"Rho"});
+  PrintAt(x, HeadingY(), Black, {"Rho"});
   for (int k = 0; k <= 20; ++k) {
     const int yk = RowHeight(k);
     const int label_y = graph_bottom - yk - 10;
@@ -96,7 +103,7 @@ void DrawRhoScale() {
     }
     PrintAt(graph_left + 5, label_y, Green, {text});
   }
-  PrintAt(graph_left + 12, graph_top - 30, Green, {"Z"});
+  PrintAt(graph_left + 12, HeadingY(), Green, {"Z"});
 }
 
 }  // namespace

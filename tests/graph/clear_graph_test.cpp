@@ -35,11 +35,18 @@ TEST_F(ClearGraphTest, ClearingWipesTheGraphAndForgetsWhatStoodOnIt) {
   alt_colors = 1;
   tdr_show_params = 0;
   tdr_overlay = 4;
+  const int base_font = font_size;
+  font_size = 9;  // the stamp a point larger, 10: higher than the 13 of text_height
   ClearGraph();
-  // From (1, 1), the window's width, graph_bottom + one text line + 6 high.
+  // From (1, 1), the window's width, graph_bottom + one text line + 6 high,
+  // the line as high as the date stamp's (a point larger) where that is
+  // higher: the stamp under the box goes whole.
+  const int line = std::max(13, TextHeight("arial", font_size + 1, font_weight, "X"));
+  font_size = base_font;
+  ASSERT_GT(line, 13) << "the stamp's line is the higher here";
   EXPECT_EQ(Pixel(1, 1), bg_color);
-  EXPECT_EQ(Pixel(500, 440 + 13 + 6), bg_color);
-  EXPECT_EQ(Pixel(500, 440 + 13 + 6 + 1), Rgb(1, 2, 3));
+  EXPECT_EQ(Pixel(500, 440 + line + 6), bg_color);
+  EXPECT_EQ(Pixel(500, 440 + line + 6 + 1), Rgb(1, 2, 3));
   EXPECT_EQ(Pixel(0, 100), Rgb(1, 2, 3));
   EXPECT_EQ(Pixel(0, 0), Rgb(1, 2, 3));
   EXPECT_EQ(cursor_line_x, 0);
@@ -61,8 +68,9 @@ TEST_F(ClearGraphTest, RecycleWithScansLeftKeepsTheLinesAboveTheBox) {
   EXPECT_EQ(Pixel(500, 39), Rgb(1, 2, 3));
   EXPECT_EQ(Pixel(500, 40), bg_color);
   // The height stays: the cleared area ends graph_top pixels lower.
-  EXPECT_EQ(Pixel(500, 40 + 440 + 13 + 6 - 1), bg_color);
-  EXPECT_EQ(Pixel(500, 40 + 440 + 13 + 6), Rgb(1, 2, 3));
+  const int line = std::max(13, TextHeight("arial", font_size + 1, font_weight, "X"));
+  EXPECT_EQ(Pixel(500, 40 + 440 + line + 6 - 1), bg_color);
+  EXPECT_EQ(Pixel(500, 40 + 440 + line + 6), Rgb(1, 2, 3));
 }
 
 TEST_F(ClearGraphTest, BandsInTheSpanAreShadedAndLabelled) {

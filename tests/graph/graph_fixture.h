@@ -100,6 +100,11 @@ class GraphTest : public ::testing::Test {
     FontTextExtent(face, points, weight, text, w, h);
     return w;
   }
+  static int TextHeight(const std::string& face, int points, int weight, const std::string& text) {
+    int w = 0, h = 0;
+    FontTextExtent(face, points, weight, text, w, h);
+    return h;
+  }
 
   // The drawing area of the main window as a picture, saved under
   // build/graph/ for a person to look at.

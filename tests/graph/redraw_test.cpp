@@ -110,14 +110,15 @@ TEST_F(RedrawTest, NothingStoredDrawsTheFrameAlone) {
   EXPECT_EQ(smoothing, 3);
 }
 
-TEST_F(RedrawTest, TdrModeDrawsTheTdrScreenAndTheStoredStamp) {
+TEST_F(RedrawTest, TdrModeDrawsTheTdrScreenAndTheStoredTracesStamp) {
   tdr_mode = 1;
   scanloop = 100;
   scana_ok = 1;
   live_data = 0;
   smoothing = 2;
   tdr_graph_title = "Coax to the mast";
-  scan_stamp = "Mar 7, 2021  09:15:00";
+  scan_stamp = "Mar 7, 2021  09:15:00";  // of the frequency scan
+  tdr_stamp = "Feb 2, 2022  10:20:30";
   // The stored trace is drawn with its own point count and feet per sample,
   // not with those of the present settings (256 points).
   tdr_high_res = 0;
@@ -129,18 +130,22 @@ TEST_F(RedrawTest, TdrModeDrawsTheTdrScreenAndTheStoredStamp) {
   EXPECT_EQ(calls[1].feet_per_ndx, 0.528);
   EXPECT_EQ(Numpts, 256);  // the plan follows the settings again
   EXPECT_TRUE(Printed("Coax to the mast"));
-  // Above the plot box, where a load of the trace prints it.
-  const auto p = PrintOf("Mar 7, 2021  09:15:00   ");
+  // The trace's own stamp under the plot box, where a run prints it.
+  const auto p = PrintOf("Feb 2, 2022  10:20:30   ");
   EXPECT_EQ(p.x, 10);
-  EXPECT_EQ(p.y, line2_y - 10);
+  EXPECT_EQ(p.y, graph_bottom + 7);
+  EXPECT_FALSE(Printed("Mar 7, 2021  09:15:00"));
   EXPECT_FALSE(FrameDrawn());
   EXPECT_EQ(live_data, 0);
   EXPECT_EQ(smoothing, 2);
-  // Without a stored trace there is nothing to draw.
+  // Without a stored trace there is nothing to draw, nor a stamp to show.
   calls.clear();
+  testhook::ClearLogs();
   tdr_trace_points = 0;
   RedrawGraph();
   EXPECT_EQ(Called(), (Names{"DrawTDR"}));
+  EXPECT_FALSE(Printed("Feb 2, 2022  10:20:30"));
+  EXPECT_FALSE(Printed("Mar 7, 2021  09:15:00"));
   tdr_mode = 0;
 }
 

@@ -144,6 +144,98 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Nothing, KeptScanShown, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The step the user set outlives a scan that stored nothing: the kept
+// scan stays on the screen over its own limits and step, and the next Scan
+// measures the limits and the step in force before the failed one.
+
+enum class Fails { kNoReference, kNoReplyIgnored, kOverload, kRefused };
+
+struct StepCase {
+  const char* name;
+  const char* model;
+  int port;
+  Fails how;
+};
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UserStepKept : public ScanSim, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  UserStepKept() { model_ = GetParam().model; }
+};
+
+TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
+  const StepCase& c = GetParam();
+  WatchForLostInstrument();
+  Begin();
+  CalibrateBoth(61);
+  PortB_on = 0;
+  if (c.port == 1) {
+    DispatchCommand(kBtnPortAB);
+    ASSERT_EQ(PortB_on, 1);
+    PortBMode();
+  }
+  const int& points = c.port == 0 ? scanA_npoints : scanB_npoints;
+  const double* list = c.port == 0 ? scanA_freq : scanB_freq;
+  ScanButton(1, 33, 0.5);
+  ASSERT_EQ(vna_status, 0);
+  ASSERT_EQ(points, 65);
+
+  // The same limits, a finer step: the kept scan stays.
+  test::AnswerDialog("", {{2, "1"}, {3, "33"}, {4, "0.25"}}, 10);
+  DispatchCommand(kBtnLimits);
+  ASSERT_EQ(c.port == 0 ? scana_ok : scanb_ok, 1);
+  ASSERT_EQ(delta_freq, 0.25);
+
+  int& cal = c.port == 0 ? PortA_cal : PortB_cal;
+  switch (c.how) {
+    case Fails::kNoReference:
+      Sim().Fault("noref");
+      break;
+    case Fails::kNoReplyIgnored:
+      testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
+      Sim().Fault("silence");
+      break;
+    case Fails::kOverload:
+      Sim().Fault("overload");
+      break;
+    case Fails::kRefused:
+      cal = 0;
+      break;
+  }
+  DispatchCommand(kBtnScan);
+  test::SaveMainWindowPng(std::string("user_step_failed_") + c.name);
+  EXPECT_NE(vna_status, 0);
+  ASSERT_EQ(points, 65) << "the kept scan";
+  Sim().Fault("none");
+  cal = 1;
+
+  DispatchCommand(kBtnScan);
+  test::SaveMainWindowPng(std::string("user_step_next_") + c.name);
+  ASSERT_EQ(vna_status, 0);
+  EXPECT_EQ(points, 129) << "1 to 33 MHz by 0.25";
+  EXPECT_NEAR(list[1] - list[0], 0.25, 1e-9);
+  EXPECT_NEAR(list[0], 1, 1e-9);
+  EXPECT_NEAR(list[points - 1], 33, 1e-9);
+}
+
+// clang-format off
+const StepCase kStepCases[] = {
+    {"a_no_reference", "uhf", 0, Fails::kNoReference},
+    {"a_no_reply_ignored", "uhf", 0, Fails::kNoReplyIgnored},
+    {"a_overload", "uhf", 0, Fails::kOverload},
+    {"a_refused", "uhf", 0, Fails::kRefused},
+    {"b_no_reference", "uhf", 1, Fails::kNoReference},
+    {"b_no_reply_ignored", "7306", 1, Fails::kNoReplyIgnored},
+    {"b_overload", "uhf", 1, Fails::kOverload},
+    {"b_refused", "uhf", 1, Fails::kRefused},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Fails, UserStepKept, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Every path that clears the graph, redraws it or changes the port or
 // mode: afterwards the screen is what a full redraw of the kept scan draws
 // (plus, after a scan that failed, what says why), and Save writes the scan
@@ -210,7 +302,17 @@ enum class Path {
   kMailboxFails,
   kMailboxOtherPort,
   kMailboxFailsOverOtherLimits,
+  kMailboxOverOtherLimits,
+  kMailboxOtherPortOverOtherLimitsThenBack,
   kRescanFails,
+  kRescanThenPortSwitch,
+  kCalOverScanLimits,
+  kPartWayThenRefusedLoad,
+};
+
+// A scan's limits and step, MHz.
+struct Limits {
+  double start = 0, end = 0, step = 0;
 };
 
 struct PathCase {
@@ -223,6 +325,12 @@ struct PathCase {
   // redraw does not print: where each starts, in the font it is printed in
   // (points above font_size).
   std::vector<std::pair<std::string, int>> notes;
+  // The step set in Scan Limits over the kept scans' own limits before the
+  // path (0: none); the kept scans stay valid.
+  double user_step = 0;
+  // What the next Scan measures; none given: the user's limits, 1 to 32.5
+  // MHz, by the user's step.
+  Limits next{};
 };
 void PrintTo(const PathCase& c, std::ostream* os) {
   *os << c.name;
@@ -238,6 +346,78 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     tdr_mode = 0;
     mux_chan = 0;
     ScanSim::TearDown();
+  }
+
+  // Where a date stamp stands, under the plot box at the left: a scan's and
+  // a TDR trace's alike.
+  static constexpr int kStampX = 10;
+  static int StampY() { return graph_bottom + 7; }
+
+  // What the picture must not show, whatever a redraw draws too. In TDR
+  // mode: a date stamp other than the TDR trace's (none without a trace),
+  // where a stamp is printed or where the redraw printed one before, and a
+  // letter of the "Z" heading lost under one. Over a Port A scan cut short:
+  // its results lines.
+  void ExpectNothingAmiss(const QImage& img, const PathCase& c, const std::string& which) {
+    const test::TextFont font{"arial", font_size + 1, font_weight};
+    if (tdr_mode != 0) {
+      // The heading's place in the frame's layout: 30 pixels above the box
+      // (never above the window), left of it over the impedance scale,
+      // right of its edge beside the rho scale.
+      const int z_x = tdr_linear_z != 0 ? graph_left - 30 : graph_left + 12;
+      EXPECT_EQ(test::MissingInk(img, font, "Z", z_x, std::max(graph_top - 30, 0), Green), 0)
+          << which << ": the Z heading whole";
+      const bool trace = tdr_trace_points >= 4;
+      const std::string trace_stamp =
+          test::FileLines(std::string(VNA_SOURCE_DIR) + "/tests/tdr/data/n256.tdr")[0];
+      // Where the trace's stamp stands, another's would share its digits'
+      // pixels: the trace's whole there says that it is the one shown.
+      std::vector<std::pair<int, int>> places = {{10, line2_y - 10}};
+      if (!trace) places.emplace_back(kStampX, StampY());
+      for (const std::string& other : {kept_stamps_[0], kept_stamps_[1]}) {
+        for (const auto& [x, y] : places) {
+          EXPECT_EQ(test::PresentInk(img, font, other, x, y, Black), 0)
+              << which << ": a frequency scan's stamp " << other << " at " << x << "," << y;
+        }
+      }
+      if (trace) {
+        EXPECT_EQ(test::MissingInk(img, font, trace_stamp, kStampX, StampY(), Black), 0)
+            << which << ": the TDR trace's stamp";
+      } else {
+        EXPECT_EQ(test::PresentInk(img, font, trace_stamp, kStampX, StampY(), Black), 0)
+            << which << ": no stamp without a TDR trace";
+      }
+      return;
+    }
+    const bool cut_short =
+        c.port == 0 && (c.path == Path::kPartWay || c.path == Path::kPartWayThenRefusedLoad);
+    if (cut_short) {
+      EXPECT_EQ(test::PresentInk(img, font, "Min SWR = ", graph_left + 25, line0_y, Black), 0)
+          << which << ": a minimum of part of the list";
+      EXPECT_EQ(test::PresentInk(img, font, "Resonant freq: ", graph_left + 25, line1_y, Black), 0)
+          << which << ": resonances of part of the list";
+    }
+  }
+
+  // The next Scan, pressed as a person presses it, in the frequency mode
+  // (TDR mode left first): the list it measures.
+  void ExpectNextScan(const PathCase& c) {
+    if (tdr_mode != 0) DispatchCommand(kTdrMode);
+    DispatchCommand(kBtnScan);
+    const bool b = PortB_on != 0;
+    const Limits want =
+        c.next.step > 0 ? c.next : Limits{1, 32.5, c.user_step > 0 ? c.user_step : 0.5};
+    const int n = b ? scanB_npoints : scanA_npoints;
+    const double* f = b ? scanB_freq : scanA_freq;
+    ASSERT_EQ(vna_status, 0) << "the next Scan";
+    ASSERT_GE(n, 2);
+    const std::string measured = NumStr(f[0]) + " to" + NumStr(f[n - 1]) + " by" +
+                                 NumStr(f[1] - f[0]) + ", " + std::to_string(n) + " points";
+    EXPECT_NEAR(f[0], want.start, 1e-6) << measured;
+    EXPECT_NEAR(f[1] - f[0], want.step, 1e-6) << measured;
+    EXPECT_NEAR(f[n - 1], want.end, 1e-6) << measured;
+    EXPECT_EQ(n, Rnd((want.end - want.start) / want.step) + 1) << measured;
+    test::SaveMainWindowPng(std::string("kept_path_") + c.name + "_next_scan");
   }
 
   static QImage Picture() {
@@ -297,6 +477,14 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     }
     if (c.port == 0) DispatchCommand(kBtnPortAB);
     ASSERT_EQ(PortB_on, c.port);
+    if (c.user_step > 0) {
+      test::AnswerDialog("", {{2, "1"}, {3, "32.5"}, {4, NumStr(c.user_step)}}, 10);
+      DispatchCommand(kBtnLimits);
+      ASSERT_EQ(delta_freq, c.user_step);
+      ASSERT_EQ(c.port == 0 ? scana_ok : scanb_ok, 1) << "a new step keeps the scan";
+    }
+    kept_stamps_[0] = scanA_stamp;
+    kept_stamps_[1] = scanB_stamp;
     // The picture the path starts from: the kept scan with its readout.
     cursor_x = 0;
     RedrawGraph();
@@ -374,32 +562,40 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     });
   }
 
+  // A file that is no scan, refused by the loader of the port shown.
+  void RefusedLoad(bool port_b) {
+    const std::string file = Folder() + (port_b ? "/bad.scnb" : "/bad.scn");
+    std::ofstream(file) << "not a scan\r\n1e999\r\n";
+    testhook::QueueFileAnswer(file);
+    DispatchCommand(kLoadGraph);
+  }
+
   void RunPath(const PathCase& c) {
     const bool b = c.port != 0;
     switch (c.path) {
       case Path::kScanEndsWell:
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         break;
       case Path::kFirstNoReference:
         Sim().Fault("noref");
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         Sim().Fault("none");
         break;
       case Path::kFirstNoReplyIgnored:
         testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
         Sim().Fault("silence");
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         Sim().Fault("none");
         break;
       case Path::kFirstOverload:
         Sim().Fault("overload");
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         Sim().Fault("none");
         break;
       case Path::kRefused: {
         int& cal = b ? PortB_cal : PortA_cal;
         cal = 0;
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         cal = 1;
         break;
       }
@@ -410,13 +606,13 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
           testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
           FaultAt(20, "silence");
         }
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         Sim().Fault("none");
         break;
       case Path::kHalted:
         scanloop = 0;
         Halt([] { return scan_running != 0 && scanloop >= 30; });
-        ScanButton(1, 32.5, 0.5);
+        DispatchCommand(kBtnScan);
         break;
       case Path::kRecycle:
         recycle_count = Recycle_depth = 0;
@@ -578,13 +774,19 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
         DispatchCommand(kLoadGraph);
         break;
       }
-      case Path::kRefusedLoad: {
-        const std::string file = Folder() + (b ? "/bad.scnb" : "/bad.scn");
-        std::ofstream(file) << "not a scan\r\n1e999\r\n";
-        testhook::QueueFileAnswer(file);
-        DispatchCommand(kLoadGraph);
+      case Path::kRefusedLoad:
+        RefusedLoad(b);
         break;
-      }
+      case Path::kPartWayThenRefusedLoad:
+        testhook::QueueMsgBoxAnswer(kIdIgnore, " Hardware Reset");
+        FaultAt(20, "silence");
+        DispatchCommand(kBtnScan);
+        Sim().Fault("none");
+        RefusedLoad(b);
+        break;
+      case Path::kCalOverScanLimits:
+        RunBandCal(Stop::kNone, false, "32.5");
+        break;
       case Path::kLoadConfig: {
         const std::string file = Folder() + "/mine.cfg";
         std::filesystem::copy_file(
@@ -600,6 +802,13 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       case Path::kSwapGraphs:
         DispatchCommand(kSwapGraphs);
         break;
+      case Path::kRescanThenPortSwitch:
+        test::AnswerDialog("Enter Center Freq (0=Don't rescan)", {{1, "16"}}, 2);
+        test::AnswerDialog("Scan Half-Width", {{1, "2"}}, 2);
+        dsp_filter = 1;
+        DispatchCommand(kDspFilter1);
+        DispatchCommand(kBtnPortAB);
+        break;
       case Path::kRescanFails: {
         test::AnswerDialog("Enter Center Freq (0=Don't rescan)", {{1, "16"}}, 2);
         test::AnswerDialog("Scan Half-Width", {{1, "2"}}, 2);
@@ -613,16 +822,23 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       case Path::kMailboxFails:
       case Path::kMailboxOtherPort:
       case Path::kMailboxFailsOverOtherLimits:
+      case Path::kMailboxOverOtherLimits:
+      case Path::kMailboxOtherPortOverOtherLimitsThenBack: {
         if (c.path == Path::kMailboxFails || c.path == Path::kMailboxFailsOverOtherLimits) {
           Sim().Fault("noref");
         }
+        const bool back = c.path == Path::kMailboxOtherPortOverOtherLimitsThenBack;
+        const bool other = c.path == Path::kMailboxFailsOverOtherLimits ||
+                           c.path == Path::kMailboxOverOtherLimits || back;
         testing::MailboxRequest(
             {{"startfreq", "1"},
-             {"endfreq", c.path == Path::kMailboxFailsOverOtherLimits ? "20" : "32.5"},
+             {"endfreq", other ? "20" : "32.5"},
              {"deltafreq", "0.5"},
-             {"scanport", b != (c.path == Path::kMailboxOtherPort) ? "1" : "0"}});
+             {"scanport", b != (c.path == Path::kMailboxOtherPort || back) ? "1" : "0"}});
         Sim().Fault("none");
+        if (back) DispatchCommand(kBtnPortAB);
         break;
+      }
     }
     PumpEvents();
   }
@@ -670,7 +886,7 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       const std::vector<std::string> l = test::FileLines(path);
       ASSERT_GT(l.size(), 28u);
       const test::TextFont font{"arial", font_size + 1, font_weight};
-      EXPECT_EQ(test::MissingInk(shown, font, l[0], 10, line2_y - 10, Black), 0) << l[0];
+      EXPECT_EQ(test::MissingInk(shown, font, l[0], kStampX, StampY(), Black), 0) << l[0];
       return;
     }
     const bool b = PortB_on != 0;
@@ -686,6 +902,15 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       cursor_x = 0;
       DrawGraph();
       EXPECT_EQ(Compare(shown, Picture(), {}), "same") << "Save writes no scan: the empty frame";
+      // The Save command, as a person gives it, says there is none.
+      const std::string port = b ? "B" : "A";
+      testhook::ClearLogs();
+      testhook::QueueMsgBoxAnswer(kIdOk, " Save Port " + port + " Graph");
+      DispatchCommand(kSaveGraph);
+      ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+      EXPECT_EQ(testhook::MsgBoxes()[0].text,
+                "There is no measured Port " + port + " scan to save.");
+      EXPECT_FALSE(std::filesystem::exists(path));
       return;
     }
     std::vector<double> freq, value;
@@ -710,7 +935,7 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     const std::string stamp = l[0].substr(0, l[0].find("    prog_ver="));
     const test::TextFont font{"arial", font_size + 1, font_weight};
     if (stamp.find_first_not_of(' ') != std::string::npos) {
-      EXPECT_EQ(test::MissingInk(shown, font, stamp, 10, graph_bottom + 7, Black), 0)
+      EXPECT_EQ(test::MissingInk(shown, font, stamp, kStampX, StampY(), Black), 0)
           << "Save's date stamp " << stamp;
     }
     std::string title = l[b ? 28 : 16];
@@ -725,7 +950,8 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
 
  private:
   testing::ScopedEnv registry_;
-  testing::TempDir cwd_;  // the current folder, where the TDR trace is kept
+  testing::TempDir cwd_;        // the current folder, where the TDR trace is kept
+  std::string kept_stamps_[2];  // the date stamps of the two kept scans
 };
 
 TEST_P(KeptScanPaths, TheScreenIsTheRedrawOfTheScanSaveWrites) {
@@ -769,7 +995,7 @@ TEST_P(KeptScanPaths, TheScreenIsTheRedrawOfTheScanSaveWrites) {
   // A finished Port A calibration shows the graph over its own range until
   // the next redraw, which the scan limits then give again.
   const double limits[3] = {start_freq, end_freq, delta_freq};
-  if (c.path == Path::kCalAOtherRange) {
+  if (c.path == Path::kCalAOtherRange || c.path == Path::kCalOverScanLimits) {
     start_freq = cal_start_freq;
     end_freq = cal_end_freq;
     delta_freq = cal_delta_freq;
@@ -778,10 +1004,13 @@ TEST_P(KeptScanPaths, TheScreenIsTheRedrawOfTheScanSaveWrites) {
   RedrawGraph();
   test::SaveMainWindowPng(std::string("kept_path_") + c.name + "_redrawn");
   EXPECT_EQ(Compare(shown, Picture(), notes), "same") << "the screen against a full redraw";
+  ExpectNothingAmiss(shown, c, "the screen");
+  ExpectNothingAmiss(Picture(), c, "a redraw");
   ExpectSaveDrawn(shown);
   start_freq = limits[0];
   end_freq = limits[1];
   delta_freq = limits[2];
+  ExpectNextScan(c);
 }
 
 // clang-format off
@@ -805,7 +1034,7 @@ const PathCase kPaths[] = {
     {"a_recycle", "uhf", 0, false, Path::kRecycle, {{" Recycle=", -1}}},
     {"b_recycle", "uhf", 1, false, Path::kRecycle, {{" Recycle=", -1}}},
     {"cal_a", "uhf", 0, false, Path::kCalA, {}},
-    {"cal_a_other_range", "7306", 1, false, Path::kCalAOtherRange, {}},
+    {"cal_a_other_range", "7306", 1, false, Path::kCalAOtherRange, {}, 0, {1, 22.5, 0.5}},
     {"cal_ab", "uhf", 1, false, Path::kCalAB, {}},
     {"cal_ab_then_port_b", "uhf", 1, true, Path::kCalABThenPortB, {}},
     {"cal_ab_7306", "7306", 0, false, Path::kCalAB, {}},
@@ -836,11 +1065,11 @@ const PathCase kPaths[] = {
     {"resize_a", "uhf", 0, true, Path::kResize, {}},
     {"resize_b", "uhf", 1, false, Path::kResize, {}},
     {"scan_limits_a", "uhf", 0, true, Path::kScanLimits, {}},
-    {"scan_limits_new_b", "uhf", 1, false, Path::kNewScanLimits, {}},
-    {"scan_limits_new_step_file", "uhf", 0, true, Path::kNewScanStep, {}},
-    {"scan_limits_new_step_file_b", "uhf", 1, true, Path::kNewScanStep, {}},
+    {"scan_limits_new_b", "uhf", 1, false, Path::kNewScanLimits, {}, 0, {1, 21, 0.5}},
+    {"scan_limits_new_step_file", "uhf", 0, true, Path::kNewScanStep, {}, 0, {1, 32.5, 0.25}},
+    {"scan_limits_new_step_file_b", "uhf", 1, true, Path::kNewScanStep, {}, 0, {1, 32.5, 0.25}},
     {"recall_state", "uhf", 0, true, Path::kRecallState, {}},
-    {"recall_state_other_limits", "uhf", 1, false, Path::kRecallOtherLimits, {}},
+    {"recall_state_other_limits", "uhf", 1, false, Path::kRecallOtherLimits, {}, 0, {1, 21, 0.5}},
     {"load_scan_a", "uhf", 0, false, Path::kLoadScan, {}},
     {"load_scan_b", "uhf", 1, false, Path::kLoadScan, {}},
     {"refused_load_a", "uhf", 0, true, Path::kRefusedLoad, {}},
@@ -853,6 +1082,41 @@ const PathCase kPaths[] = {
     {"mailbox_fails", "uhf", 0, true, Path::kMailboxFails, {{"    ****   There is no reference", 0}}},
     {"dsp_rescan_fails", "uhf", 0, true, Path::kRescanFails, {{"*** No Reference signal at", 0}}},
     {"mailbox_fails_over_other_limits", "7306", 1, false, Path::kMailboxFailsOverOtherLimits, {{"    ****   There is no reference", 0}}},
+    // A step of the user's own, then a path that could put another in force.
+    {"new_step_a_first_noref", "uhf", 0, false, Path::kFirstNoReference, {{"    ****   There is no reference", 0}}, 0.25},
+    {"new_step_a_first_noreply", "7306", 0, true, Path::kFirstNoReplyIgnored, {{"  === No data", 0}}, 0.25},
+    {"new_step_a_first_overload", "uhf", 0, false, Path::kFirstOverload, {}, 0.25},
+    {"new_step_a_refused", "uhf", 0, true, Path::kRefused, {}, 0.25},
+    {"new_step_b_first_noref", "uhf", 1, false, Path::kFirstNoReference, {{"    ****   There is no reference", 0}}, 0.25},
+    {"new_step_b_first_noreply", "7306", 1, false, Path::kFirstNoReplyIgnored, {{"  === No data", 0}}, 0.25},
+    {"new_step_b_first_overload", "uhf", 1, true, Path::kFirstOverload, {}, 0.25},
+    {"new_step_b_refused", "uhf", 1, false, Path::kRefused, {}, 0.25},
+    {"new_step_a_part_way", "uhf", 0, false, Path::kPartWay, {{"  === No data", 0}}, 0.25},
+    {"new_step_b_halted", "uhf", 1, false, Path::kHalted, {}, 0.25},
+    {"new_step_mailbox_fails", "uhf", 0, true, Path::kMailboxFails, {{"    ****   There is no reference", 0}}, 0.25},
+    {"new_step_mailbox_fails_over_other_limits", "7306", 1, false, Path::kMailboxFailsOverOtherLimits, {{"    ****   There is no reference", 0}}, 0.25},
+    {"new_step_dsp_rescan_fails", "uhf", 0, true, Path::kRescanFails, {{"*** No Reference signal at", 0}}, 0.25},
+    {"new_step_cal_a", "uhf", 0, false, Path::kCalA, {}, 0.25},
+    {"new_step_cal_b_only", "uhf", 1, false, Path::kCalBOnly, {}, 0.25},
+    {"new_step_cal_cancel_open", "uhf", 1, false, Path::kCalCancelOpen, {}, 0.25},
+    {"new_step_multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0.25},
+    {"new_step_tdr_off", "uhf", 0, false, Path::kTdrOff, {}, 0.25},
+    {"new_step_recall_state", "uhf", 1, true, Path::kRecallState, {}, 0.25},
+    {"new_step_load_config", "uhf", 0, false, Path::kLoadConfig, {}, 0.25},
+    {"new_step_reconnect", "7306", 1, false, Path::kReconnect, {}, 0.25},
+    {"new_step_port_switch", "uhf", 0, false, Path::kPortSwitch, {}, 0.25},
+    // A request's limits stay in force when its scan measures.
+    {"mailbox_over_other_limits", "uhf", 0, false, Path::kMailboxOverOtherLimits, {}, 0, {1, 21, 0.5}},
+    {"mailbox_b_over_other_limits_then_a", "uhf", 0, false, Path::kMailboxOtherPortOverOtherLimitsThenBack, {}, 0, {1, 21, 0.5}},
+    // A rescan's limits and step stay in force for the next scan; the other
+    // port's kept scan is drawn over its own.
+    {"dsp_rescan_then_port_b", "uhf", 0, false, Path::kRescanThenPortSwitch, {}, 0, {15.84, 16.16, 0.001}},
+    // A calibration over the scan's own limits ends three steps past them:
+    // the limits it leaves in force differ, and the kept scans are dropped.
+    {"cal_over_scan_limits", "uhf", 0, false, Path::kCalOverScanLimits, {}, 0, {1, 33, 0.5}},
+    {"cal_over_scan_limits_b", "7306", 1, true, Path::kCalOverScanLimits, {}, 0, {1, 33, 0.5}},
+    // A scan cut short prints no results, nor after a load that was refused.
+    {"a_part_way_then_refused_load", "uhf", 0, false, Path::kPartWayThenRefusedLoad, {{"  === No data", 0}}},
 };
 // clang-format on
 

@@ -111,7 +111,9 @@ TEST_F(RedrawReplayTest, EveryInputChangedAfterARedrawShowsInTheNext) {
          plot_rsA = 0;
        }},
       {"calibration_end", [] { cal_end_freq = 20; }},
-      {"scan_limits", [] { end_freq = 20; }},
+      // The stored scan's own limits, which its grid follows (those in force
+      // are the next scan's).
+      {"stored_scan_limits", [] { scanA_limits.end = 20; }},
       {"window_size",
        [] {
          WinWidth = 900;

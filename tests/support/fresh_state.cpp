@@ -109,7 +109,7 @@ void KeepStoredScans() {
   Keep(scanB_freq, scanB_swr, s21_dB, scanB_phase, scanB_s11rl, scanB_s11phase, delay_B);
   Keep(scan_npoints, scanA_npoints, scanB_npoints, scanA_cut_short, last_point, scana_ok, scanb_ok,
        bandscan_mode, scan_from_file, scan_recalled, min_swr, min_swr_freq, resonance_freqs);
-  Keep(scanA_limits, scanB_limits, scanA_record, scanB_record);
+  Keep(scanA_limits, scanB_limits, scanA_record, scanB_record, scan_stored_none);
   Keep(scan_stamp, scanA_stamp, scanB_stamp, scan_comment, scan_extra_value, scn_spare_1,
        scn_spare_2, scn_spare_3, spare_scale_1, spare_scale_2);
   Keep(graph_start, graph_end, freq_per_div, grid_units_per_div, PortA_title, PortB_title,
@@ -134,8 +134,8 @@ void KeepCalibrationFileAndTrace() {
   Keep(Rstd, indep_chan, cal_temperature, cal_comment, cal_date, cal_prog_version, std_cal,
        cal_start_freq, cal_end_freq, cal_delta_freq, cal_unsaved, Rng, GainAfreq5x, GainAfreq2,
        ext_phase_per_MHz);
-  Keep(tdr_response, tdr_trace_points, tdr_graph_title, tdr_title, Numpts, Tdr_delf, DXscale,
-       tdr_zmax, tdr_range_factor, tdr_zo, tdr_linear_z, tdr_overlay, tdr_feet_per_index,
+  Keep(tdr_response, tdr_trace_points, tdr_stamp, tdr_graph_title, tdr_title, Numpts, Tdr_delf,
+       DXscale, tdr_zmax, tdr_range_factor, tdr_zo, tdr_linear_z, tdr_overlay, tdr_feet_per_index,
        tdr_trace_entries, tdr_trace_right_x);
 }
 

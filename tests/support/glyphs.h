@@ -66,6 +66,17 @@ inline int MissingInk(Window& w, const TextFont& f, const std::string& text, int
   return missing;
 }
 
+// How many of the text's ink pixels are `color` in the image: 0 where the
+// text printed at (x, y) in that colour is not to be seen.
+inline int PresentInk(const QImage& img, const TextFont& f, const std::string& text, int x, int y,
+                      int color) {
+  int present = 0;
+  ForEachInk(f, text, x, y, [&](int px, int py) {
+    if (img.valid(px, py) && qt::Packed(QColor(img.pixel(px, py))) == color) ++present;
+  });
+  return present;
+}
+
 // The box that holds every ink pixel of the text printed at (x, y).
 inline QRect InkBox(const TextFont& f, const std::string& text, int x, int y) {
   QRect box;

@@ -35,7 +35,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // Everything a TDR file may change.
 struct TdrState {
-  std::string stamp, title, graph_title;
+  std::string stamp, trace_stamp, title, graph_title;
   int points, trace_points, avg, linear_z, lines, overlay;
   double delf, dxscale, zmax, range, zo, vf, feet;
   std::vector<double> response;
@@ -43,6 +43,7 @@ struct TdrState {
 
   static TdrState Take() {
     return {scan_stamp,
+            tdr_stamp,
             tdr_title,
             tdr_graph_title,
             Numpts,
@@ -78,7 +79,7 @@ class TdrFileTest : public TdrTest {
 
   // The trace of the file checked by hand (data/n256.tdr).
   static void SetStoredTrace() {
-    scan_stamp = "Mar 7, 2021  09:15:00";
+    scan_stamp = tdr_stamp = "Mar 7, 2021  09:15:00";
     scan_format_A = 130;
     tdr_graph_title = "Feed line to the mast";
     cal_file_name = "std_7306.vcal";
@@ -219,7 +220,7 @@ TEST_F(TdrFileTest, RoundTripDrawsTheTraceAndRewritesTheAutoSave) {
   SaveTDR(1);
   const TdrState saved = TdrState::Take();
   // Everything else is changed before the load.
-  scan_stamp = tdr_title = tdr_graph_title = "";
+  scan_stamp = tdr_stamp = tdr_title = tdr_graph_title = "";
   Tdr_delf = DXscale = tdr_zmax = tdr_range_factor = tdr_zo = VF = tdr_feet_per_index = 0;
   average = tdr_linear_z = tdr_overlay = tdr_trace_points = 0;
   std::fill(std::begin(tdr_response), std::end(tdr_response), 9.0);
@@ -233,6 +234,7 @@ TEST_F(TdrFileTest, RoundTripDrawsTheTraceAndRewritesTheAutoSave) {
   EXPECT_FALSE(d.save);
 
   EXPECT_EQ(scan_stamp, saved.stamp);
+  EXPECT_EQ(tdr_stamp, saved.stamp);
   EXPECT_EQ(tdr_graph_title, "Feed line to the mast");
   EXPECT_EQ(tdr_title, "Feed line to the mast");
   EXPECT_EQ(tdr_trace_points, 256);
@@ -249,9 +251,9 @@ TEST_F(TdrFileTest, RoundTripDrawsTheTraceAndRewritesTheAutoSave) {
   EXPECT_EQ(tdr_response[257], 0);
   EXPECT_EQ(bandscan_mode, 0);
   EXPECT_EQ(number_decimals, 3);
-  // Drawn over a new frame in the first colour, the stamp above the box.
+  // Drawn over a new frame in the first colour, the stamp under the box.
   EXPECT_TRUE(Printed("TDR Mode"));
-  EXPECT_TRUE(PrintedAt(10, line2_y - 10, "Mar 7, 2021  09:15:00   "));
+  EXPECT_TRUE(PrintedAt(10, graph_bottom + 7, "Mar 7, 2021  09:15:00   "));
   // Sample 50: (50 % 9 - 4) / 32 = 1/32, 53.2 ohm, 8 ohm above the 50 ohm
   // row (y 415) at 2.5 pixels per ohm; x = 60 + 8 (1.0143 x 51 - 10), the
   // axis drawing 100 ft over 800 pixels.
