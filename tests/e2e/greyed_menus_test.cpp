@@ -23,6 +23,7 @@
 #include "shell/menus.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "support/menu_state.h"
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
 #include "support/watchdog.h"
@@ -33,38 +34,12 @@ namespace {
 using vna::testing::ScopedEnv;
 using vna::testing::TempDir;
 
-// Every item and submenu of the main window's bar by its caption path, with
-// whether a person can pick it (its action enabled).
 std::vector<std::string> Shown() {
-  std::vector<std::string> out;
-  const QMenuBar* bar = main_win.impl->menubar;
-  if (!bar) return out;
-  std::function<void(const QList<QAction*>&, const std::string&)> walk =
-      [&](const QList<QAction*>& actions, const std::string& path) {
-        for (QAction* a : actions) {
-          if (a->isSeparator()) continue;
-          const std::string here = path + "/" + a->text().toStdString();
-          out.push_back(here + (a->isEnabled() ? " on" : " greyed"));
-          if (a->menu()) walk(a->menu()->actions(), here);
-        }
-      };
-  walk(bar->actions(), "");
-  return out;
-}
-
-// The same list as the program built it.
-void Asked(const std::vector<MenuItem>& items, const std::string& path,
-           std::vector<std::string>& out) {
-  for (const MenuItem& m : items) {
-    if (m.separator) continue;
-    const std::string here = path + "/" + qt::Literal(m.caption).toStdString();
-    out.push_back(here + (m.greyed ? " greyed" : " on"));
-    Asked(m.items, here, out);
-  }
+  return testing::ShownMenuState(main_win);
 }
 std::vector<std::string> Asked() {
   std::vector<std::string> out;
-  Asked(GetMenuBar(main_win), "", out);
+  testing::AskedMenuState(GetMenuBar(main_win), "", out);
   return out;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/qt_internal.h"
 #include "platform/testhook.h"
 #include "platform/ui.h"
+#include "support/menu_state.h"
 
 namespace vna {
 namespace {
@@ -576,37 +577,6 @@ TEST_F(UiTest, MenusDeliverIdsKeepChecksAndSurviveRebuildFromTheirOwnPick) {
   EXPECT_TRUE(GetMenuBar(win)[2].greyed);
 }
 
-// What a person can pick on a window's menu bar: every item and submenu by
-// its caption path, with whether its action is enabled (a greyed one opens
-// or gives nothing). Read from the widgets, not from the tree the program
-// gave.
-std::vector<std::string> ShownMenuState(const Window& w) {
-  std::vector<std::string> out;
-  const QMenuBar* bar = w.impl->menubar;
-  if (!bar) return out;
-  std::function<void(const QList<QAction*>&, const std::string&)> walk =
-      [&](const QList<QAction*>& actions, const std::string& path) {
-        for (QAction* a : actions) {
-          if (a->isSeparator()) continue;
-          const std::string here = path + "/" + a->text().toStdString();
-          out.push_back(here + (a->isEnabled() ? " on" : " greyed"));
-          if (a->menu()) walk(a->menu()->actions(), here);
-        }
-      };
-  walk(bar->actions(), "");
-  return out;
-}
-
-// The same list as the program asked for it.
-void AskedMenuState(const std::vector<MenuItem>& items, const std::string& path,
-                    std::vector<std::string>& out) {
-  for (const MenuItem& m : items) {
-    if (m.separator) continue;
-    const std::string here = path + "/" + qt::Literal(m.caption).toStdString();
-    out.push_back(here + (m.greyed ? " greyed" : " on"));
-    AskedMenuState(m.items, here, out);
-  }
-}
 
 // Ends the modal window that opens next (a real file or colour dialog)
 // as its close box would, once it is up.
@@ -639,9 +609,9 @@ TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
       {"Pick & go", 7, true},  // a command straight on the bar
   };
   std::vector<std::string> asked;
-  AskedMenuState(tree, "", asked);
+  testing::AskedMenuState(tree, "", asked);
   SetMenuBar(win, tree);
-  ASSERT_EQ(ShownMenuState(win), asked);
+  ASSERT_EQ(testing::ShownMenuState(win), asked);
   DefineEntry();
   OpenWindow(other, 500, 20, 200, 200, kWinCaption, "Other", RecordingHandler);
   struct Kind {
@@ -698,7 +668,7 @@ TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
     k.run();
     PumpEvents();
     EXPECT_TRUE(win.impl->top->isEnabled()) << k.what;
-    EXPECT_EQ(ShownMenuState(win), asked) << "after " << k.what;
+    EXPECT_EQ(testing::ShownMenuState(win), asked) << "after " << k.what;
   }
   // A bar rebuilt while a dialog of its window waits (a command run from
   // the dialog) shows what was asked once the dialog is gone.
@@ -708,7 +678,7 @@ TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
   testhook::QueueAnswer(closed);
   RunModal(dlg, &win);
   PumpEvents();
-  EXPECT_EQ(ShownMenuState(win), asked) << "after a rebuild under a dialog";
+  EXPECT_EQ(testing::ShownMenuState(win), asked) << "after a rebuild under a dialog";
 }
 
 // The most memory this process has held at once (kB).
