@@ -577,19 +577,17 @@ TEST_F(UiTest, MenusDeliverIdsKeepChecksAndSurviveRebuildFromTheirOwnPick) {
   EXPECT_TRUE(GetMenuBar(win)[2].greyed);
 }
 
-
 // Ends the modal window that opens next (a real file or colour dialog)
 // as its close box would, once it is up.
+void PollForModalToClose() {
+  if (QWidget* m = QApplication::activeModalWidget()) {
+    m->close();
+    return;
+  }
+  QTimer::singleShot(10, &PollForModalToClose);
+}
 void CloseNextModal() {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll] {
-    if (QWidget* m = QApplication::activeModalWidget()) {
-      m->close();
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(10, *poll);
+  QTimer::singleShot(10, &PollForModalToClose);
 }
 
 // Greyed top menus, submenus and items stay greyed after every kind of modal
