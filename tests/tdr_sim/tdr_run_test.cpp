@@ -7,11 +7,16 @@
 #include <fstream>
 #include <functional>
 
+#include "files/init_file.h"
 #include "files/tdr_file.h"
 #include "graph/redraw.h"
 #include "instrument/measurement_reply.h"
+#include "shell/commands.h"
+#include "shell/dialogs.h"
+#include "shell/main_program.h"
 #include "shell/menus.h"
 #include "support/glyphs.h"
+#include "support/shell_fixture.h"
 #include "support/file_lines.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 
@@ -434,6 +439,32 @@ TEST_F(TdrRun, AFailedRunWithNoTraceEndsOnTheEmptyScreen) {
     EXPECT_EQ(differ, 0) << "pixels off the empty screen's redraw";
     EXPECT_FALSE(std::filesystem::exists(kAutoSave));
   }
+}
+
+// With no TDR trace stored there is nothing to save: the Save command says
+// so without asking for a comment or a file, a title typed writes no file,
+// and nor does the exit in TDR mode (a file of no measurement would come
+// back as a trace).
+TEST_F(TdrRun, WithNoTraceNothingIsSaved) {
+  testing::ScopedEnv program_dir("VNA_PROGRAM_DIR", folder_.path());
+  DefineDialogs();
+  Sim().Fault("nosignal 1");
+  PressScan();
+  Sim().Fault("none");
+  ASSERT_EQ(tdr_trace_points, 0);
+  testhook::ClearLogs();
+  DispatchCommand(2);  // "Save Port A Graph"
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{" Save TDR File|There is no measured TDR trace to save."});
+  EXPECT_TRUE(testhook::FileDialogs().empty());
+  EXPECT_TRUE(testhook::Dialogs().empty());
+  AnswerDialog(" Enter a comment", {{1, "mast"}}, 2);
+  DispatchCommand(kBtnComment);
+  EXPECT_EQ(tdr_graph_title, "mast");
+  EXPECT_FALSE(std::filesystem::exists(kAutoSave));
+  ExitSequence();
+  EXPECT_FALSE(std::filesystem::exists(kAutoSave));
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() + "/" + InitFileName()));
 }
 
 TEST_F(TdrRun, ScanDuringTheSweepStartsNoSecondRun) {
