@@ -190,7 +190,19 @@ void TakeTdrLines(const TdrFileLines& f) {
 
 }  // namespace
 
+bool TdrTraceSavable(bool tell) {
+  if (TdrTraceStored()) return true;
+  if (tell) {
+    MsgBox(&main_win, "There is no measured TDR trace to save.", " Save TDR File", kMbOk, kIconNone,
+           true);
+  }
+  return false;
+}
+
 void SaveTDR(int auto_save) {
+  // A file of no measurement would be loaded back as a trace, and an
+  // automatic one would replace the last trace kept.
+  if (!TdrTraceSavable(auto_save == 0)) return;
   // The automatic file belongs to the copy that has the instrument.
   if (auto_save != 0 && keep_shared_files != 0) return;
   if (auto_save == 0) {
@@ -215,8 +227,7 @@ void SaveTDR(int auto_save) {
     return;
   }
   SetDigits(8);
-  // The stored trace's own point count; before any trace the plan's.
-  WriteTdrLines(tdr_trace_points > 0 ? tdr_trace_points : Numpts);
+  WriteTdrLines(tdr_trace_points);  // the stored trace's own point count
   const int err = CloseTextFile(file_out);
   SetDigits(3);
   // A write that failed kept the old file; reopening it cannot tell.

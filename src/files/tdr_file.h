@@ -5,11 +5,16 @@
 
 namespace vna {
 
+// Whether a TDR trace is stored to be saved; when not and `tell`, says so
+// as the Save command does for a port without a measured scan.
+bool TdrTraceSavable(bool tell);
+
 // auto_save 0 asks for the file with the save dialog (a title shorter than
 // two characters then takes the file's name); otherwise writes the path in
-// file_name. ".tdr" is appended to a name without it. An automatic write
-// over a file LoadTDR refused in this run moves that file aside first and
-// keeps it (refused_file.h). Leaves 3 decimals.
+// file_name. ".tdr" is appended to a name without it. Without a stored
+// trace nothing is written (TdrTraceSavable; the user's Save is told). An
+// automatic write over a file LoadTDR refused in this run moves that file
+// aside first and keeps it (refused_file.h). Leaves 3 decimals.
 void SaveTDR(int auto_save);
 
 // auto_save 0 asks with the open dialog; otherwise reads the path in

@@ -61,7 +61,7 @@ void PlotTDR() {
   }
   SetFill(w, false);
   file_name = "last_VNATDR_file.tdr";
-  SaveTDR(1);
+  if (tdr_file_held == 0) SaveTDR(1);
 }
 
 }  // namespace vna

@@ -104,6 +104,8 @@ void OverloadReaction() {
   std::string text = std::string("OVERLOAD at the RF Input.") + "\r\n" + "Freq=" + NumStr(freq) +
                      " PortB_on=" + NumStr(PortB_on) + "  PortB_gain=" + NumStr(PortB_Gain) +
                      "  PortA_gain=" + NumStr(PortA_Gain);
+  // Set after the relays' command, whose retune may read a point of its own.
+  overload_said = 1;
   MsgBox(&main_win, text, "  RF INPUT OVERLOAD ", kMbOk, kIconNone, true);
 }
 
@@ -147,6 +149,7 @@ int Get_Raw_Data(int resend) {
   if (vna_present != 0) {
     vna_status = 0;
     hw_reset_said = 0;
+    overload_said = 0;
     int tries = 0;
     const int limit = average >= 130 ? 1000 : 500;
     do {

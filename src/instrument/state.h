@@ -72,6 +72,9 @@ extern int freq_changed;         // set when a command may have moved the signal
 extern int hw_reset_prompt;      // a read without data offers the " Hardware Reset" box
 extern int hw_reset_said;        // the last reading's missing reply was put to the user in
                                  // the " Hardware Reset" box (cleared as a reading starts)
+extern int overload_said;        // the last reading's overload was put to the user in its
+                                 // box, whatever status a later check gave the reading
+                                 // (cleared as a reading starts)
 extern int vna_test_open;        // 1 while the VNA Test panel is open
 
 // ---- External port (Port B multiplexer and analog input) ----

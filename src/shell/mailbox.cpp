@@ -14,6 +14,7 @@
 #include "files/settings.h"
 #include "graph/clear_graph.h"
 #include "graph/freq_grid.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/measurement_reply.h"
@@ -61,6 +62,21 @@ std::string ErrorAnswer(int code) {
   return "error" + NumStr(AnswerCode(code));
 }
 
+// After a request for the other port whose scan stored nothing: the user's
+// port again, with its menus and scan captions, and its kept scan on the
+// screen over its own limits, where what says why the request's scan
+// stopped is said again. The next Scan measures the port the user had.
+void GiveBackPort(int port) {
+  const int status = vna_status;
+  const double failed_at = freq;
+  PortB_on = port;
+  SetScanCaptions();
+  RedrawGraph();
+  SayWhyScanFailed(status, failed_at);
+  freq = failed_at;
+  vna_status = status;
+}
+
 // One request whose "dataready" was seen: checks it whole, takes it, answers
 // it. A refused request takes nothing: the limits and the port stay the
 // user's, so the user's next scan is the one the user set up.
@@ -91,9 +107,12 @@ void TakeRequest() {
     PortBNotCalibratedBox();
     return;
   }
-  // The user's limits and step, given back when the request's scan measures
-  // nothing; one that measures keeps the request's in force.
+  // The user's limits, step and port (with the Port A title the request
+  // empties), given back when the request's scan measures nothing; one that
+  // measures keeps the request's in force.
   const ScanLimits user = LimitsInForce();
+  const int user_port = PortB_on;
+  const std::string user_title_a = PortA_title;
   start_freq = request.start;
   end_freq = request.end;
   delta_freq = request.delta;
@@ -112,7 +131,11 @@ void TakeRequest() {
     vna_status = kCtlNotScanned;  // the scan sets its own status once it runs
     Scan_A();
   }
-  if (scan_stored_none != 0) PutLimitsInForce(user);
+  if (scan_stored_none != 0) {
+    PutLimitsInForce(user);
+    if (port != 0) PortA_title = user_title_a;
+    if (PortB_on != user_port) GiveBackPort(user_port);
+  }
   // A scan halted before its first reading leaves the stored scan as it was:
   // its points are no answer to this request.
   if (vna_status == 0 && (scan_npoints < 1 || ControlCsvPoints() < 1)) {

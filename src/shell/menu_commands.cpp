@@ -75,7 +75,7 @@ void LoadGraph() {
 // once it is known there are measured points to save.
 void SaveGraph() {
   save_mode = 0;
-  if (tdr_mode == 0 && !StoredScanSavable(PortB_on != 0, true)) return;
+  if (tdr_mode != 0 ? !TdrTraceSavable(true) : !StoredScanSavable(PortB_on != 0, true)) return;
   if (CurrentTitle().size() < 2) {
     EnterComment();
     CurrentTitle() = msg_text;

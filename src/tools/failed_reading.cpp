@@ -28,7 +28,9 @@ FailedReading ReadingFailed() {
 
 bool FailureSaidByLink(int status) {
   if (vna_present == 0 || main_loop_on == 0) return true;
-  if (status == kStatusOverload) return true;
+  // Above 10 MHz the overloaded reply also fails the reference check, whose
+  // status then replaces the overload's: the overload's box said it.
+  if (status == kStatusOverload || overload_said != 0) return true;
   return status == kStatusNoData && hw_reset_said != 0;
 }
 

@@ -30,8 +30,8 @@ FailedReading ReadingFailed();
 
 // Whether the link has said in a box of its own that a reading with this
 // status failed, as things stand now: the " Hardware Reset" question of a
-// silent instrument, the overload, the instrument lost (or the program
-// ending).
+// silent instrument, the overload (also when the reference check then gave
+// the reading its own status), the instrument lost (or the program ending).
 bool FailureSaidByLink(int status);
 
 // Says once that the reading at freq failed, unless the link said so when

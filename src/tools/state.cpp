@@ -44,6 +44,7 @@ double tdr_feet_per_index = 0;
 std::string tdr_stamp;
 double search_max_phase = 0, stub_freq = 0, stub_length = 0;
 int tdr_saved_average = 0, tdr_saved_smoothing = 0;
+int tdr_file_held = 0;
 
 double swr_ratio_center = 0, xtal_freq = 0;
 double marker_swr_ratio[21] = {};

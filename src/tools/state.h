@@ -95,6 +95,11 @@ extern double tdr_feet_per_index;  // feet per sample of the stored trace
 extern std::string tdr_stamp;
 // Averaging and smoothing counts kept while TDR mode is on.
 extern int tdr_saved_average, tdr_saved_smoothing;
+// Set while a TDR run measures and while one that made no trace redraws the
+// stored trace: a drawing of that trace then leaves the auto-save file as it
+// is. The file holds the trace already; written meanwhile it would take the
+// title the run cleared and the averaging the run set.
+extern int tdr_file_held;
 
 // ---- Phase-crossing search, distance to fault and stub ----
 extern double search_max_phase;  // largest |phase| seen while the last search stepped, radians

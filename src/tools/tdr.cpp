@@ -10,6 +10,7 @@
 #include "files/settings.h"
 #include "graph/clear_graph.h"
 #include "graph/cursor_data.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
 #include "graph/tdr_plot.h"
 #include "graph/text_panels.h"
@@ -280,9 +281,12 @@ void RunTDR() {
     RefuseUncoveredSweep(top);
     return;
   }
+  // The frequency scan's title, given back when no trace is made.
+  const std::string kept_port_a_title = PortA_title;
   PortA_title.clear();
   if (cursordata_open != 0) CloseCursorData();
   const int saved_average = average;
+  tdr_file_held = 1;
   AverageADC(0);
   scan_running = 1;
   if (Numpts > 1025) {
@@ -295,7 +299,8 @@ void RunTDR() {
   // The title belongs to the stored trace until a new one replaces it.
   const std::string kept_title = tdr_graph_title;
   tdr_graph_title.clear();
-  if (tdr_show_params != 0) {
+  const bool cleared = tdr_show_params != 0;
+  if (cleared) {
     ClearGraph();
     DrawTDR();
     tdr_show_params = 0;
@@ -305,7 +310,9 @@ void RunTDR() {
   const uint64_t t0 = TickMs64();
   FailedReading failure;
   const int measured = SweepTDR(failure);
-  if (!failure && measured == h + 1 && main_loop_on > 0) {
+  const bool made = !failure && measured == h + 1 && main_loop_on > 0;
+  if (made) {
+    tdr_file_held = 0;
     tdr_trace_points = n;
     tdr_feet_per_index = FeetPerNdx;
     std::fill(tdr_response, tdr_response + kTdrTable, 0.0);
@@ -324,12 +331,22 @@ void RunTDR() {
     tdr_stamp = scan_stamp;
     PlotTDR();
     if (DIAGMODE != 0) PrintRate(n, TickMs64() - t0);
-  } else {
-    tdr_graph_title = kept_title;
   }
   ProgRelay(0);
   scan_running = 0;
   RestoreAveraging(saved_average);
+  if (!made) {
+    tdr_graph_title = kept_title;
+    PortA_title = kept_port_a_title;
+    // A run that cleared the graph (or found it cleared meanwhile) and made
+    // no trace ends on the stored one as a redraw draws it, with its title
+    // and stamp (an empty screen without one), not on the frame it was
+    // cleared to: the trace Save writes. A Rescan's graph stays as it was.
+    const double failed_at = freq;
+    if ((cleared || tdr_show_params != 0) && main_loop_on > 0) RedrawGraph();
+    freq = failed_at;
+    tdr_file_held = 0;
+  }
   if (failure) {
     SayReadingFailed(failure, " TDR",
                      "No TDR trace was made from this sweep; the stored one is kept.");

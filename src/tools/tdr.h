@@ -48,8 +48,9 @@ void TDRReflection();
 // another run measures, without an instrument, and without a calibration
 // from 0.1 MHz up to the sweep's top frequency. A run that does not measure
 // every point (Halt, exit, a failed reading) leaves the stored trace, its
-// title, its stamp and the auto-save file as they were; a failed reading is
-// said once (SayReadingFailed) and its status stays in vna_status.
+// title, its stamp, the frequency scan's title and the auto-save file as
+// they were, and one that had cleared the graph ends on its redraw; a failed
+// reading is said once (SayReadingFailed) and its status stays in vna_status.
 void RunTDR();
 
 // The step response of a measured spectrum: points 0..n/2 of re/im
@@ -66,8 +67,8 @@ void SmoothTDR(double* response, int h, int mode);
 
 // Draws the stored trace (tdr_response with tdr_trace_points and
 // tdr_feet_per_index) over the TDR frame already drawn and rewrites the
-// auto-save file; then the plan again follows the present settings. Draws
-// nothing without a stored trace.
+// auto-save file (unless tdr_file_held); then the plan again follows the
+// present settings. Draws nothing without a stored trace.
 void PlotStoredTDR();
 // True when a trace is stored that PlotStoredTDR draws.
 bool TdrTraceStored();

@@ -322,26 +322,32 @@ TEST_F(TitlesTest, NeighbouringTitlesKeepABlankRowBetweenTheirLetters) {
   }
 }
 
-// The titles at the box's right end on the second line stand a few pixels
-// up, in the rows of the first line, where the files panel prints its notes
-// and wipes what an earlier drawing of them left. Drawn with the frame, and
-// after the panel alone is drawn anew (as the file dialogs draw it), every
-// pixel of their letters is still theirs, at every base font size the
-// config file allows, with and without the diagnostic line.
+// The titles on the second line that stand a few pixels up, in the rows of
+// the first line, where the files panel prints its notes and wipes what an
+// earlier drawing of them left. Drawn with the frame, and after the panel
+// alone is drawn anew (as the file dialogs draw it), every pixel of their
+// letters is still theirs and inside the window, at every base font size
+// the config file allows, with and without the diagnostic line.
 TEST_F(TitlesTest, TitlesReachingIntoTheFirstLineStayWholeUnderItsNotes) {
   struct Case {
     std::string name;
     std::function<void()> set;
     std::string text;
     int color, weight;  // weight 0: the graph's own
-    bool phase_column;  // at the box's right edge + 10, else - 45
+    int column;         // x from the box's edges: see x below
     int up;             // pixels above the second line
   };
+  enum { kRightPlus10, kRightLess45, kLeftLess40, kLeftPlus5 };
+  // The left-hand titles of Port B's dB scales stand 5 pixels up: at the
+  // smallest font the second line is 5 pixels down, so they start at the
+  // window's top row.
   const Case cases[] = {
-      {"s21phase", [] { PortB_on = plot_phaseS21 = 1; }, "S21phase", Magenta, 0, true, 4},
-      {"s11phase", [] { PortB_on = plot_phaseS11 = 1; }, "S11phase", Magenta, 0, true, 4},
-      {"zphase", [] { plot_ZphaseA = 1; }, "Zphase", Magenta, 600, true, 2},
-      {"zmag", [] { plot_zmagA = 1; }, "Zmag", Green, 600, false, 2},
+      {"s21phase", [] { PortB_on = plot_phaseS21 = 1; }, "S21phase", Magenta, 0, kRightPlus10, 4},
+      {"s11phase", [] { PortB_on = plot_phaseS11 = 1; }, "S11phase", Magenta, 0, kRightPlus10, 4},
+      {"zphase", [] { plot_ZphaseA = 1; }, "Zphase", Magenta, 600, kRightPlus10, 2},
+      {"zmag", [] { plot_zmagA = 1; }, "Zmag", Green, 600, kRightLess45, 2},
+      {"s21", [] { PortB_on = plots21 = 1; }, "|S21|", Green, 0, kLeftLess40, 5},
+      {"s11", [] { PortB_on = plot_s11 = 1; }, "|S11|", Blue, 0, kLeftPlus5, 5},
   };
   for (const Case& c : cases) {
     for (int size = 3; size <= 10; ++size) {
@@ -362,7 +368,10 @@ TEST_F(TitlesTest, TitlesReachingIntoTheFirstLineStayWholeUnderItsNotes) {
         DrawFilesPanel();
         if (diag == 0) SavePng("title_under_the_notes_" + name);
         const TextFont font{"Arial", font_size + 1, c.weight != 0 ? c.weight : font_weight};
-        const int x = c.phase_column ? graph_right + 10 : graph_right - 45;
+        const int x = c.column == kRightPlus10   ? graph_right + 10
+                      : c.column == kRightLess45 ? graph_right - 45
+                      : c.column == kLeftLess40  ? graph_left - 40
+                                                 : graph_left + 5;
         EXPECT_EQ(MissingInk(main_win, font, c.text, x, line1_y - c.up, c.color), 0);
       }
     }

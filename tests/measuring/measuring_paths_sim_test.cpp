@@ -108,6 +108,7 @@ const Fault kFaults[] = {
     {"zero", "nosignal 1", Query::kNone, 10},  // one reply of zeros, the next ones good
     {"silence", "silence 1"},
     {"checksum", "checksum 5"},  // beyond the link's resends
+    {"overload", "overload 1"},
     {"hangup", "hangup"},
     {"hangupAtSupply", "hangup", Query::kSupply},
     {"hangupAtTemperature", "hangup", Query::kTemperature},

@@ -3,7 +3,9 @@
 // write it: the graph after that scan, the cursor readout and every redraw
 // show that same scan, not an empty frame. Against the simulator, on both
 // ports.
+#include <QAction>
 #include <QImage>
+#include <QMenuBar>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,7 @@
 #include "scan/stored_scan_files.h"
 #include "support/glyphs.h"
 #include "support/mailbox_request.h"
+#include "support/sim_calibration.h"
 
 namespace vna {
 namespace {
@@ -308,6 +311,11 @@ enum class Path {
   kRescanThenPortSwitch,
   kCalOverScanLimits,
   kPartWayThenRefusedLoad,
+  kMailboxOtherPortFails,
+  kTdrRunFailsFirst,
+  kTdrRunFailsPartWay,
+  kTdrRunHalted,
+  kTdrRunFailsWithNoTrace,
 };
 
 // A scan's limits and step, MHz.
@@ -331,6 +339,8 @@ struct PathCase {
   // What the next Scan measures; none given: the user's limits, 1 to 32.5
   // MHz, by the user's step.
   Limits next{};
+  // The port the next Scan measures; -1: the port the path starts in.
+  int next_port = -1;
 };
 void PrintTo(const PathCase& c, std::ostream* os) {
   *os << c.name;
@@ -403,6 +413,13 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
   // (TDR mode left first): the list it measures.
   void ExpectNextScan(const PathCase& c) {
     if (tdr_mode != 0) DispatchCommand(kTdrMode);
+    const int want_port = c.next_port >= 0 ? c.next_port : c.port;
+    EXPECT_EQ(PortB_on, want_port) << "the port the next Scan measures";
+    EXPECT_EQ(GetCtlText(main_win, kBtnScan), want_port != 0 ? "Scan B" : "Scan A");
+    // The port's menus as a person finds them: the Port B menus greyed in
+    // Port A mode.
+    for (const char* menu : {"Port B Functions", "Multi Channel"})
+      EXPECT_EQ(TopMenuUsable(menu), want_port != 0) << menu;
     DispatchCommand(kBtnScan);
     const bool b = PortB_on != 0;
     const Limits want =
@@ -424,6 +441,17 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     int w = 0, h = 0;
     ClientSize(main_win, w, h);
     return main_win.impl->image.copy(0, 0, w, h);
+  }
+
+  // Whether a person can open the top menu of this caption on the main
+  // window's menu bar.
+  static bool TopMenuUsable(const std::string& caption) {
+    if (const QMenuBar* bar = main_win.impl->menubar) {
+      for (const QAction* a : bar->actions())
+        if (a->text().toStdString() == caption) return a->isEnabled();
+    }
+    ADD_FAILURE() << "no menu " << caption;
+    return false;
   }
 
   // Both ports' kept scans over 1 to 32.5 MHz, each with its title (and a
@@ -552,6 +580,28 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
   static void KeepTdrTrace() {
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/tdr/data/n256.tdr",
                                "last_VNATDR_file.tdr");
+  }
+
+  // A Port A calibration at the TDR sweep's frequencies (0.1 MHz, then
+  // 1.25 to 160 MHz at 100 ft full scale), as its standards read there; the
+  // kept scans' arrays are not touched.
+  void CalibrateForTdr() {
+    std::vector<double> freqs = {0.1};
+    for (int k = 1; k <= 128; ++k) freqs.push_back(1.25 * k);
+    // Port A's path with its relays on, as a calibration sets it: the
+    // scans before left the Port B path and the relays off.
+    transmission_mode = 0;
+    ProgRelay(3);
+    test::CalibratePortAOnSim(Sim(), freqs);
+    ProgRelay(0);
+    cal_start_freq = freqs.front();
+    cal_end_freq = freqs.back();
+    cal_delta_freq = 1.25;
+    Sim().SetDut("line:z0=50,vf=0.66,len=10,end=r=100");
+  }
+  static std::string TdrFileBytes() {
+    std::ifstream in("last_VNATDR_file.tdr", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   void Halt(std::function<bool()> when) {
@@ -818,6 +868,44 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
         Sim().Fault("none");
         break;
       }
+      case Path::kTdrRunFailsFirst:
+      case Path::kTdrRunFailsPartWay:
+      case Path::kTdrRunHalted:
+      case Path::kTdrRunFailsWithNoTrace: {
+        CalibrateForTdr();
+        if (c.path != Path::kTdrRunFailsWithNoTrace) KeepTdrTrace();
+        DispatchCommand(kTdrMode);
+        ASSERT_EQ(tdr_trace_points, c.path == Path::kTdrRunFailsWithNoTrace ? 0 : 256);
+        const std::string file = TdrFileBytes();
+        testhook::ClearLogs();
+        freq = 0;  // not the calibration's last frequency
+        if (c.path == Path::kTdrRunHalted) {
+          Halt([] { return scan_running != 0 && freq > 50; });
+        } else {
+          // A reply of zeros, where the link sets no status: at the sweep's
+          // first point (0.1 MHz), or its fourth (3.75 MHz).
+          Sim().Fault(c.path == Path::kTdrRunFailsPartWay ? "nosignal 1 after 3" : "nosignal 1");
+        }
+        DispatchCommand(kBtnScan);
+        Sim().Fault("none");
+        EXPECT_EQ(tdr_trace_points, c.path == Path::kTdrRunFailsWithNoTrace ? 0 : 256);
+        EXPECT_EQ(TdrFileBytes(), file) << "the TDR file as it was";
+        EXPECT_EQ(testhook::MsgBoxes().size(), c.path == Path::kTdrRunHalted ? 0u : 1u);
+        break;
+      }
+      case Path::kMailboxOtherPortFails: {
+        // A request for the other port whose scan measures nothing: the
+        // user's port, its title and its screen stay.
+        const std::string title = b ? PortB_title : PortA_title;
+        Sim().Fault("noref");
+        testing::MailboxRequest({{"startfreq", "1"},
+                                 {"endfreq", "32.5"},
+                                 {"deltafreq", "0.5"},
+                                 {"scanport", b ? "0" : "1"}});
+        Sim().Fault("none");
+        EXPECT_EQ(b ? PortB_title : PortA_title, title) << "the title of the user's port";
+        break;
+      }
       case Path::kMailbox:
       case Path::kMailboxFails:
       case Path::kMailboxOtherPort:
@@ -881,6 +969,19 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     if (tdr_mode != 0) {
       // Save writes the TDR trace, with the stamp the TDR screen shows.
       const std::string path = Folder() + "/saved.tdr";
+      if (tdr_trace_points < 4) {
+        // No trace: the Save command, as a person gives it, says there is
+        // none to save, and writes no file.
+        testhook::ClearLogs();
+        testhook::QueueMsgBoxAnswer(kIdOk, " Save TDR File");
+        DispatchCommand(kSaveGraph);
+        ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+        EXPECT_EQ(testhook::MsgBoxes()[0].text, "There is no measured TDR trace to save.");
+        EXPECT_TRUE(testhook::FileDialogs().empty());
+        EXPECT_TRUE(testhook::Dialogs().empty()) << "a comment asked for nothing to save";
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return;
+      }
       testhook::QueueFileAnswer(path);
       SaveScanA();
       const std::vector<std::string> l = test::FileLines(path);
@@ -1034,8 +1135,8 @@ const PathCase kPaths[] = {
     {"a_recycle", "uhf", 0, false, Path::kRecycle, {{" Recycle=", -1}}},
     {"b_recycle", "uhf", 1, false, Path::kRecycle, {{" Recycle=", -1}}},
     {"cal_a", "uhf", 0, false, Path::kCalA, {}},
-    {"cal_a_other_range", "7306", 1, false, Path::kCalAOtherRange, {}, 0, {1, 22.5, 0.5}},
-    {"cal_ab", "uhf", 1, false, Path::kCalAB, {}},
+    {"cal_a_other_range", "7306", 1, false, Path::kCalAOtherRange, {}, 0, {1, 22.5, 0.5}, 0},
+    {"cal_ab", "uhf", 1, false, Path::kCalAB, {}, 0, {}, 0},
     {"cal_ab_then_port_b", "uhf", 1, true, Path::kCalABThenPortB, {}},
     {"cal_ab_7306", "7306", 0, false, Path::kCalAB, {}},
     {"cal_cancel_limits", "uhf", 0, false, Path::kCalCancelLimits, {}},
@@ -1043,21 +1144,21 @@ const PathCase kPaths[] = {
     {"cal_cancel_open", "uhf", 1, false, Path::kCalCancelOpen, {}},
     {"cal_cancel_load", "uhf", 0, false, Path::kCalCancelLoad, {}},
     {"cal_cancel_rstd", "uhf", 0, false, Path::kCalCancelRstd, {}},
-    {"cal_cancel_port_b", "uhf", 1, false, Path::kCalCancelPortB, {}},
+    {"cal_cancel_port_b", "uhf", 1, false, Path::kCalCancelPortB, {}, 0, {}, 0},
     {"cal_cancel_save", "uhf", 0, false, Path::kCalCancelSave, {}},
     {"cal_halted", "uhf", 0, false, Path::kCalHalted, {}},
-    {"cal_b_only_from_a", "uhf", 0, false, Path::kCalBOnly, {}},
+    {"cal_b_only_from_a", "uhf", 0, false, Path::kCalBOnly, {}, 0, {}, 1},
     {"cal_b_only", "7306", 1, false, Path::kCalBOnly, {}},
     {"cal_b_only_cancel", "uhf", 0, false, Path::kCalBOnlyCancel, {}},
-    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}},
-    {"multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}},
+    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, 0},
+    {"multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0, {}, 1},
     {"multichannel_cal_cancel", "uhf", 1, false, Path::kMultiChannelCancel, {}},
     {"reconnect_a", "uhf", 0, true, Path::kReconnect, {}},
     {"reconnect_b", "7306", 1, false, Path::kReconnect, {}},
-    {"port_switch_to_b", "uhf", 0, false, Path::kPortSwitch, {}},
-    {"port_switch_to_a", "7306", 1, true, Path::kPortSwitch, {}},
+    {"port_switch_to_b", "uhf", 0, false, Path::kPortSwitch, {}, 0, {}, 1},
+    {"port_switch_to_a", "7306", 1, true, Path::kPortSwitch, {}, 0, {}, 0},
     {"tdr_on", "uhf", 0, false, Path::kTdrOn, {}},
-    {"tdr_on_with_trace", "7306", 1, false, Path::kTdrOnWithTrace, {}},
+    {"tdr_on_with_trace", "7306", 1, false, Path::kTdrOnWithTrace, {}, 0, {}, 0},
     {"tdr_off", "uhf", 0, true, Path::kTdrOff, {}},
     {"scales_a", "uhf", 0, true, Path::kScales, {}},
     {"scales_b", "uhf", 1, false, Path::kScales, {}},
@@ -1078,7 +1179,7 @@ const PathCase kPaths[] = {
     {"config_not_found", "uhf", 1, false, Path::kConfigNotFound, {}},
     {"swap_graphs", "uhf", 0, false, Path::kSwapGraphs, {}},
     {"mailbox_a", "uhf", 0, false, Path::kMailbox, {}},
-    {"mailbox_b_from_a", "uhf", 0, false, Path::kMailboxOtherPort, {}},
+    {"mailbox_b_from_a", "uhf", 0, false, Path::kMailboxOtherPort, {}, 0, {}, 1},
     {"mailbox_fails", "uhf", 0, true, Path::kMailboxFails, {{"    ****   There is no reference", 0}}},
     {"dsp_rescan_fails", "uhf", 0, true, Path::kRescanFails, {{"*** No Reference signal at", 0}}},
     {"mailbox_fails_over_other_limits", "7306", 1, false, Path::kMailboxFailsOverOtherLimits, {{"    ****   There is no reference", 0}}},
@@ -1099,24 +1200,37 @@ const PathCase kPaths[] = {
     {"new_step_cal_a", "uhf", 0, false, Path::kCalA, {}, 0.25},
     {"new_step_cal_b_only", "uhf", 1, false, Path::kCalBOnly, {}, 0.25},
     {"new_step_cal_cancel_open", "uhf", 1, false, Path::kCalCancelOpen, {}, 0.25},
-    {"new_step_multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0.25},
+    {"new_step_multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0.25, {}, 1},
     {"new_step_tdr_off", "uhf", 0, false, Path::kTdrOff, {}, 0.25},
     {"new_step_recall_state", "uhf", 1, true, Path::kRecallState, {}, 0.25},
     {"new_step_load_config", "uhf", 0, false, Path::kLoadConfig, {}, 0.25},
     {"new_step_reconnect", "7306", 1, false, Path::kReconnect, {}, 0.25},
-    {"new_step_port_switch", "uhf", 0, false, Path::kPortSwitch, {}, 0.25},
+    {"new_step_port_switch", "uhf", 0, false, Path::kPortSwitch, {}, 0.25, {}, 1},
     // A request's limits stay in force when its scan measures.
     {"mailbox_over_other_limits", "uhf", 0, false, Path::kMailboxOverOtherLimits, {}, 0, {1, 21, 0.5}},
     {"mailbox_b_over_other_limits_then_a", "uhf", 0, false, Path::kMailboxOtherPortOverOtherLimitsThenBack, {}, 0, {1, 21, 0.5}},
     // A rescan's limits and step stay in force for the next scan; the other
     // port's kept scan is drawn over its own.
-    {"dsp_rescan_then_port_b", "uhf", 0, false, Path::kRescanThenPortSwitch, {}, 0, {15.84, 16.16, 0.001}},
+    {"dsp_rescan_then_port_b", "uhf", 0, false, Path::kRescanThenPortSwitch, {}, 0, {15.84, 16.16, 0.001}, 1},
     // A calibration over the scan's own limits ends three steps past them:
     // the limits it leaves in force differ, and the kept scans are dropped.
     {"cal_over_scan_limits", "uhf", 0, false, Path::kCalOverScanLimits, {}, 0, {1, 33, 0.5}},
-    {"cal_over_scan_limits_b", "7306", 1, true, Path::kCalOverScanLimits, {}, 0, {1, 33, 0.5}},
+    {"cal_over_scan_limits_b", "7306", 1, true, Path::kCalOverScanLimits, {}, 0, {1, 33, 0.5}, 0},
     // A scan cut short prints no results, nor after a load that was refused.
     {"a_part_way_then_refused_load", "uhf", 0, false, Path::kPartWayThenRefusedLoad, {{"  === No data", 0}}},
+    // A request for the other port that measures nothing gives the user's
+    // port back with its limits.
+    {"mailbox_b_fails_from_a", "uhf", 0, false, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}},
+    {"mailbox_a_fails_from_b", "7306", 1, true, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}},
+    {"new_step_mailbox_b_fails_from_a", "uhf", 0, true, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}, 0.25},
+    // A TDR run that makes no trace: the kept trace, its title and stamp,
+    // as a redraw draws them (the empty TDR screen without one). Its
+    // calibration reaches past the scan limits, so the next scan ends a
+    // step past them.
+    {"tdr_run_fails_first", "7306", 0, false, Path::kTdrRunFailsFirst, {}, 0, {1, 33, 0.5}, 0},
+    {"tdr_run_fails_part_way", "7306", 1, false, Path::kTdrRunFailsPartWay, {}, 0, {1, 33, 0.5}, 0},
+    {"tdr_run_halted", "7306", 0, true, Path::kTdrRunHalted, {}, 0, {1, 33, 0.5}, 0},
+    {"tdr_run_fails_with_no_trace", "7306", 0, false, Path::kTdrRunFailsWithNoTrace, {}, 0.25, {1, 33, 0.25}, 0},
 };
 // clang-format on
 

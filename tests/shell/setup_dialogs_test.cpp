@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "files/settings.h"
 #include "files/state.h"
@@ -27,6 +30,7 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "tools/state.h"
 #include "support/file_lines.h"
 #include "support/shell_fixture.h"
 #include "support/sim_runner.h"
@@ -398,13 +402,25 @@ TEST_F(SetupDialogsTest, CommentInTdrDisplaySetsTheTdrTitles) {
   AnswerDialog(" Enter a comment", {}, 0);
   EnterComment();
   EXPECT_EQ(msg_text, "old tdr");
+  // Without a stored trace the title waits for one: no TDR file of no
+  // measurement is written.
+  tdr_trace_points = 0;
+  AnswerDialog(" Enter a comment", {{1, "mast"}}, 2);
+  EnterComment();
+  EXPECT_EQ(tdr_graph_title, "mast");
+  EXPECT_FALSE(std::filesystem::exists(cwd.path() + "/last_VNATDR_file.tdr"));
+  // With one, the title is saved with it.
+  tdr_trace_points = 256;
   AnswerDialog(" Enter a comment", {{1, "feed line"}}, 2);
   EnterComment();
   EXPECT_EQ(tdr_title, "feed line");
   EXPECT_EQ(tdr_graph_title, "feed line");
   EXPECT_EQ(file_name, "last_VNATDR_file.tdr");
-  EXPECT_EQ(testing::SplitCrLf(cwd.Read("last_VNATDR_file.tdr"))[2], "feed line");
+  const std::vector<std::string> lines = testing::SplitCrLf(cwd.Read("last_VNATDR_file.tdr"));
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[2], "feed line");
   EXPECT_EQ(PortA_title, "A");
+  tdr_trace_points = 0;
 }
 
 // ---- Port B entries ----

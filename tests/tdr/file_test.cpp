@@ -148,6 +148,32 @@ TEST_F(TdrFileTest, NoInfiniteValueReachesTheFile) {
   EXPECT_EQ(tdr_response[3], 0);
 }
 
+// Without a stored trace there is nothing to write: the user's Save says
+// so (no dialog, no file), and an automatic write leaves the file on disk,
+// a good trace's, as it is rather than replacing it with one of no
+// measurement.
+TEST_F(TdrFileTest, WithoutATraceNothingIsWritten) {
+  file_name = kAutoSave;
+  SaveTDR(1);
+  const std::string good = ReadBytes(kAutoSave);
+  ASSERT_EQ(Lines(good).size(), 285u);
+  tdr_trace_points = 0;
+  tdr_stamp.clear();
+  testhook::ClearLogs();
+  file_name = kAutoSave;
+  SaveTDR(1);
+  EXPECT_EQ(ReadBytes(kAutoSave), good);
+  EXPECT_TRUE(Boxes().empty());
+
+  testhook::QueueFileAnswer(dir / "none.tdr");
+  SaveTDR(0);
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{" Save TDR File|There is no measured TDR trace to save."});
+  EXPECT_TRUE(testhook::FileDialogs().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.tdr"));
+  testhook::Reset();  // the file answer no dialog took
+}
+
 TEST_F(TdrFileTest, SaveDialogNamesAndTitle) {
   // Cancel writes nothing.
   testhook::QueueFileAnswer("");
