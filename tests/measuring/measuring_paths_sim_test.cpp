@@ -411,6 +411,9 @@ class MeasuringPaths : public ScanSim, public ::testing::WithParamInterface<Case
   }
 
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};
+  // The current folder, where a TDR run keeps its trace: the test's own, not
+  // the build tree every test process shares.
+  testing::TempDir cwd_{true};
 };
 
 // The table, laid out a row a path (clang-format would put each field of a
