@@ -67,14 +67,11 @@ std::string ErrorAnswer(int code) {
 // screen over its own limits, where what says why the request's scan
 // stopped is said again. The next Scan measures the port the user had.
 void GiveBackPort(int port) {
-  const int status = vna_status;
-  const double failed_at = freq;
   PortB_on = port;
   SetScanCaptions();
-  RedrawGraph();
-  SayWhyScanFailed(status, failed_at);
-  freq = failed_at;
-  vna_status = status;
+  // The redraw after a failure: a plain replay of the port's scan would ask
+  // the instrument again (its supply, its relays) after it failed.
+  ShowStoredScan(vna_status, freq, scan_npoints < 1);
 }
 
 // One request whose "dataready" was seen: checks it whole, takes it, answers

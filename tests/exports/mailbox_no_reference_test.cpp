@@ -77,3 +77,46 @@ INSTANTIATE_TEST_SUITE_P(BothModelsBothPorts, MailboxNoReference, ::testing::Val
 
 }  // namespace
 }  // namespace vna
+
+namespace vna {
+namespace {
+
+// A request for the other port whose scan fails gives the user's port and
+// its kept scan back on the screen; after the failure the instrument is
+// asked nothing more (its supply, as a scan's end asks it), as after a
+// failed request for the user's own port.
+class MailboxOtherPortFails : public ScanSim {
+ protected:
+  void SetUp() override {
+    Begin();
+    CalibrateThrough(1, 61, 1);
+    PortB_on = transmission_mode = 0;
+    Calibrate(1, 61, 1);
+    control_csv = csv_;
+    Sim().SetDut("r=75");
+    Sim().SetDutB("atten:db=20");
+  }
+
+  testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};
+  const std::string csv_ = Folder() + "/result.csv";
+};
+
+TEST_F(MailboxOtherPortFails, AsksTheInstrumentNothingAfterTheFailure) {
+  start_freq = 11;
+  end_freq = 60;
+  delta_freq = 1;
+  Scan_A();
+  ASSERT_EQ(vna_status, 0);
+  const long supplies = std::stol(Sim().Status("supplies"));
+  Sim().Fault("noref");
+  const std::string answer = testing::MailboxRequest(
+      {{"startfreq", "11"}, {"endfreq", "60"}, {"deltafreq", "1"}, {"scanport", "1"}});
+  Sim().Fault("none");
+  EXPECT_EQ(answer, "error" + NumStr(kStatusScanNoReference));
+  EXPECT_EQ(PortB_on, 0) << "the user's port";
+  EXPECT_EQ(std::stol(Sim().Status("supplies")), supplies) << "the supply was asked after the failure";
+  testhook::Reset();
+}
+
+}  // namespace
+}  // namespace vna
