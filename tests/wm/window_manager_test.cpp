@@ -11,6 +11,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +253,17 @@ class WindowManagerTest : public ::testing::Test {
     x_->FrameExtents(w, l, r, t, b);
     const QRect rect = x_->Rect(w);
     x_->Click(rect.left() + rect.width() / 3, rect.top() - t / 2);
+  }
+
+  // `w` has left the window manager's stack.
+  bool WaitLeft(XWin w, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const std::vector<XWin> stack = x_->Stacking();
+      if (std::find(stack.begin(), stack.end(), w) == stack.end()) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
   }
 
   std::string Titles() {
@@ -531,7 +543,9 @@ TEST_F(WindowManagerTest, MarkerWindowAndItsFileDialogOpenAboveTheSmithChart) {
     for (const std::string& text : recall.answer) x_->Type(text);
     x_->Keys({recall.answer.empty() ? "Escape" : "Return"});
     ASSERT_TRUE(x_->WaitGone(" Load Markers", 10s));
-    // Recall opens the list again.
+    // Recall opens the list again: the old one, which has the focus back
+    // for a moment, closes first.
+    ASSERT_TRUE(WaitLeft(list, 10s)) << "the marker window was not opened anew";
     list = ExpectFocusedWindow("Port A Marker Data", std::string("recalled_") + recall.what);
     ASSERT_NE(list, 0u);
     ExpectAbove(list, chart, "the marker window opened again over the Smith chart");
