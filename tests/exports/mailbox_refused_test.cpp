@@ -1,6 +1,7 @@
 // Requests the mailbox refuses, against the simulator: a refused request
 // takes nothing, so the user's own next scan runs over the user's own
-// limits on the user's own port. And the port a taken request asks for.
+// limits on the user's own port. And the port a taken request asks for,
+// and the one a failed request gives back.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include "scan/scan_sim.h"
 #include "shell/mailbox.h"
 #include "shell/state.h"
+#include "shell/text.h"
 #include "support/file_lines.h"
 #include "support/mailbox_request.h"
 
@@ -162,6 +164,26 @@ TEST_F(MailboxRequests, TheScanPortIsRoundedNotTruncated) {
                                  : "Freq(MHz),SWR,Rs,Xs,Zmag,Phase(deg),Rho,ReturnLoss,"
                                    "%ReflectedPower");
   }
+}
+
+// A request for the other port whose scan fails gives the user's port and
+// its kept scan back on the screen; after the failure the instrument is
+// asked nothing more (its supply, as a scan's end asks it), as after a
+// failed request for the user's own port.
+TEST_F(MailboxRequests, AFailedRequestForTheOtherPortAsksTheInstrumentNothingAfter) {
+  start_freq = 11;
+  end_freq = 60;
+  delta_freq = 1;
+  Scan_A();
+  ASSERT_EQ(vna_status, 0);
+  const long supplies = std::stol(Sim().Status("supplies"));
+  Sim().Fault("noref");
+  const std::string answer =
+      Request({{"startfreq", "11"}, {"endfreq", "60"}, {"deltafreq", "1"}, {"scanport", "1"}});
+  Sim().Fault("none");
+  EXPECT_EQ(answer, "error" + NumStr(kStatusScanNoReference));
+  EXPECT_EQ(PortB_on, 0) << "the user's port";
+  EXPECT_EQ(std::stol(Sim().Status("supplies")), supplies) << "the supply was asked after the failure";
 }
 
 }  // namespace
