@@ -338,6 +338,20 @@ void DefineEntry() {
                 {CtlKind::CheckBox, "Keep", 150, 50, 60, 24, 0, 3}});
 }
 
+// A person's answers to the entry: OK on an empty field, OK on the box
+// that refuses it, then 7 and OK.
+void QueueRefusedThenGoodEntry() {
+  testhook::Answer empty;
+  empty.texts = {{10, ""}};
+  empty.press = 1;
+  testhook::QueueAnswer(empty);
+  testhook::QueueMsgBoxAnswer(kIdOk, " Error");
+  testhook::Answer good;
+  good.texts = {{10, "7"}};
+  good.press = 1;
+  testhook::QueueAnswer(good);
+}
+
 TEST_F(UiTest, ModalDialogScriptedLikeAPerson) {
   Dialog undefined{"dlg_undefined"};
   EXPECT_EQ(RunModal(undefined, &win), 0);
@@ -442,15 +456,7 @@ TEST_F(UiTest, WhatAWindowOnTopOpensBelongsToItAndWindowsOpenAboveIt) {
 
 TEST_F(UiTest, RefusedEntryIsAnsweredAgain) {
   DefineEntry();
-  testhook::Answer empty;
-  empty.texts = {{10, ""}};
-  empty.press = 1;
-  testhook::QueueAnswer(empty);
-  testhook::QueueMsgBoxAnswer(kIdOk, " Error");
-  testhook::Answer good;
-  good.texts = {{10, "7"}};
-  good.press = 1;
-  testhook::QueueAnswer(good);
+  QueueRefusedThenGoodEntry();
   EXPECT_EQ(RunModal(dlg, &win), 1);
   EXPECT_EQ(dlg_text1, "7");
   ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
@@ -626,15 +632,7 @@ TEST_F(UiTest, GreyedMenusStayGreyedAfterEveryModalWindow) {
        }},
       {"a number entry answered, with a box refusing a first try over it",
        [] {
-         testhook::Answer empty;
-         empty.texts = {{10, ""}};
-         empty.press = 1;
-         testhook::QueueAnswer(empty);
-         testhook::QueueMsgBoxAnswer(kIdOk, " Error");
-         testhook::Answer good;
-         good.texts = {{10, "7"}};
-         good.press = 1;
-         testhook::QueueAnswer(good);
+         QueueRefusedThenGoodEntry();
          RunModal(dlg, &win);
        }},
       {"a message box", [] { MsgBox(&win, "Incorrect Cal File Format", " 25", kMbOk); }},
