@@ -152,13 +152,21 @@ BoxParent ChooseParent(const QWidget* top, Form* owner) {
 
 QWidget* TieToOwner(QWidget* top, Form* owner, bool modal) {
   const BoxParent p = ChooseParent(top, owner);
+  // Above a window that stays on top only with the same hint.
+  if (p.parent && StaysOnTop(p.parent) && !StaysOnTop(top))
+    top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Never modal for a window that does not stay on top while the box does:
+  // a window manager raises a modal box by raising its owner, among the
+  // windows that do not stay on top, and the box would stay under another
+  // window of ours that stays on top (the point window), raised or not.
+  // The owner is still disabled, so it takes no input meanwhile.
+  const bool same_layer = p.parent && StaysOnTop(top) == StaysOnTop(p.parent);
   // Set before the native window exists, which takes it over only then.
-  top->setWindowModality(p.parent && p.may_block && modal && !WouldBlockOthers(top, p.parent)
+  top->setWindowModality(p.parent && p.may_block && modal && same_layer &&
+                                 !WouldBlockOthers(top, p.parent)
                              ? Qt::WindowModal
                              : Qt::NonModal);
   if (!p.parent) return nullptr;
-  // Above a window that stays on top only with the same hint.
-  if (StaysOnTop(p.parent) && !StaysOnTop(top)) top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   top->winId();  // the native windows, so the relation reaches the window manager
   p.parent->winId();
   top->windowHandle()->setTransientParent(p.parent->windowHandle());

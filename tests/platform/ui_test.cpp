@@ -401,6 +401,11 @@ TEST_F(UiTest, WhatOpensWhileAWindowStaysOnTopStaysOnTopToo) {
     EXPECT_EQ(testhook::MsgBoxes()[0].tie.stays_on_top, chart_shown);
     EXPECT_EQ(testhook::Dialogs()[0].tie.stays_on_top, chart_shown);
     EXPECT_EQ(testhook::FileDialogs()[0].stays_on_top, chart_shown);
+    // Modal for the window below, which does not stay on top, only while
+    // the box does not either: a window manager raises a modal box through
+    // its owner, and a box on top would stay under the chart.
+    EXPECT_EQ(testhook::MsgBoxes()[0].tie.window_modal, !chart_shown);
+    EXPECT_EQ(testhook::Dialogs()[0].tie.window_modal, !chart_shown);
     CloseWindow(other);
   }
 }

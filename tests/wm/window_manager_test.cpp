@@ -278,6 +278,18 @@ class WindowManagerTest : public ::testing::Test {
         << what << "; stack from the bottom:" << Titles();
   }
 
+  // No window above `w` in the stack overlaps its frame: all of it shows.
+  void ExpectUncovered(XWin w) {
+    const QRect frame = x_->FrameRect(w);
+    const std::vector<XWin> stack = x_->Stacking();
+    auto it = std::find(stack.begin(), stack.end(), w);
+    ASSERT_NE(it, stack.end()) << "\"" << x_->Title(w) << "\" is not in the stack";
+    for (++it; it != stack.end(); ++it) {
+      EXPECT_FALSE(x_->FrameRect(*it).intersects(frame))
+          << "\"" << x_->Title(*it) << "\" covers \"" << x_->Title(w) << "\"";
+    }
+  }
+
   // The window with this title came, has the keyboard focus (it shows and
   // takes keys), and its state is pictured.
   XWin ExpectFocusedWindow(const std::string& title, const std::string& shot) {
@@ -720,6 +732,72 @@ TEST_F(WindowManagerTest, GreyedMenusOpenNothingAfterEveryKindOfModalWindow) {
   x_->Keys({"Return"});
   answer("Port A - Invalid Scan File", "refused_box", {"Return"});
   expect_greyed("refused_box");
+  QuitWithQ();
+}
+
+// A box or dialog opened while one of the program's windows that stay on
+// top is shown stands above that window, whoever owns it: it opens above it
+// with the focus, no window above it covers it, and it comes up again when
+// raised after the window it must stand above was brought forward.
+TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
+  StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"});
+  struct Case {
+    std::string what, over, box;
+    std::function<void()> open_over, open_box;
+    std::vector<std::string> answer;  // keys that close the box
+  };
+  const Case cases[] = {
+      // The point window (topmost, no owner) and a silent instrument's
+      // question, a box of the main window shown from inside the reading.
+      {"point_data_silent", " Point Data", " Hardware Reset",
+       [&] {
+         ClickBarButton(4);  // Point Data
+         ASSERT_NE(ExpectFocusedWindow(" Enter Frequency (MHz)", "point_data_frequency"), 0u);
+         x_->Keys({"ctrl+a"});
+         x_->Type("2");
+         // Silent from the reading on: the button's own check of the
+         // instrument before the entry reads it too.
+         sim_->Fault("silence 1");
+         x_->Keys({"Return"});  // Single Shot
+       },
+       [] {},
+       {"Escape"}},  // Ignore: Abort would end the program
+      // The Smith chart (topmost) and a number entry of the main window
+      // picked from its menu.
+      {"smith_number_entry", " VNA Smith Chart", " Recycle Depth",
+       [&] { ASSERT_NE(OpenSmithChart(), 0u) << "no Smith chart; stack:" << Titles(); },
+       [&] { PickMenu(3, 5); },  // Setup -> Recycle Depth, the chart keeping the focus
+       {"Escape"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open_over();
+    c.open_box();
+    const XWin box = ExpectFocusedWindow(c.box, c.what + "_opened");
+    ASSERT_NE(box, 0u);
+    const XWin over = x_->Find(c.over);
+    ASSERT_NE(over, 0u) << "no \"" << c.over << "\"; stack:" << Titles();
+    ExpectAbove(box, over, "opened");
+    ExpectUncovered(box);
+    // Brought forward, the window that stays on top may cover the box; the
+    // box raised comes above it again with the focus.
+    ClickTitle(over);
+    std::this_thread::sleep_for(500ms);
+    Shot(c.what + "_other_forward");
+    ASSERT_EQ(x_->Xdo({"windowactivate", std::to_string(box)}), 0);
+    EXPECT_TRUE(x_->WaitFocus(box, 5s)) << "the box raised has no focus; it is on \""
+                                        << x_->Title(x_->Focused()) << "\"";
+    std::this_thread::sleep_for(300ms);
+    Shot(c.what + "_raised");
+    ExpectAbove(box, over, "raised");
+    ExpectUncovered(box);
+    x_->Keys(c.answer);
+    ASSERT_TRUE(x_->WaitGone(c.box, 10s));
+    if (XWin still = x_->Find(c.over)) {
+      ClickCloseBox(still);
+      EXPECT_TRUE(x_->WaitGone(c.over, 10s));
+    }
+  }
   QuitWithQ();
 }
 
