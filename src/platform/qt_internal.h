@@ -200,6 +200,12 @@ bool StaysOnTop(const QWidget* top);
 // on top: what opens now must stay on top too, or it opens under it. Boxes,
 // dialogs and the common dialogs follow it.
 bool TopmostShown(const QWidget* except);
+// A shown, not minimised window of the program (no box or dialog) that
+// stays on top, nullptr when none.
+QWidget* ShownWindowOnTop();
+// The window a common dialog (file, colour) opened now belongs to, and
+// whether it stays on top.
+QWidget* CommonDialogParent(Form* owner, bool& on_top);
 
 // The largest backing image kept for a window: as large as the window was
 // opened, or as the whole desktop where that is larger. A window made larger

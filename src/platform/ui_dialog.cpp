@@ -198,6 +198,26 @@ bool TopmostShown(const QWidget* except) {
   return false;
 }
 
+QWidget* ShownWindowOnTop() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && !w->isMinimized() && StaysOnTop(w) && !qobject_cast<QDialog*>(w))
+      return w;
+  }
+  return nullptr;
+}
+
+QWidget* CommonDialogParent(Form* owner, bool& on_top) {
+  QWidget* parent = ChooseParent(nullptr, owner).parent;
+  on_top = TopmostShown(nullptr) || StaysOnTop(parent);
+  // It runs modal, and a window manager raises a modal dialog through the
+  // window it belongs to: on top, it belongs to a window on top as well, or
+  // it stays under that window (the Smith chart), raised or not.
+  if (on_top && !StaysOnTop(parent)) {
+    if (QWidget* w = ShownWindowOnTop()) parent = w;
+  }
+  return parent;
+}
+
 bool IsWindowModal(QWidget* top) {
   return top && top->windowHandle() && top->windowHandle()->modality() == Qt::WindowModal;
 }
@@ -1166,7 +1186,8 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
     testhook::LogFileDialog(rec);
     return path;
   }
-  QFileDialog dlg(ChooseParent(nullptr, owner).parent, Q(title), Q(start_folder));
+  bool on_top = false;
+  QFileDialog dlg(CommonDialogParent(owner, on_top), Q(title), Q(start_folder));
   dlg.setNameFilters(FilterList(filter));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::AnyFile);
@@ -1180,7 +1201,7 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
                      if (i >= 0 && i < exts.size() && !exts[i].isEmpty())
                        dlg.setDefaultSuffix(exts[i]);
                    });
-  if (rec.stays_on_top || StaysOnTop(dlg.parentWidget())) {
+  if (on_top) {
     // A native dialog would take no stacking hint.
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -1202,8 +1223,9 @@ int ColorPicker(Form* owner, int start_color) {
     testhook::TakeColorAnswer(c);
     return c;
   }
-  QColorDialog dlg(Color(start_color), ChooseParent(nullptr, owner).parent);
-  if (TopmostShown(nullptr) || StaysOnTop(dlg.parentWidget())) {
+  bool on_top = false;
+  QColorDialog dlg(Color(start_color), CommonDialogParent(owner, on_top));
+  if (on_top) {
     dlg.setOption(QColorDialog::DontUseNativeDialog, true);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }

@@ -768,6 +768,11 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
        [&] { ASSERT_NE(OpenSmithChart(), 0u) << "no Smith chart; stack:" << Titles(); },
        [&] { PickMenu(3, 5); },  // Setup -> Recycle Depth, the chart keeping the focus
        {"Escape"}},
+      // The Smith chart and a file dialog of the main window.
+      {"smith_file_dialog", " VNA Smith Chart", " Load Scan File",
+       [&] { ASSERT_NE(OpenSmithChart(), 0u) << "no Smith chart; stack:" << Titles(); },
+       [&] { PickMenu(0, 0); },  // File -> Load Port A Graph
+       {"Escape"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
