@@ -749,7 +749,9 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
   const Case cases[] = {
       // The point window (topmost, no owner) and a silent instrument's
       // question, a box of the main window shown from inside the reading.
-      {"point_data_silent", " Point Data", " Hardware Reset",
+      {"point_data_silent",
+       " Point Data",
+       " Hardware Reset",
        [&] {
          ClickBarButton(4);  // Point Data
          ASSERT_NE(ExpectFocusedWindow(" Enter Frequency (MHz)", "point_data_frequency"), 0u);
@@ -764,12 +766,16 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
        {"Escape"}},  // Ignore: Abort would end the program
       // The Smith chart (topmost) and a number entry of the main window
       // picked from its menu.
-      {"smith_number_entry", " VNA Smith Chart", " Recycle Depth",
+      {"smith_number_entry",
+       " VNA Smith Chart",
+       " Recycle Depth",
        [&] { ASSERT_NE(OpenSmithChart(), 0u) << "no Smith chart; stack:" << Titles(); },
        [&] { PickMenu(3, 5); },  // Setup -> Recycle Depth, the chart keeping the focus
        {"Escape"}},
       // The Smith chart and a file dialog of the main window.
-      {"smith_file_dialog", " VNA Smith Chart", " Load Scan File",
+      {"smith_file_dialog",
+       " VNA Smith Chart",
+       " Load Scan File",
        [&] { ASSERT_NE(OpenSmithChart(), 0u) << "no Smith chart; stack:" << Titles(); },
        [&] { PickMenu(0, 0); },  // File -> Load Port A Graph
        {"Escape"}},
@@ -790,8 +796,8 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
     std::this_thread::sleep_for(500ms);
     Shot(c.what + "_other_forward");
     ASSERT_EQ(x_->Xdo({"windowactivate", std::to_string(box)}), 0);
-    EXPECT_TRUE(x_->WaitFocus(box, 5s)) << "the box raised has no focus; it is on \""
-                                        << x_->Title(x_->Focused()) << "\"";
+    EXPECT_TRUE(x_->WaitFocus(box, 5s))
+        << "the box raised has no focus; it is on \"" << x_->Title(x_->Focused()) << "\"";
     std::this_thread::sleep_for(300ms);
     Shot(c.what + "_raised");
     ExpectAbove(box, over, "raised");
