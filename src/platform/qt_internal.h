@@ -225,6 +225,13 @@ void ResetImageBytesPeak();
 
 // Builds one control inside the form's client widget.
 void CreateControl(FormImpl* impl, const ControlDef& def);
+// A push button in its control's colours (the platform's face when none).
+void StyleButton(Control& c);
+// The focus to a dialog's first tab stop, else to its first field that
+// takes text.
+void SetInitialFocus(FormImpl* impl);
+// Ends every running modal dialog with 2.
+void EndRunningDialogs();
 void FinishDialog(Dialog& dlg, int code);
 // Ends every running modal dialog with 2 and every open message box as its
 // close box would.

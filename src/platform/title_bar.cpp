@@ -308,4 +308,12 @@ int WmCaptionWidth(const QString& caption) {
   return label + (ob->buttons + 1) * bar + 2 * (ob->padding + 1);
 }
 
+int CaptionWidth(const QString& caption) {
+  QFont f = QApplication::font();
+  f.setBold(true);
+  const QFontMetrics fm(f);
+  const int common = fm.horizontalAdvance(caption.trimmed()) + 4 * (fm.height() + 8) + 16;
+  return std::max(common, WmCaptionWidth(caption));
+}
+
 }  // namespace vna::qt

@@ -24,6 +24,18 @@
 #include "platform/qt_internal.h"
 
 namespace vna {
+
+Control* FormImpl::Find(int id) {
+  for (Control& c : controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+const Control* FormImpl::Find(int id) const {
+  for (const Control& c : controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
 namespace qt {
 
 QString NormalizeBreaks(const std::string& s) {
@@ -311,6 +323,10 @@ bool WindowOnTopShown() {
 
 }  // namespace
 
+bool StaysOnTop(const QWidget* top) {
+  return top && (top->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 QImage BackingImage(int w, int h) {
   const qint64 bytes = qint64(w) * h * 4;
   auto* data = static_cast<uchar*>(std::malloc(bytes));
@@ -482,20 +498,6 @@ void WorkArea(int& x, int& y, int& w, int& h) {
     w = r.width();
     h = r.height();
   }
-}
-
-void FocusForm(Form& form) {
-  if (!form.impl || !form.impl->top) return;
-  QWidget* top = form.impl->top;
-  // A window disabled under a box or dialog hands the focus on to the one
-  // waiting for an answer, as a click on it does: raised above that one,
-  // it would hide the question, and it takes no keys.
-  if (!top->isEnabled()) {
-    if (QWidget* waiting = TopModal()) top = waiting;
-  }
-  top->raise();
-  top->activateWindow();
-  top->setFocus();
 }
 
 void SetWaitCursor(bool wait) {

@@ -1,0 +1,268 @@
+// Message boxes and the common dialogs (file, colour), their answers given
+// back as the program numbers them.
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/line_breaks.h"
+#include "platform/qt_internal.h"
+#include "platform/testhook.h"
+
+namespace vna {
+namespace qt {
+
+namespace {
+// The boxes on the screen now, so a request to end can close them.
+std::vector<QPointer<QMessageBox>> g_open_boxes;
+}  // namespace
+
+void EndAllModals() {
+  EndRunningDialogs();
+  for (const QPointer<QMessageBox>& box : std::vector<QPointer<QMessageBox>>(g_open_boxes))
+    if (box) box->close();
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+namespace {
+
+struct BoxButton {
+  int id;
+  QMessageBox::StandardButton qt;
+};
+
+std::vector<BoxButton> BoxButtons(int buttons) {
+  switch (buttons) {
+    case kMbOkCancel:
+      return {{kIdOk, QMessageBox::Ok}, {kIdCancel, QMessageBox::Cancel}};
+    case kMbAbortRetryIgnore:
+      return {{kIdAbort, QMessageBox::Abort},
+              {kIdRetry, QMessageBox::Retry},
+              {kIdIgnore, QMessageBox::Ignore}};
+    case kMbYesNo:
+      return {{kIdYes, QMessageBox::Yes}, {kIdNo, QMessageBox::No}};
+    default:
+      return {{kIdOk, QMessageBox::Ok}};
+  }
+}
+
+// Closing a box without a button: never a Yes.
+int EscapeId(int buttons) {
+  switch (buttons) {
+    case kMbOkCancel:
+      return kIdCancel;
+    case kMbAbortRetryIgnore:
+      return kIdIgnore;
+    case kMbYesNo:
+      return kIdNo;
+    default:
+      return kIdOk;
+  }
+}
+
+}  // namespace
+
+int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons, int icon,
+           bool topmost, int default_button) {
+  testhook::MsgBoxRecord rec{
+      owner ? owner->name : "", caption, text, buttons, icon, topmost, 0, false, {}};
+  const auto list = BoxButtons(buttons);
+  int def = default_button ? default_button : list.front().id;
+  if (!PlatformReady()) {
+    // No window system (a program that only loads the library): nobody can
+    // answer, so the box counts as closed and its text goes to stderr.
+    std::fprintf(stderr, "%s: %s\n", MessageLines(caption).c_str(), MessageLines(text).c_str());
+    rec.result = EscapeId(buttons);
+    testhook::LogMsgBox(rec);
+    return rec.result;
+  }
+  if (EndRequested()) {
+    // The program is ending: answered as by the close box, without showing.
+    rec.result = EscapeId(buttons);
+    testhook::LogMsgBox(rec);
+    return rec.result;
+  }
+  QMessageBox box;
+  box.setWindowTitle(Q(caption));
+  box.setText(NormalizeBreaks(text));
+  box.setTextFormat(Qt::PlainText);
+  switch (icon) {
+    case kIconExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case kIconInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case kIconQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case kIconError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+  }
+  std::map<QAbstractButton*, int> ids;
+  for (const BoxButton& b : list) {
+    QAbstractButton* qb = box.addButton(b.qt);
+    ids[qb] = b.id;
+    if (b.id == def) box.setDefaultButton(static_cast<QPushButton*>(qb));
+    if (b.id == EscapeId(buttons)) box.setEscapeButton(qb);
+  }
+  // A box is never narrower than its caption needs (it sizes itself to its
+  // text alone). After the icon and the buttons: setting those lays the box
+  // out anew.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(CaptionWidth(Q(caption)), 0, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  if (topmost || TopmostShown(&box)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  DisableOwner(owner);
+  const QPointer<QWidget> above = TieToOwner(&box, owner, true);
+  box.show();
+  TakeFocus(&box);
+  const ModalGuard waiting(&box);
+  rec.tie = {TransientOwnerName(&box), IsWindowModal(&box), StaysOnTop(&box)};
+  if (testhook::Enabled()) {
+    testhook::Answer a;
+    int press = def;
+    if (testhook::TakeAnswer(a)) {
+      rec.scripted = true;
+      if (a.act) a.act();
+      if (!a.caption.empty() && a.caption != caption)
+        testhook::AddProblem("message box \"" + caption + "\" got the answer meant for \"" +
+                             a.caption + "\"");
+      press = a.close_box ? 0 : a.press;
+    } else if (testhook::StandingAnswer(caption, press)) {
+      rec.scripted = true;
+    }
+    QPointer<QMessageBox> pbox(&box);
+    PostCall([pbox, press, ids, buttons] {
+      if (!pbox) return;
+      for (auto& [qb, id] : ids) {
+        if (id == press) {
+          qb->click();
+          return;
+        }
+      }
+      if (press != 0)
+        testhook::AddProblem("message box \"" + S(pbox->windowTitle()) + "\" has no button " +
+                             std::to_string(press));
+      pbox->close();  // the close box
+      (void)buttons;
+    });
+  }
+  QPointer<QMessageBox> self(&box);
+  g_open_boxes.push_back(self);
+  QEventLoop loop;
+  QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+  if (box.isVisible()) loop.exec();
+  std::erase(g_open_boxes, self);
+  EnableOwner(owner);
+  if (above) above->activateWindow();
+  int result = EscapeId(buttons);
+  if (QAbstractButton* clicked = box.clickedButton()) {
+    auto it = ids.find(clicked);
+    if (it != ids.end()) result = it->second;
+  }
+  rec.result = result;
+  testhook::LogMsgBox(rec);
+  return result;
+}
+
+// ---- common dialogs ----
+
+namespace {
+
+QStringList FilterList(const std::string& filter) {
+  // "desc|pattern|desc|pattern||" -> "desc (pattern)"
+  QStringList parts = Q(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) break;
+    QString pattern = parts[i + 1];
+    pattern.replace(';', ' ');
+    out << parts[i] + " (" + pattern + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FileDialog(const std::string& title, Form* owner, bool save, const std::string& filter,
+                       const std::string& default_ext, const std::string& start_folder,
+                       bool confirm_overwrite) {
+  testhook::FileDialogRecord rec{title,
+                                 filter,
+                                 default_ext,
+                                 start_folder,
+                                 save,
+                                 "",
+                                 owner && owner->IsOpen() ? owner->name : "",
+                                 !save || confirm_overwrite,
+                                 TopmostShown(nullptr)};
+  if (testhook::Enabled() || !PlatformReady()) {
+    std::string path;
+    testhook::TakeFileAnswer(path);
+    rec.result = path;
+    testhook::LogFileDialog(rec);
+    return path;
+  }
+  bool on_top = false;
+  QFileDialog dlg(CommonDialogParent(owner, on_top), Q(title), Q(start_folder));
+  dlg.setNameFilters(FilterList(filter));
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  // "vcal|chan1": each filter has its own default extension.
+  const QStringList exts = Q(default_ext).split('|');
+  if (!exts.front().isEmpty()) dlg.setDefaultSuffix(exts.front());
+  const QStringList filters = FilterList(filter);
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                   [&dlg, exts, filters](const QString& f) {
+                     const qsizetype i = filters.indexOf(f);
+                     if (i >= 0 && i < exts.size() && !exts[i].isEmpty())
+                       dlg.setDefaultSuffix(exts[i]);
+                   });
+  if (on_top) {
+    // A native dialog would take no stacking hint.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+  if (!confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dlg.setOption(QFileDialog::ReadOnly, false);
+  std::string path;
+  const ModalGuard waiting(&dlg);
+  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+    path = S(dlg.selectedFiles().front());
+  rec.result = path;
+  testhook::LogFileDialog(rec);
+  return path;
+}
+
+int ColorPicker(Form* owner, int start_color) {
+  if (testhook::Enabled() || !PlatformReady()) {
+    int c = -1;
+    testhook::TakeColorAnswer(c);
+    return c;
+  }
+  bool on_top = false;
+  QColorDialog dlg(Color(start_color), CommonDialogParent(owner, on_top));
+  if (on_top) {
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+  const ModalGuard waiting(&dlg);
+  if (dlg.exec() != QDialog::Accepted) return -1;
+  const QColor c = dlg.selectedColor();
+  return c.isValid() ? Packed(c) : -1;
+}
+
+}  // namespace vna
