@@ -12,6 +12,7 @@
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "scan/state.h"
+#include "shell/menus.h"
 #include "shell/number_entry.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -118,7 +119,7 @@ void DiagGraph() {
   relayB = 0;
   PortA_Gain = 1;
   PortB_Gain = 1;
-  PortB_on = 0;
+  ChangePort(0, false);  // the plot draws its own screen
   ProgGain();
   relayA = 1;
   relayB = 1;

@@ -153,14 +153,7 @@ void RecycleButton() {
 void PortABButton() {
   if (scan_running != 0) return;
   if (DIAGMODE > 0 || PortB_cal > 0) {
-    PortB_on = 1 - PortB_on;
-    SetScanCaptions();
-    BuildMenus();
-    // Each port keeps its own averaging count.
-    const int previous = average;
-    AverageADC(average_other);
-    average_other = previous;
-    RedrawGraph();
+    ChangePort(1 - PortB_on);
   } else {
     MsgBox(&main_win, "Port B is not calibrated.", "Port B not calibrated", kMbOk, kIconNone, true);
   }

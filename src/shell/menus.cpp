@@ -5,7 +5,9 @@
 
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "graph/redraw.h"
 #include "graph/state.h"
+#include "instrument/commands.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
 #include "platform/ui.h"
@@ -284,7 +286,10 @@ void NameScannedPort(int id, const std::string& word) {
 }  // namespace
 
 void BuildMenus() {
-  if (vna_present != 0 && PortB_cal == 0) PortB_on = 0;
+  if (vna_present != 0 && PortB_cal == 0 && PortB_on != 0) {
+    ChangePort(0);  // rebuilds the menus in Port A mode
+    return;
+  }
   SetDigits(3);
   std::vector<MenuItem> bar = {
       MenuItem::Sub("File", FileMenu()),
@@ -369,6 +374,23 @@ void ShowModeOnButtons() {
   for (int id : kTdrOffButtons) EnableCtl(main_win, id, tdr_mode == 0);
   EnableCtl(main_win, kBtnPortAB, tdr_mode == 0 && PortB_cal > 0);
   SetMenuCheck(main_win, 32191, tdr_mode != 0);
+}
+
+void ChangePort(int port, bool redraw) {
+  // Only the program at its window has a mode whose averaging the other port
+  // keeps; elsewhere (the exports) the flag only says which port reads.
+  const bool shown = main_loop_on != 0 && main_win.IsOpen();
+  if (port != PortB_on) {
+    PortB_on = port;
+    if (shown) {
+      // Each port keeps its own averaging count.
+      const int previous = average;
+      AverageADC(average_other);
+      average_other = previous;
+    }
+  }
+  SetScanCaptions();
+  if (redraw && shown) RedrawGraph();
 }
 
 void SetScanCaptions() {

@@ -44,6 +44,13 @@ void UpdateMenuChecks();
 // ("Scan A", "Rescan B") and gives main_win the keyboard focus.
 void SetScanCaptions();
 
+// Puts Port B (1) or Port A (0) mode in force as the Port A/B button does:
+// the two ports' averaging counts change places (the one now in force told
+// to the instrument), the menus and the Scan and Rescan captions follow, and,
+// with `redraw`, the graph shows the kept scan of the port now in force.
+// Callers that draw a screen of their own right after pass false.
+void ChangePort(int port, bool redraw = true);
+
 // Makes the buttons and the TDR check mark tell the mode the program is in,
 // however it got there (the mode flags change in many places): Scan and
 // Rescan name the port they scan ("Scan B" only in Port B mode, " TDR" only

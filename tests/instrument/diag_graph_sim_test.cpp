@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,15 +25,19 @@
 #include "platform/testhook.h"
 #include "scan/state.h"
 #include "shell/init_vars.h"
+#include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/state.h"
 #include "shell/text.h"
+#include "support/menu_state.h"
 #include "support/shell_fixture.h"
 
 namespace vna {
 namespace {
 
 using Commands = std::vector<Command>;
+
+constexpr int kPlotMagRef = 2347;
 
 // One reading as its status line under the plot box shows it.
 struct Reading {
@@ -257,6 +262,34 @@ TEST_F(DiagGraphSim, AFailedReadingEndsTheSweepSaidOnce) {
     TearDown();
     testhook::Reset();
   }
+}
+
+// Started in Port B mode, the plot ends in Port A mode as Port A/B puts it:
+// each port keeps its own averaging count, told to the instrument, and the
+// captions and menus are those of Port A.
+TEST_F(DiagGraphSim, StartedInPortBModeItEndsInPortAModeWithItsOwnAveraging) {
+  Open("uhf", {"--bridge", "ideal", "--dut", "r=100"});
+  PortA_cal = PortB_cal = 1;
+  BuildMenus();
+  AverageADC(4);
+  DispatchCommand(kBtnPortAB);
+  ASSERT_EQ(PortB_on, 1);
+  AverageADC(16);  // Port B's own count
+  Sweep(600, 10, 700);
+  DispatchCommand(kPlotMagRef);
+  EXPECT_EQ(PortB_on, 0);
+  EXPECT_EQ(average, 4) << "Port A's count";
+  EXPECT_EQ(average_other, 16) << "Port B's count, kept for it";
+  EXPECT_EQ(Sim().Status("avg"), "4") << "what the instrument averages";
+  EXPECT_EQ(GetCtlText(main_win, kBtnScan), "Scan A");
+  const std::vector<std::string> menus = testing::ShownMenuState(main_win);
+  for (const char* greyed : {"/Multi Channel greyed", "/Port B Functions greyed"})
+    EXPECT_NE(std::find(menus.begin(), menus.end(), greyed), menus.end()) << greyed;
+  // Port A/B takes each port's own count back.
+  DispatchCommand(kBtnPortAB);
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(average, 16);
+  EXPECT_EQ(average_other, 4);
 }
 
 TEST_F(DiagGraphSim, TheSingleDdsModelGetsNoOscillatorCommand) {
