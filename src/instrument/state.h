@@ -49,10 +49,10 @@ extern std::string version_reply;  // lower-cased reply from its first "vna" on,
 // (model, clocks, offsets); a later query that leaves another reply in
 // msg_text reached another instrument. "" in demonstration mode.
 extern std::string identified_reply;
-extern std::string trace_label;    // raw reply of the version query; scratch text
-extern double MaxFreqUHF;          // maximum frequency of the two-multiplier model, MHz
-extern int transmission_mode;      // 1 while Port B (transmission) is measured
-extern double dds_scale;           // tuning-word scale, 2^32
+extern std::string trace_label;  // raw reply of the version query; scratch text
+extern double MaxFreqUHF;        // maximum frequency of the two-multiplier model, MHz
+extern int transmission_mode;    // 1 while Port B (transmission) is measured
+extern double dds_scale;         // tuning-word scale, 2^32
 
 // ---- What the command routines last sent ----
 extern int relayA, relayB;   // remembered relay states
@@ -76,6 +76,8 @@ extern int overload_said;        // the last reading's overload was put to the u
                                  // box, whatever status a later check gave the reading
                                  // (cleared as a reading starts)
 extern int vna_test_open;        // 1 while the VNA Test panel is open
+extern int link_lines_held;      // set while a tool says a failed reading in a box of its
+                                 // own: the link prints no failure line of its own then
 
 // ---- External port (Port B multiplexer and analog input) ----
 extern int mux_select;            // multiplexer channel the command sends
