@@ -11,6 +11,7 @@
 #include "instrument/link_lost.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/test_panels.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -33,6 +34,8 @@ std::string Bytes(const char* letters, std::initializer_list<int> values) {
 
 void Send(const std::string& cmd) {
   SendData(cmd, static_cast<int>(cmd.size()));
+  // The open test panel shows the instrument's switches, whoever set them.
+  ShowVnaTestSwitches();
 }
 
 bool LinkLive() {

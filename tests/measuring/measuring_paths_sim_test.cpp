@@ -971,6 +971,15 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
                 path.result_tolerance * std::fabs(clean.result_value))
         << "a result from points that were not measured";
   }
+  // The scope's tools say a failure in a box over the scope: no line of it
+  // is left on the main graph behind the scope, where no redraw clears it.
+  const bool scope = path.name.starts_with("VectorScope") || path.name == "ArrayScan";
+  for (const auto& p : testhook::Prints()) {
+    if (!scope || p.window != "main_win") continue;
+    EXPECT_EQ(p.text.find("no reference signal"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find("No Reference signal"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find("from I/O port"), std::string::npos) << p.text;
+  }
   SavePng(CaseName({GetParam(), 0}));
 
   // Whatever was left unanswered is no concern of the next test.
