@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1002,6 +1003,41 @@ std::vector<Case> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, MeasuringPaths, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Failures one after another in one process: what the link said of one
+// reading (an overload's box) is no word on the next. A tool whose reading
+// then lacks its reference, below 10 MHz where the link says nothing of it,
+// says so in its own box, whichever tool ran before.
+TEST_F(MeasuringPaths, EachFailureInTurnIsSaidOnce) {
+  auto path = [](const std::string& name) -> const Path& {
+    for (const Path& p : Paths())
+      if (p.name == name) return p;
+    throw std::runtime_error("no path " + name);
+  };
+  model_ = "uhf";
+  Begin();
+  const struct {
+    const char* path;
+    const char* fault;
+    const char* caption;  // of the one box that says it
+  } steps[] = {
+      {"Crystal", "overload 1", "  RF INPUT OVERLOAD "},
+      {"Crystal", "nosignal 1 under 10", " Crystal Measurement"},
+      {"MarkerRows", "nosignal 1 under 10", " Marker Data"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.path) + " with " + step.fault);
+    ProgRelay(3);  // the overload switched them off
+    path(step.path).prepare(*this);
+    testhook::ClearLogs();
+    Sim().Fault(step.fault);
+    const Outcome failed = path(step.path).run(*this);
+    Sim().Fault("none");
+    EXPECT_NE(failed.status, 0);
+    ASSERT_EQ(testhook::MsgBoxes().size(), 1u) << test::MessageLog();
+    EXPECT_EQ(testhook::MsgBoxes()[0].caption, step.caption);
+  }
+}
 
 }  // namespace
 }  // namespace vna
