@@ -1004,6 +1004,46 @@ std::vector<Case> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, MeasuringPaths, ::testing::ValuesIn(AllCases()), CaseName);
 
+// A Port B scan through a path weak enough that its first point is ranged
+// up the gain steps: a reply of zeros on the first re-read of the ranging
+// (below 10 MHz, where the link sets no status for it) is no level to range
+// on and no phase to follow. The scan ends there and says so, or keeps
+// only what it measured.
+TEST_F(MeasuringPaths, AZeroReplyOnARangingReReadIsNoReading) {
+  model_ = "uhf";
+  Begin();
+  PortsAB(1, 11, 0.5);
+  Sim().SetDutB("atten:db=60");
+  // S21 and its phase, the phase under its frequency + 2000.
+  auto kept = [this] {
+    std::vector<Kept> k = StoredB();
+    for (int i = 0; i < scan_npoints; ++i) k.push_back({scanB_freq[i] + 2000, scanB_phase[i]});
+    return k;
+  };
+  testhook::ClearLogs();
+  const long before = Readings();
+  ScanButton(1, 10, 0.5);
+  const std::vector<Kept> clean = kept();
+  ASSERT_EQ(vna_status, 0) << test::MessageLog();
+  ASSERT_EQ(scan_npoints, 19);
+  // The settling reading, the first point's reading, then its re-reads.
+  ASSERT_GT(Readings() - before, 2 + 19) << "the first point was not ranged";
+
+  testhook::ClearLogs();
+  Sim().Fault("nosignal 1 under 10 after 2");
+  ScanButton(1, 10, 0.5);
+  EXPECT_EQ(Sim().Status("faults"), "none") << "the zero reply was not taken";
+  Sim().Fault("none");
+  EXPECT_NE(vna_status, 0) << "the zero reply passed for a reading";
+  EXPECT_LE(testhook::MsgBoxes().size(), 1u) << test::MessageLog();
+  for (const Kept& k : kept()) {
+    const auto same = std::find_if(clean.begin(), clean.end(),
+                                   [&](const Kept& m) { return std::fabs(m.key - k.key) < 1e-9; });
+    ASSERT_NE(same, clean.end()) << "kept at " << k.key << ", which the clean run did not keep";
+    EXPECT_NEAR(k.value, same->value, 0.01 + 1e-6 * std::fabs(same->value)) << "at " << k.key;
+  }
+}
+
 // Failures one after another in one process: what the link said of one
 // reading (an overload's box) is no word on the next. A tool whose reading
 // then lacks its reference, below 10 MHz where the link says nothing of it,
