@@ -158,6 +158,9 @@ struct StepCase {
   const char* model;
   int port;
   Fails how;
+  // The most points a scan keeps, when fewer than the user's step asks
+  // for: the scan fits its step to them.
+  int most = 0;
 };
 void PrintTo(const StepCase& c, std::ostream* os) {
   *os << c.name;
@@ -173,6 +176,7 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   WatchForLostInstrument();
   Begin();
   CalibrateBoth(61);
+  if (c.most != 0) max_points = c.most;
   PortB_on = 0;
   if (c.port == 1) {
     DispatchCommand(kBtnPortAB);
@@ -189,7 +193,11 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   test::AnswerDialog("", {{2, "1"}, {3, "33"}, {4, "0.25"}}, 10);
   DispatchCommand(kBtnLimits);
   ASSERT_EQ(c.port == 0 ? scana_ok : scanb_ok, 1);
-  ASSERT_EQ(delta_freq, 0.25);
+  // Where the points are capped, the step in force still asks for more
+  // points than a scan keeps.
+  const double step = delta_freq;
+  if (c.most == 0) ASSERT_EQ(step, 0.25);
+  if (c.most != 0) ASSERT_GT(32 / step + 1, FreqListCapacity());
 
   int& cal = c.port == 0 ? PortA_cal : PortB_cal;
   switch (c.how) {
@@ -211,14 +219,17 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   test::SaveMainWindowPng(std::string("user_step_failed_") + c.name);
   EXPECT_NE(vna_status, 0);
   ASSERT_EQ(points, 65) << "the kept scan";
+  EXPECT_EQ(delta_freq, step) << "the step the user set";
   Sim().Fault("none");
   cal = 1;
 
   DispatchCommand(kBtnScan);
   test::SaveMainWindowPng(std::string("user_step_next_") + c.name);
   ASSERT_EQ(vna_status, 0);
-  EXPECT_EQ(points, 129) << "1 to 33 MHz by 0.25";
-  EXPECT_NEAR(list[1] - list[0], 0.25, 1e-9);
+  // 1 to 33 MHz by 0.25, or by the step that fits the points a scan keeps.
+  const int want = c.most != 0 ? c.most - 1 : 129;
+  EXPECT_EQ(points, want);
+  EXPECT_NEAR(list[1] - list[0], 32.0 / (want - 1), 1e-9);
   EXPECT_NEAR(list[0], 1, 1e-9);
   EXPECT_NEAR(list[points - 1], 33, 1e-9);
 }
@@ -233,6 +244,8 @@ const StepCase kStepCases[] = {
     {"b_no_reply_ignored", "7306", 1, Fails::kNoReplyIgnored},
     {"b_overload", "uhf", 1, Fails::kOverload},
     {"b_refused", "uhf", 1, Fails::kRefused},
+    {"a_no_reference_capped", "uhf", 0, Fails::kNoReference, 100},
+    {"b_no_reference_capped", "uhf", 1, Fails::kNoReference, 100},
 };
 // clang-format on
 
