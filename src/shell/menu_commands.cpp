@@ -188,15 +188,11 @@ void RestoreDefaultCalRanges() {
 void PortBCal() {
   DDS_Amplitude = 100;
   calB_only = 1;
-  const int had_port_b = PortB_cal;
   CalB();
   calB_only = 0;  // a Port A and B calibration later is no calibration of Port B alone
-  if (calB_error != 0 || PortB_cal != 1) {
-    // Stopped once its passes began, it leaves no Port B calibration: the
-    // menus and buttons show the Port A mode that follows.
-    if (PortB_cal != had_port_b) SetScanCaptions();
-    return;
-  }
+  // One that did not complete left the calibration in force and the mode
+  // as they were.
+  if (calB_error != 0 || PortB_cal != 1) return;
   EnterCalComment(cal_comment);
   cal_unsaved = 0;  // set again by SaveCalFile when the chosen file could not be written
   SaveCalFile();

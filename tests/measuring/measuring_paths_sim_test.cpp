@@ -780,12 +780,22 @@ const std::vector<Path>& Paths() {
          through.press = kIdOk;
          through.act = [&m] { m.Sim().SetDutB("thru"); };
          testhook::QueueAnswer(through);
+         const std::vector<CalPointB> before(CalDataB, CalDataB + cal_points);
+         const int had = PortB_cal;
          CalB();
          // What a caller tests: the calibration's own outcome.
          Outcome o{calB_error, {}, false, NAN};
-         // Its result: a Port B calibration in force, made of these records
-         // (also when the instrument was lost after the last of them).
-         o.result = PortB_cal == 1;
+         // Its result: the Port B calibration it put in force, made of these
+         // records (also when the instrument was lost after the last of
+         // them). One that failed leaves the one in force before it whole.
+         o.result = calB_error == 0 && PortB_cal == 1;
+         if (!o.result) {
+           EXPECT_EQ(PortB_cal, had);
+           for (int i = 0; i < cal_points; ++i) {
+             EXPECT_EQ(CalDataB[i].ratio_low, before[i].ratio_low) << i;
+             EXPECT_EQ(CalDataB[i].phase_high, before[i].phase_high) << i;
+           }
+         }
          if (o.result) {
            for (int i = 0; i <= MaxCalBNdx; ++i) {
              o.kept.push_back({CalDataB[i].freq, CalDataB[i].ratio_low});

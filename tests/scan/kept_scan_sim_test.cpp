@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@
 
 namespace vna {
 namespace {
+
+// The points a Port B calibration's passes have shown so far.
+size_t CalBPointsShown() {
+  static const std::regex point("  [0-9]+ +-?[0-9.]+ +-?[0-9.]+ {9}");
+  size_t n = 0;
+  for (const auto& p : testhook::Prints()) n += std::regex_match(p.text, point) ? 1 : 0;
+  return n;
+}
 
 enum class Nothing { kRefused, kOverload, kLost };
 
@@ -742,19 +751,20 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
         LoadsBack();
         break;
       }
-      case Path::kCalBOnlyHalted:
+      case Path::kCalBOnlyHalted: {
         // Halted once its first pass has measured a few points.
-        for (int i = 0; i < kCalTableSize; ++i) CalDataB[i].ratio_low = 7;
         testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
         Prompt(true, [this] { Sim().SetDutB("thru"); });
-        testhook::SetPumpHook([] {
-          if (CalinProgress == 0 || CalDataB[3].ratio_low == 7) return;
+        const size_t shown = CalBPointsShown();
+        testhook::SetPumpHook([shown] {
+          if (CalinProgress == 0 || CalBPointsShown() < shown + 4) return;
           testhook::SetPumpHook(nullptr);
           PostEvent(main_win, kEvCommand, kBtnHalt);
         });
         DispatchCommand(kCalPortB);
         LoadsBack();
         break;
+      }
       case Path::kMultiChannelCancel:
         GetDayNumber();
         Mux_Cal = day_number;
@@ -1163,7 +1173,7 @@ const PathCase kPaths[] = {
     {"cal_b_only_from_a", "uhf", 0, false, Path::kCalBOnly, {}, 0, {}, 1},
     {"cal_b_only", "7306", 1, false, Path::kCalBOnly, {}},
     {"cal_b_only_cancel", "uhf", 0, false, Path::kCalBOnlyCancel, {}},
-    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, 0},
+    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}},
     {"multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0, {}, 1},
     {"multichannel_cal_cancel", "uhf", 1, false, Path::kMultiChannelCancel, {}},
     {"reconnect_a", "uhf", 0, true, Path::kReconnect, {}},
