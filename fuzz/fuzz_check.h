@@ -26,6 +26,7 @@ struct ScanRecord;
 struct CalPointA;
 struct CalPointB;
 struct Marker;
+struct Complex;
 }  // namespace vna
 
 namespace vna::fuzz {
@@ -68,6 +69,7 @@ void Move(ScanRecord& v);
 void Move(CalPointA& v);
 void Move(CalPointB& v);
 void Move(Marker& v);
+void Move(Complex& v);
 template <class T, size_t N>
 void Move(T (&a)[N]) {
   for (T& x : a) Move(x);
@@ -113,7 +115,7 @@ class Guard {
   // Every item of another guard.
   Guard& Add(const Guard& other);
   // Leaves out the item at this address (what the reader may change on
-  // purpose, whatever it decides).
+  // purpose, whatever it decides); the guard still names it as written.
   Guard& Drop(const void* at);
   void Take();
   // Fails naming every item that differs from what Take copied.
@@ -124,6 +126,8 @@ class Guard {
   void Disturb();
   // The same guard without its watched files: the values alone.
   Guard Values() const;
+  // Whether an item holds the byte at this address, or it was dropped.
+  bool Holds(const void* at) const;
 
  private:
   struct Item {
@@ -135,6 +139,7 @@ class Guard {
     std::function<void()> move;  // none for a watched file
   };
   std::vector<Item> items_;
+  std::vector<const void*> dropped_;
   // Each copy is made into the buffer of the last one: the arrays are
   // large, and a guard is taken several times for every input.
   std::vector<std::string> kept_;
