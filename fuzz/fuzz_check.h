@@ -6,6 +6,10 @@
 // shows whatever the file sets it to. An accepted one leaves what the file
 // says, read back from its text here by rules of the harness's own (the
 // line cut and the number grammar of the data files), not by the reader's.
+// And it changes nothing of the program's state (every value the tests'
+// fresh-state reset keeps) that the reader's guard does not hold or drop,
+// but scratch: a value a reader comes to set is in its guard, so a refusal
+// that sets it early cannot pass unseen.
 // A failed check prints what differs and aborts: libFuzzer keeps the input
 // as a crash, the replay driver fails its test.
 #pragma once
