@@ -32,6 +32,7 @@ double dds_scale = 0;
 
 // What the command routines last sent
 int relayA = 0, relayB = 0, relay_state = 0;
+int dds_power_sent = 0;
 double last_dds_amp = -1;  // so that the first amplitude request always goes out
 int adc_scale = 16;
 double gain_factor_A = 1, gain_factor_B = 1;

@@ -57,6 +57,7 @@ extern double dds_scale;         // tuning-word scale, 2^32
 // ---- What the command routines last sent ----
 extern int relayA, relayB;   // remembered relay states
 extern int relay_state;      // last code passed to ProgRelay
+extern int dds_power_sent;   // DDS output mask last sent (3 = both on)
 extern double last_dds_amp;  // amplitude last sent, percent; -1 forces the next send
 extern int adc_scale;        // multiplier of each reply word (follows the averaging)
 extern double gain_factor_A, gain_factor_B;  // factors of the present Port A and Port B gain steps
