@@ -308,7 +308,7 @@ bool IsParametersLine(const std::string& comment) {
 // parameters line would state its range, not this one's.
 void CalComment(const std::string& parameters) {
   EnterCalComment(cal_comment.size() < 2 || IsParametersLine(cal_comment) ? parameters
-                                                                           : cal_comment);
+                                                                          : cal_comment);
 }
 
 // Steps 30..38 with the three passes done: test, Port B, comment, file.
@@ -409,8 +409,7 @@ bool Calibrate();
 void EnterCalComment(const std::string& offered) {
   // The dialog offers the comment it remembers for the graph shown: for
   // this once, the calibration's.
-  std::string& shown =
-      tdr_mode != 0 ? tdr_title : PortB_on != 0 ? last_comment_B : last_comment_A;
+  std::string& shown = tdr_mode != 0 ? tdr_title : PortB_on != 0 ? last_comment_B : last_comment_A;
   const std::string graph_comment = shown;
   shown = offered;
   EnterComment();
@@ -484,6 +483,7 @@ bool Calibrate() {
     vna_status = 0;
     return false;
   }
+  TellInstrumentState();
   InitFreqPlan();
   SelectOsc(1);
   if (average < 4) AverageADC(4);
