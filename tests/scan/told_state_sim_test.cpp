@@ -11,6 +11,7 @@
 #include "scan/point_data.h"
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
+#include "support/mailbox_request.h"
 
 namespace vna {
 namespace {
@@ -40,6 +41,11 @@ class ToldStateSim : public ScanSim,
     PortBMode();
     ScanButton(5, 15, 0.5);
     PortB_on = transmission_mode = 0;
+  }
+  void PortBCal() { RunThroughCal(); }
+  void Mailbox(const char* port) {
+    testing::MailboxRequest(
+        {{"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", port}});
   }
   // Point Data at 12 MHz, Single Shot, the window closed once its reading
   // (or its failure) is shown; `fault` is injected just before.
@@ -122,6 +128,21 @@ const Row kRows[] = {
      [](ToldStateSim& t) {
        t.PowerCycle();
        t.PointData("none", 0);
+     }},
+    {"power cycle, PORT B CAL",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.PortBCal();
+     }},
+    {"power cycle, mailbox Port A request",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.Mailbox("0");
+     }},
+    {"power cycle, mailbox Port B request",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.Mailbox("1");
      }},
     {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
     {"TDR on and off",
