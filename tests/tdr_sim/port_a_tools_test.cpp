@@ -11,12 +11,16 @@
 #include "graph/redraw.h"
 #include "instrument/commands.h"
 #include "platform/draw.h"
+#include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/menus.h"
 #include "shell/main_program.h"
 #include "support/shell_fixture.h"
 #include "tdr_sim/tdr_sim_fixture.h"
+#include "tools/bandwidth.h"
 #include "tools/crystal.h"
 #include "tools/distance_to_fault.h"
+#include "tools/q_measurement.h"
 #include "tools/tuning_stub.h"
 
 namespace vna::test {
@@ -102,7 +106,57 @@ struct Tool {
   std::function<Outcome()> run;
   std::vector<double> expected;  // each within `tolerance` (a fraction)
   double tolerance;
+  // In Port B mode: the one box of a tool that works only on the Port A
+  // graph; empty when the tool measures in either mode.
+  std::string refused_in_b = "";
+  // Run in Port A mode before the tool: the stored scan it works on.
+  std::function<void()> prepare = nullptr;
 };
+
+// Series 50 ohm, 10 uH, 25.33 pF: f0 = 10 MHz, Q = sqrt(L / C) / R = 12.57;
+// SWR 2 where |X| = 35.36 ohm.
+constexpr double kL = 10e-6, kC = 25.33e-12, kR = 50;
+double SeriesEdge(double x) {
+  const double w = (x * kC + std::sqrt(x * x * kC * kC + 4 * kL * kC)) / (2 * kL * kC);
+  return w / (2 * M_PI) / 1e6;
+}
+
+// The Scan button over 8 .. 12 MHz of the series circuit, in Port A mode.
+void ScanSeriesCircuit() {
+  PortB_on = 0;
+  AverageADC(4);
+  start_freq = 8;
+  end_freq = 12;
+  delta_freq = 0.02;
+  DispatchCommand(kBtnScan);
+  ASSERT_EQ(vna_status, 0);
+  // The cursor on the dip of the SWR.
+  cursor_index = 0;
+  for (int k = 0; k < scan_npoints; ++k)
+    if (scanA_swr[k] < scanA_swr[cursor_index]) cursor_index = k;
+  swr_ruler = 2;
+}
+
+std::string LastBox() {
+  return testhook::MsgBoxes().empty() ? "" : testhook::MsgBoxes().back().text;
+}
+double After(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -1 : ParseNumber(text.substr(at + label.size()));
+}
+
+Outcome Q() {
+  MeasureQ();
+  return {{After(LastBox(), "Q = "), After(LastBox(), "Resonant freq = ")}, LastBox()};
+}
+
+Outcome AntennaBw() {
+  testhook::QueueMsgBoxAnswer(kIdOk);
+  AntennaBandwidth();
+  const std::string text = LastBox();
+  if (text.find("Low freq=") == std::string::npos) return {{}, text};
+  return {{After(text, "Low freq="), After(text, "High freq=")}, text};
+}
 
 Outcome Crystal() {
   AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8, {{4, true}});
@@ -145,6 +199,15 @@ const Tool kTools[] = {
      0.01},
     // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short.
     {"1/4-wave stub", "line:z0=50,vf=0.66,len=10,end=open", Stub, {0.66, 7.76}, 0.01},
+    // The stored Port A scan: its phase, and its SWR under the ruler.
+    {"Q", "series:r=50,l=10u,c=25.33p", Q, {12.57, 10}, 0.03, "", ScanSeriesCircuit},
+    {"antenna bandwidth",
+     "series:r=50,l=10u,c=25.33p",
+     AntennaBw,
+     {SeriesEdge(-35.355), SeriesEdge(35.355)},
+     0.002,
+     "Antenna Bandwidth works on the Port A graph: switch to Port A mode first.",
+     ScanSeriesCircuit},
 };
 
 TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
@@ -152,14 +215,21 @@ TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
     for (int port_b : {0, 1}) {
       SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode"));
       Sim().SetDut(t.device);
+      if (t.prepare) t.prepare();
       EnterMode(port_b);
       const QImage before = Graph();
       testhook::ClearLogs();
       const Outcome o = t.run();
-      ASSERT_EQ(o.values.size(), t.expected.size()) << o.last_box;
-      for (size_t i = 0; i < o.values.size(); ++i)
-        EXPECT_NEAR(o.values[i], t.expected[i], t.tolerance * t.expected[i])
-            << i << " " << o.last_box;
+      if (port_b && !t.refused_in_b.empty()) {
+        EXPECT_TRUE(o.values.empty());
+        ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+        EXPECT_EQ(o.last_box, t.refused_in_b);
+      } else {
+        ASSERT_EQ(o.values.size(), t.expected.size()) << o.last_box;
+        for (size_t i = 0; i < o.values.size(); ++i)
+          EXPECT_NEAR(o.values[i], t.expected[i], t.tolerance * t.expected[i])
+              << i << " " << o.last_box;
+      }
       EXPECT_EQ(testhook::PendingAnswers(), 0u);
       // The mode, its averaging and, in Port B mode, its graph as they were.
       EXPECT_EQ(PortB_on, port_b);
