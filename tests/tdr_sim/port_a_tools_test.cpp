@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 
+#include "calibration/cal_port_b.h"
 #include "calibration/state.h"
 #include "graph/redraw.h"
 #include "instrument/commands.h"
@@ -15,6 +16,11 @@
 #include "shell/dialogs.h"
 #include "shell/menus.h"
 #include "shell/main_program.h"
+#include "scan/point_data.h"
+#include "scan/point_display.h"
+#include "shell/mailbox.h"
+#include "support/file_lines.h"
+#include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 #include "tools/bandwidth.h"
@@ -43,6 +49,11 @@ class PortATools : public TdrSim {
   void SetUp() override {
     TdrSim::SetUp();
     tdr_mode = 0;
+    control_csv = folder_.path() + "/result.csv";
+    PointWinWidth = 1024;
+    PointWinHeight = 700;
+    point_smith = tone_on = voice = 0;
+    std_comp = 1;  // the simulator's ports are 50 ohms: no port mismatch to correct
     start_freq = 3;
     end_freq = 30;
     delta_freq = 0.5;
@@ -51,30 +62,23 @@ class PortATools : public TdrSim {
     testhook::ClearLogs();
   }
 
-  // Port B's through at the Port A calibration's frequencies.
+  // Port B's through calibration as PORT B CAL runs it, over the Port A
+  // calibration's frequencies.
   void CalibrateThrough() {
-    const std::vector<double> freqs = CalFrequencies();
-    Sim().SetDutB("thru");
-    PortB_Gain = PortB_Sens = 1;
-    ProgGain();
-    relayA = relayB = 1;
-    ProgRelay(3);
-    CalinProgress = 1;
-    for (size_t i = 0; i < freqs.size(); ++i) {
-      freq = freqs[i];
-      ReadPoint_B(0);
-      ASSERT_EQ(vna_status, 0) << "through at " << freqs[i];
-      CalPointB& p = CalDataB[i];
-      p.freq = freq;
-      p.ratio_low = p.ratio_high = MagLoad / MagRef;
-      p.phase_low = p.phase_high = Delta_Phase;
-      p.multstate = 1000 * OSC + mult_code;
-      p.gainB = gain_factor_B;
-      p.osc = OSC;
-    }
-    CalinProgress = 0;
-    MaxCalBNdx = static_cast<int>(freqs.size()) - 1;
-    PortB_cal = 1;
+    calB_only = 0;
+    mux_chan = Mux_Cal = 0;
+    ExtensionLength = 0;
+    delay_offset = 0;
+    DDS_Amplitude = 100;
+    testhook::Answer through;
+    through.press = kIdOk;
+    through.act = [this] { Sim().SetDutB("thru"); };
+    testhook::QueueAnswer(through);
+    testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
+    CalB();
+    ASSERT_EQ(calB_error, 0);
+    ASSERT_EQ(PortB_cal, 1);
+    PortB_on = transmission_mode = 0;
     Sim().SetDutB("atten:db=6");
     relayA = relayB = 0;
     ProgRelay(0);
@@ -88,6 +92,8 @@ class PortATools : public TdrSim {
     average_other = port_b ? 4 : 16;
     RedrawGraph();
   }
+  testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", folder_.path() + "/registry.ini"};
+
   QImage Graph() const {
     return main_win.impl->image.copy(graph_left, graph_top, graph_right - graph_left + 1,
                                      graph_bottom - graph_top + 1);
@@ -106,11 +112,17 @@ struct Tool {
   std::function<Outcome()> run;
   std::vector<double> expected;  // each within `tolerance` (a fraction)
   double tolerance;
-  // In Port B mode: the one box of a tool that works only on the Port A
-  // graph; empty when the tool measures in either mode.
-  std::string refused_in_b = "";
-  // Run in Port A mode before the tool: the stored scan it works on.
+  // The one box of a tool that cannot work in this mode (0 Port A, 1 Port
+  // B); -1 when it works in either.
+  int refused_in = -1;
+  std::string refusal = "";
+  // Run before the tool: the stored scan it works on.
   std::function<void()> prepare = nullptr;
+  // What it gives in Port B mode when that differs.
+  std::vector<double> expected_b = {};
+  // The port a tool leaves in force when not the user's (the mailbox's
+  // request keeps its port); -1: the mode, its averaging and graph given back.
+  int leaves_port = -1;
 };
 
 // Series 50 ohm, 10 uH, 25.33 pF: f0 = 10 MHz, Q = sqrt(L / C) / R = 12.57;
@@ -148,6 +160,52 @@ double After(const std::string& text, const std::string& label) {
 Outcome Q() {
   MeasureQ();
   return {{After(LastBox(), "Q = "), After(LastBox(), "Resonant freq = ")}, LastBox()};
+}
+
+// Port A: a known impedance; Port B: a 6 dB pad.
+const char* const kPortADevice = "z=75,-30";
+
+// Point Data's Single Shot at 10 MHz: Port A's Rs and Xs, and in Port B
+// mode, read first, S21 in dB.
+Outcome PointData() {
+  testhook::Answer a;
+  a.caption = " Enter Frequency (MHz)";
+  a.texts = {{1, "10"}};
+  a.press = 7;
+  testhook::QueueAnswer(a);
+  pointdata_on = 0;
+  testhook::SetPumpHook([] {
+    if (pointwin_run != 0 && pointdata_on != 0) PostEvent(point_win, kEvClose);
+  });
+  PointDataMode();
+  testhook::SetPumpHook(nullptr);
+  if (vna_status != 0) return {{}, LastBox()};
+  if (PortB_on != 0) return {{point_Rs, point_Xs, point_s21_db}, LastBox()};
+  return {{point_Rs, point_Xs}, LastBox()};
+}
+
+// A mailbox request for 5 .. 20 MHz on `port`: the mean of the CSV's Rs
+// and Xs columns (Port A) or of its S21 column (Port B).
+Outcome Mailbox(const std::string& port) {
+  scanloop = 0;
+  const std::string answer = testing::MailboxRequest(
+      {{"startfreq", "5"}, {"endfreq", "20"}, {"deltafreq", "0.5"}, {"scanport", port}});
+  if (answer != control_csv) return {{}, answer};
+  std::vector<double> sum;
+  int rows = 0;
+  for (const std::string& line : testing::FileCrLfLines(control_csv)) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first])))
+      continue;
+    const std::vector<double> n = Numbers(line);
+    const std::vector<double> picked =
+        port == "0" ? std::vector<double>{n[2], n[3]} : std::vector<double>{n[1]};
+    if (sum.empty()) sum.assign(picked.size(), 0);
+    for (size_t i = 0; i < picked.size(); ++i) sum[i] += picked[i];
+    ++rows;
+  }
+  for (double& v : sum) v /= rows;
+  return {sum, answer};
 }
 
 Outcome AntennaBw() {
@@ -200,14 +258,36 @@ const Tool kTools[] = {
     // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short.
     {"1/4-wave stub", "line:z0=50,vf=0.66,len=10,end=open", Stub, {0.66, 7.76}, 0.01},
     // The stored Port A scan: its phase, and its SWR under the ruler.
-    {"Q", "series:r=50,l=10u,c=25.33p", Q, {12.57, 10}, 0.03, "", ScanSeriesCircuit},
+    {"Q", "series:r=50,l=10u,c=25.33p", Q, {12.57, 10}, 0.03, -1, "", ScanSeriesCircuit},
     {"antenna bandwidth",
      "series:r=50,l=10u,c=25.33p",
      AntennaBw,
      {SeriesEdge(-35.355), SeriesEdge(35.355)},
      0.002,
+     1,
      "Antenna Bandwidth works on the Port A graph: switch to Port A mode first.",
      ScanSeriesCircuit},
+    {"point data", kPortADevice, PointData, {75, -30}, 0.02, -1, "", nullptr, {75, -30, -6}},
+    {"mailbox, Port A request",
+     kPortADevice,
+     [] { return Mailbox("0"); },
+     {75, -30},
+     0.02,
+     -1,
+     "",
+     nullptr,
+     {},
+     0},
+    {"mailbox, Port B request",
+     kPortADevice,
+     [] { return Mailbox("1"); },
+     {-6},
+     0.02,
+     -1,
+     "",
+     nullptr,
+     {},
+     1},
 };
 
 TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
@@ -220,23 +300,29 @@ TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
       const QImage before = Graph();
       testhook::ClearLogs();
       const Outcome o = t.run();
-      if (port_b && !t.refused_in_b.empty()) {
+      const std::vector<double>& expected =
+          port_b && !t.expected_b.empty() ? t.expected_b : t.expected;
+      if (port_b == t.refused_in) {
         EXPECT_TRUE(o.values.empty());
         ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
-        EXPECT_EQ(o.last_box, t.refused_in_b);
+        EXPECT_EQ(o.last_box, t.refusal);
       } else {
-        ASSERT_EQ(o.values.size(), t.expected.size()) << o.last_box;
+        ASSERT_EQ(o.values.size(), expected.size()) << o.last_box;
         for (size_t i = 0; i < o.values.size(); ++i)
-          EXPECT_NEAR(o.values[i], t.expected[i], t.tolerance * t.expected[i])
+          EXPECT_NEAR(o.values[i], expected[i], std::fabs(t.tolerance * expected[i]))
               << i << " " << o.last_box;
       }
       EXPECT_EQ(testhook::PendingAnswers(), 0u);
+      EXPECT_EQ(Sim().Status("relays"), "0");
+      if (t.leaves_port >= 0) {
+        EXPECT_EQ(PortB_on, t.leaves_port);
+        continue;
+      }
       // The mode, its averaging and, in Port B mode, its graph as they were.
       EXPECT_EQ(PortB_on, port_b);
       EXPECT_EQ(average, port_b ? 16 : 4);
       EXPECT_EQ(Sim().Status("avg"), port_b ? "16" : "4");
       EXPECT_EQ(average_other, port_b ? 4 : 16);
-      EXPECT_EQ(Sim().Status("relays"), "0");
       if (port_b) {
         EXPECT_TRUE(Graph() == before) << "the Port B graph is not back";
       }
