@@ -112,8 +112,8 @@ struct Tool {
   std::function<Outcome()> run;
   std::vector<double> expected;  // each within `tolerance` (a fraction)
   double tolerance;
-  // The one box of a tool that cannot work in this mode (0 Port A, 1 Port
-  // B); -1 when it works in either.
+  // The one box (none when empty) of a tool that cannot work in this mode
+  // (0 Port A, 1 Port B); -1 when it works in either.
   int refused_in = -1;
   std::string refusal = "";
   // Run before the tool: the stored scan it works on.
@@ -123,6 +123,9 @@ struct Tool {
   // The port a tool leaves in force when not the user's (the mailbox's
   // request keeps its port); -1: the mode, its averaging and graph given back.
   int leaves_port = -1;
+  // Marks its result on the graph of the mode in force.
+  bool marks_graph = false;
+  std::string device_b = "atten:db=6";
 };
 
 // Series 50 ohm, 10 uH, 25.33 pF: f0 = 10 MHz, Q = sqrt(L / C) / R = 12.57;
@@ -208,6 +211,38 @@ Outcome Mailbox(const std::string& port) {
   return {sum, answer};
 }
 
+// A Port B scan of 10 uH and 100 pF in series between the ports: S21 is
+// 3.0103 dB down where |X| = 100 ohm and 10 dB down where |X| = 300, widths
+// 100 / (2 pi L) = 1.5915 and 4.7746 MHz, shape factor 3.
+void ScanSeriesTwoPort() {
+  PortB_on = transmission_mode = 1;
+  AverageADC(16);
+  plots21 = 1;
+  fixed_avg = 1;
+  start_freq = 1;
+  end_freq = 10;
+  delta_freq = 0.1;
+  DispatchCommand(kBtnScan);
+  ASSERT_EQ(vna_status, 0);
+  cursor_index = 0;
+  for (int k = 0; k < scan_npoints; ++k)
+    if (s21_dB[k] > s21_dB[cursor_index]) cursor_index = k;
+  ruler1_on = ruler2_on = 1;
+  ruler_1 = -3.0103;
+  ruler_2 = -10;
+}
+
+Outcome FilterBw() {
+  if (PortB_on != 0) testhook::QueueMsgBoxAnswer(kIdOk, " Bandwidth Data");
+  Bandwidth();
+  const std::string text = LastBox();
+  // "Bandwidth at ruler 1 (L dB)= ( high -  low) =  width MHz", twice, and
+  // the shape factor.
+  const std::vector<double> n = Numbers(text);
+  if (text.find("Shape factor") == std::string::npos || n.size() != 11) return {{}, text};
+  return {{n[4], n[9], n[10]}, text};
+}
+
 Outcome AntennaBw() {
   testhook::QueueMsgBoxAnswer(kIdOk);
   AntennaBandwidth();
@@ -267,6 +302,18 @@ const Tool kTools[] = {
      1,
      "Antenna Bandwidth works on the Port A graph: switch to Port A mode first.",
      ScanSeriesCircuit},
+    {"filter bandwidth",
+     kPortADevice,
+     FilterBw,
+     {1.5915, 4.7746, 3},
+     0.02,
+     0,
+     "",  // the menu offers it in Port B mode only: nothing to say
+     ScanSeriesTwoPort,
+     {},
+     -1,
+     true,
+     "series:l=10u,c=100p"},
     {"point data", kPortADevice, PointData, {75, -30}, 0.02, -1, "", nullptr, {75, -30, -6}},
     {"mailbox, Port A request",
      kPortADevice,
@@ -295,6 +342,7 @@ TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
     for (int port_b : {0, 1}) {
       SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode"));
       Sim().SetDut(t.device);
+      Sim().SetDutB(t.device_b);
       if (t.prepare) t.prepare();
       EnterMode(port_b);
       const QImage before = Graph();
@@ -304,8 +352,9 @@ TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
           port_b && !t.expected_b.empty() ? t.expected_b : t.expected;
       if (port_b == t.refused_in) {
         EXPECT_TRUE(o.values.empty());
-        ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+        ASSERT_EQ(testhook::MsgBoxes().size(), t.refusal.empty() ? 0u : 1u);
         EXPECT_EQ(o.last_box, t.refusal);
+        EXPECT_TRUE(Graph() == before) << "a refusal drew on the graph";
       } else {
         ASSERT_EQ(o.values.size(), expected.size()) << o.last_box;
         for (size_t i = 0; i < o.values.size(); ++i)
@@ -323,7 +372,7 @@ TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
       EXPECT_EQ(average, port_b ? 16 : 4);
       EXPECT_EQ(Sim().Status("avg"), port_b ? "16" : "4");
       EXPECT_EQ(average_other, port_b ? 4 : 16);
-      if (port_b) {
+      if (port_b && !(t.marks_graph && t.refused_in != 1)) {
         EXPECT_TRUE(Graph() == before) << "the Port B graph is not back";
       }
     }
