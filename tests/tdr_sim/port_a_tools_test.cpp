@@ -178,7 +178,12 @@ Outcome PointData() {
   testhook::QueueAnswer(a);
   pointdata_on = 0;
   testhook::SetPumpHook([] {
-    if (pointwin_run != 0 && pointdata_on != 0) PostEvent(point_win, kEvClose);
+    if (pointwin_run == 0 || pointdata_on == 0) return;
+    const std::string name = PortB_on == 0 ? "a" : PortA_cal > 0 ? "a_b" : "b_alone";
+    const std::filesystem::path dir = std::filesystem::path(VNA_BINARY_DIR) / "tdr";
+    point_win.impl->image.copy(0, 0, PointWinWidth, PointWinHeight)
+        .save(QString::fromStdString((dir / ("point_data_" + name + ".png")).string()));
+    PostEvent(point_win, kEvClose);
   });
   PointDataMode();
   testhook::SetPumpHook(nullptr);
@@ -407,6 +412,26 @@ TEST_F(PortATools, WithoutAPortACalibrationInPortBModeNothingIsMeasured) {
     EXPECT_EQ(VF, vf);
     EXPECT_TRUE(Graph() == before);
   }
+}
+
+// Point Data in Port B mode without a Port A calibration reads and shows
+// Port B's S21 alone: Port A's lines would be a reading no calibration
+// corrected.
+TEST_F(PortATools, PointDataWithoutAPortACalibrationShowsS21Alone) {
+  EnterMode(1);
+  PortA_cal = 0;
+  Sim().SetDut(kPortADevice);
+  testhook::ClearLogs();
+  const Outcome o = PointData();
+  ASSERT_EQ(o.values.size(), 3u) << o.last_box;
+  EXPECT_NEAR(o.values[2], -6, 0.12);
+  EXPECT_TRUE(testhook::MsgBoxes().empty());
+  const std::string text = testhook::PrintedText("point_win");
+  EXPECT_NE(text.find("    S21 =   -6."), std::string::npos) << text;
+  for (const char* port_a : {"Rs =", "SWR", "Zmag", "s11 ="})
+    EXPECT_EQ(text.find(port_a), std::string::npos) << port_a << " in " << text;
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(average, 16);
 }
 
 }  // namespace
