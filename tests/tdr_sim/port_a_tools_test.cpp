@@ -1,7 +1,9 @@
-// The tools that measure a device on Port A, run in either port mode on the
-// same devices: both ports calibrated, the tool's results those of Port A
-// through its own correction, and the mode in force, its averaging and its
-// graph as they were when the tool ends.
+// The tools and commands that read a port, run in either port mode on the
+// same devices (a known impedance on Port A, a 6 dB pad between the ports):
+// both ports calibrated, each result that of the port it reads through that
+// port's own correction, and the mode in force, its averaging and its graph
+// as they were when the tool ends; a tool that works on one mode's graph
+// changes nothing in the other.
 #include <QImage>
 
 #include <functional>
@@ -342,7 +344,7 @@ const Tool kTools[] = {
      1},
 };
 
-TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
+TEST_F(PortATools, EachReaderReadsItsPortThroughItsOwnCorrectionInEitherMode) {
   for (const Tool& t : kTools) {
     for (int port_b : {0, 1}) {
       SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode"));
