@@ -52,12 +52,16 @@ void ClampToCalibration(double lo, double hi) {
 
 // One Ports A & B reading: the Port B point first, read and corrected as
 // the Port B scan reads it (gain autoranging included), then the Port A
-// point of the same frequency; S21 is kept from the Port B values before
-// the Port A read replaces them.
+// point of the same frequency, when Port A has a calibration to correct it
+// with; S21 is kept from the Port B values before the Port A read replaces
+// them.
 void ReadBothPorts() {
   if (!MeasurePointB()) return;
   point_s21_db = 20 * std::log10(ratio_BA);
   point_s21_deg = Zphase * 57.296;
+  // Without a Port A calibration nothing would correct the Port A reading.
+  point_show_port_a = PortA_cal > 0 ? 1 : 0;
+  if (point_show_port_a == 0) return;
   const int kept_mode = transmission_mode, kept_port = PortB_on;
   transmission_mode = 0;
   PortB_on = 0;
@@ -186,6 +190,7 @@ void PointDataMode() {
         if (PortB_on != 0) {
           ReadBothPorts();
         } else {
+          point_show_port_a = 1;
           ReadPoint_A(0);
           if (!ReadingFailed()) CorrectA();
         }
@@ -196,7 +201,7 @@ void PointDataMode() {
         const bool read_ok = vna_status == 0;
         if (read_ok && PortB_on == 0 && point_smith > 0) DrawSmithDot();
         SetCtlText(point_win, kToneButton, tone_on != 0 ? "Tone Off" : "Tone On");
-        if (read_ok && tone_on != 0) {
+        if (read_ok && point_show_port_a != 0 && tone_on != 0) {
           PlayTone();
         } else {
           NoteOff();
@@ -225,6 +230,7 @@ void PointDataMode() {
   if (point_smith != 0) CloseWindow(smith_win);
   NoteOff();
   point_show_s21 = 0;
+  point_show_port_a = 1;
   plot_s11 = kept_plot_s11;
 }
 

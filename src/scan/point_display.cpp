@@ -19,6 +19,7 @@
 namespace vna {
 
 int point_show_s21 = 0;
+int point_show_port_a = 1;
 double point_s21_db = 0, point_s21_deg = 0;
 
 namespace {
@@ -226,6 +227,18 @@ void ShowPointData() {
   SetDigits(3);
   PrintItems(point_win, {"Freq=", freq, "MHz DDS1_Amplitude=", DDS_Amplitude, "%"});
   if (diag) DiagnosticLines(y);
+  if (point_show_port_a == 0) {
+    // No SWR bar, no Port A lines: S21 alone, in the large print.
+    y += 20 + text_line_step + 3;
+    if (!diag) SetFont(point_win, "arial", font_size + 6, font_weight);
+    int edge = 0, client_h = 0;
+    ClientSize(point_win, edge, client_h);
+    Cell(10, y, edge,
+         "    S21 = " + FormatUsing("####.##", {point_s21_db}) +
+             " dB   S21 Phase = " + FormatUsing("###.##", {point_s21_deg}) + " deg");
+    if (!diag) SetFont(point_win, "arial", font_size, font_weight);
+    return;
+  }
   // The bar: the decade 1..10 over three quarters of the scale, 10..100 over
   // the rest.
   const int left = 75, right = PointWinWidth - 75;

@@ -9,6 +9,9 @@ namespace vna {
 // S21 of the Port B reading of a Ports A & B point, shown under the Port A
 // lines of the same reading while point_show_s21 is set.
 extern int point_show_s21;
+// Clear when the reading has no Port A part (Port B mode without a Port A
+// calibration): the S21 line alone is shown.
+extern int point_show_port_a;
 extern double point_s21_db, point_s21_deg;
 
 // Draws the reading left by the point read and its correction; " ### DATA

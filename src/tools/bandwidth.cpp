@@ -134,6 +134,13 @@ void Bandwidth() {
 }
 
 void AntennaBandwidth() {
+  // The cursor and the graph the edges would be drawn on are Port B's.
+  if (PortB_on != 0) {
+    MsgBox(&main_win, "Antenna Bandwidth works on the Port A graph: switch to Port A mode first.",
+           "", kMbOk, kIconNone, true);
+    ClearHeldKeys();
+    return;
+  }
   vna_status = 0;
   scan_running = 1;
   const int n = MeasuredPointsA();

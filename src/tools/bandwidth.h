@@ -18,7 +18,8 @@ void FindBandLimit(double level, double& f_low, double& f_high);
 void Bandwidth();
 
 // The "Antenna Bandwidth" command: the band around the cursor in which the
-// SWR stays below the SWR ruler, its edges drawn on the graph.
+// SWR stays below the SWR ruler, its edges drawn on the graph. In Port B mode
+// it says once that it works on the Port A graph and changes nothing.
 void AntennaBandwidth();
 
 }  // namespace vna

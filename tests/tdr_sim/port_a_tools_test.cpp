@@ -1,22 +1,34 @@
-// The tools that measure a device on Port A, run in either port mode on the
-// same devices: both ports calibrated, the tool's results those of Port A
-// through its own correction, and the mode in force, its averaging and its
-// graph as they were when the tool ends.
+// The tools and commands that read a port, run in either port mode on the
+// same devices (a known impedance on Port A, a 6 dB pad between the ports):
+// both ports calibrated, each result that of the port it reads through that
+// port's own correction, and the mode in force, its averaging and its graph
+// as they were when the tool ends; a tool that works on one mode's graph
+// changes nothing in the other.
 #include <QImage>
 
 #include <functional>
 #include <regex>
 
+#include "calibration/cal_port_b.h"
 #include "calibration/state.h"
 #include "graph/redraw.h"
 #include "instrument/commands.h"
 #include "platform/draw.h"
+#include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/menus.h"
 #include "shell/main_program.h"
+#include "scan/point_data.h"
+#include "scan/point_display.h"
+#include "shell/mailbox.h"
+#include "support/file_lines.h"
+#include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
 #include "tdr_sim/tdr_sim_fixture.h"
+#include "tools/bandwidth.h"
 #include "tools/crystal.h"
 #include "tools/distance_to_fault.h"
+#include "tools/q_measurement.h"
 #include "tools/tuning_stub.h"
 
 namespace vna::test {
@@ -39,6 +51,11 @@ class PortATools : public TdrSim {
   void SetUp() override {
     TdrSim::SetUp();
     tdr_mode = 0;
+    control_csv = folder_.path() + "/result.csv";
+    PointWinWidth = 1024;
+    PointWinHeight = 700;
+    point_smith = tone_on = voice = 0;
+    std_comp = 1;  // the simulator's ports are 50 ohms: no port mismatch to correct
     start_freq = 3;
     end_freq = 30;
     delta_freq = 0.5;
@@ -47,30 +64,23 @@ class PortATools : public TdrSim {
     testhook::ClearLogs();
   }
 
-  // Port B's through at the Port A calibration's frequencies.
+  // Port B's through calibration as PORT B CAL runs it, over the Port A
+  // calibration's frequencies.
   void CalibrateThrough() {
-    const std::vector<double> freqs = CalFrequencies();
-    Sim().SetDutB("thru");
-    PortB_Gain = PortB_Sens = 1;
-    ProgGain();
-    relayA = relayB = 1;
-    ProgRelay(3);
-    CalinProgress = 1;
-    for (size_t i = 0; i < freqs.size(); ++i) {
-      freq = freqs[i];
-      ReadPoint_B(0);
-      ASSERT_EQ(vna_status, 0) << "through at " << freqs[i];
-      CalPointB& p = CalDataB[i];
-      p.freq = freq;
-      p.ratio_low = p.ratio_high = MagLoad / MagRef;
-      p.phase_low = p.phase_high = Delta_Phase;
-      p.multstate = 1000 * OSC + mult_code;
-      p.gainB = gain_factor_B;
-      p.osc = OSC;
-    }
-    CalinProgress = 0;
-    MaxCalBNdx = static_cast<int>(freqs.size()) - 1;
-    PortB_cal = 1;
+    calB_only = 0;
+    mux_chan = Mux_Cal = 0;
+    ExtensionLength = 0;
+    delay_offset = 0;
+    DDS_Amplitude = 100;
+    testhook::Answer through;
+    through.press = kIdOk;
+    through.act = [this] { Sim().SetDutB("thru"); };
+    testhook::QueueAnswer(through);
+    testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
+    CalB();
+    ASSERT_EQ(calB_error, 0);
+    ASSERT_EQ(PortB_cal, 1);
+    PortB_on = transmission_mode = 0;
     Sim().SetDutB("atten:db=6");
     relayA = relayB = 0;
     ProgRelay(0);
@@ -84,6 +94,8 @@ class PortATools : public TdrSim {
     average_other = port_b ? 4 : 16;
     RedrawGraph();
   }
+  testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", folder_.path() + "/registry.ini"};
+
   QImage Graph() const {
     return main_win.impl->image.copy(graph_left, graph_top, graph_right - graph_left + 1,
                                      graph_bottom - graph_top + 1);
@@ -102,7 +114,149 @@ struct Tool {
   std::function<Outcome()> run;
   std::vector<double> expected;  // each within `tolerance` (a fraction)
   double tolerance;
+  // The one box (none when empty) of a tool that cannot work in this mode
+  // (0 Port A, 1 Port B); -1 when it works in either.
+  int refused_in = -1;
+  std::string refusal = "";
+  // Run before the tool: the stored scan it works on.
+  std::function<void()> prepare = nullptr;
+  // What it gives in Port B mode when that differs.
+  std::vector<double> expected_b = {};
+  // The port a tool leaves in force when not the user's (the mailbox's
+  // request keeps its port); -1: the mode, its averaging and graph given back.
+  int leaves_port = -1;
+  // Marks its result on the graph of the mode in force.
+  bool marks_graph = false;
+  std::string device_b = "atten:db=6";
 };
+
+// Series 50 ohm, 10 uH, 25.33 pF: f0 = 10 MHz, Q = sqrt(L / C) / R = 12.57;
+// SWR 2 where |X| = 35.36 ohm.
+constexpr double kL = 10e-6, kC = 25.33e-12, kR = 50;
+double SeriesEdge(double x) {
+  const double w = (x * kC + std::sqrt(x * x * kC * kC + 4 * kL * kC)) / (2 * kL * kC);
+  return w / (2 * M_PI) / 1e6;
+}
+
+// The Scan button over 8 .. 12 MHz of the series circuit, in Port A mode.
+void ScanSeriesCircuit() {
+  PortB_on = 0;
+  AverageADC(4);
+  start_freq = 8;
+  end_freq = 12;
+  delta_freq = 0.02;
+  DispatchCommand(kBtnScan);
+  ASSERT_EQ(vna_status, 0);
+  // The cursor on the dip of the SWR.
+  cursor_index = 0;
+  for (int k = 0; k < scan_npoints; ++k)
+    if (scanA_swr[k] < scanA_swr[cursor_index]) cursor_index = k;
+  swr_ruler = 2;
+}
+
+std::string LastBox() {
+  return testhook::MsgBoxes().empty() ? "" : testhook::MsgBoxes().back().text;
+}
+double After(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -1 : ParseNumber(text.substr(at + label.size()));
+}
+
+Outcome Q() {
+  MeasureQ();
+  return {{After(LastBox(), "Q = "), After(LastBox(), "Resonant freq = ")}, LastBox()};
+}
+
+// Port A: a known impedance; Port B: a 6 dB pad.
+const char* const kPortADevice = "z=75,-30";
+
+// Point Data's Single Shot at 10 MHz: Port A's Rs and Xs, and in Port B
+// mode, read first, S21 in dB.
+Outcome PointData() {
+  testhook::Answer a;
+  a.caption = " Enter Frequency (MHz)";
+  a.texts = {{1, "10"}};
+  a.press = 7;
+  testhook::QueueAnswer(a);
+  pointdata_on = 0;
+  testhook::SetPumpHook([] {
+    if (pointwin_run == 0 || pointdata_on == 0) return;
+    const std::string name = PortB_on == 0 ? "a" : PortA_cal > 0 ? "a_b" : "b_alone";
+    const std::filesystem::path dir = std::filesystem::path(VNA_BINARY_DIR) / "tdr";
+    point_win.impl->image.copy(0, 0, PointWinWidth, PointWinHeight)
+        .save(QString::fromStdString((dir / ("point_data_" + name + ".png")).string()));
+    PostEvent(point_win, kEvClose);
+  });
+  PointDataMode();
+  testhook::SetPumpHook(nullptr);
+  if (vna_status != 0) return {{}, LastBox()};
+  if (PortB_on != 0) return {{point_Rs, point_Xs, point_s21_db}, LastBox()};
+  return {{point_Rs, point_Xs}, LastBox()};
+}
+
+// A mailbox request for 5 .. 20 MHz on `port`: the mean of the CSV's Rs
+// and Xs columns (Port A) or of its S21 column (Port B).
+Outcome Mailbox(const std::string& port) {
+  scanloop = 0;
+  const std::string answer = testing::MailboxRequest(
+      {{"startfreq", "5"}, {"endfreq", "20"}, {"deltafreq", "0.5"}, {"scanport", port}});
+  if (answer != control_csv) return {{}, answer};
+  std::vector<double> sum;
+  int rows = 0;
+  for (const std::string& line : testing::FileCrLfLines(control_csv)) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first])))
+      continue;
+    const std::vector<double> n = Numbers(line);
+    const std::vector<double> picked =
+        port == "0" ? std::vector<double>{n[2], n[3]} : std::vector<double>{n[1]};
+    if (sum.empty()) sum.assign(picked.size(), 0);
+    for (size_t i = 0; i < picked.size(); ++i) sum[i] += picked[i];
+    ++rows;
+  }
+  for (double& v : sum) v /= rows;
+  return {sum, answer};
+}
+
+// A Port B scan of 10 uH and 100 pF in series between the ports: S21 is
+// 3.0103 dB down where |X| = 100 ohm and 10 dB down where |X| = 300, widths
+// 100 / (2 pi L) = 1.5915 and 4.7746 MHz, shape factor 3.
+void ScanSeriesTwoPort() {
+  PortB_on = transmission_mode = 1;
+  AverageADC(16);
+  plots21 = 1;
+  fixed_avg = 1;
+  start_freq = 1;
+  end_freq = 10;
+  delta_freq = 0.1;
+  DispatchCommand(kBtnScan);
+  ASSERT_EQ(vna_status, 0);
+  cursor_index = 0;
+  for (int k = 0; k < scan_npoints; ++k)
+    if (s21_dB[k] > s21_dB[cursor_index]) cursor_index = k;
+  ruler1_on = ruler2_on = 1;
+  ruler_1 = -3.0103;
+  ruler_2 = -10;
+}
+
+Outcome FilterBw() {
+  if (PortB_on != 0) testhook::QueueMsgBoxAnswer(kIdOk, " Bandwidth Data");
+  Bandwidth();
+  const std::string text = LastBox();
+  // "Bandwidth at ruler 1 (L dB)= ( high -  low) =  width MHz", twice, and
+  // the shape factor.
+  const std::vector<double> n = Numbers(text);
+  if (text.find("Shape factor") == std::string::npos || n.size() != 11) return {{}, text};
+  return {{n[4], n[9], n[10]}, text};
+}
+
+Outcome AntennaBw() {
+  testhook::QueueMsgBoxAnswer(kIdOk);
+  AntennaBandwidth();
+  const std::string text = LastBox();
+  if (text.find("Low freq=") == std::string::npos) return {{}, text};
+  return {{After(text, "Low freq="), After(text, "High freq=")}, text};
+}
 
 Outcome Crystal() {
   AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8, {{4, true}});
@@ -145,29 +299,87 @@ const Tool kTools[] = {
      0.01},
     // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short.
     {"1/4-wave stub", "line:z0=50,vf=0.66,len=10,end=open", Stub, {0.66, 7.76}, 0.01},
+    // The stored Port A scan: its phase, and its SWR under the ruler.
+    {"Q", "series:r=50,l=10u,c=25.33p", Q, {12.57, 10}, 0.03, -1, "", ScanSeriesCircuit},
+    {"antenna bandwidth",
+     "series:r=50,l=10u,c=25.33p",
+     AntennaBw,
+     {SeriesEdge(-35.355), SeriesEdge(35.355)},
+     0.002,
+     1,
+     "Antenna Bandwidth works on the Port A graph: switch to Port A mode first.",
+     ScanSeriesCircuit},
+    {"filter bandwidth",
+     kPortADevice,
+     FilterBw,
+     {1.5915, 4.7746, 3},
+     0.02,
+     0,
+     "",  // the menu offers it in Port B mode only: nothing to say
+     ScanSeriesTwoPort,
+     {},
+     -1,
+     true,
+     "series:l=10u,c=100p"},
+    {"point data", kPortADevice, PointData, {75, -30}, 0.02, -1, "", nullptr, {75, -30, -6}},
+    {"mailbox, Port A request",
+     kPortADevice,
+     [] { return Mailbox("0"); },
+     {75, -30},
+     0.02,
+     -1,
+     "",
+     nullptr,
+     {},
+     0},
+    {"mailbox, Port B request",
+     kPortADevice,
+     [] { return Mailbox("1"); },
+     {-6},
+     0.02,
+     -1,
+     "",
+     nullptr,
+     {},
+     1},
 };
 
-TEST_F(PortATools, MeasurePortAThroughItsOwnCorrectionInEitherMode) {
+TEST_F(PortATools, EachReaderReadsItsPortThroughItsOwnCorrectionInEitherMode) {
   for (const Tool& t : kTools) {
     for (int port_b : {0, 1}) {
       SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode"));
       Sim().SetDut(t.device);
+      Sim().SetDutB(t.device_b);
+      if (t.prepare) t.prepare();
       EnterMode(port_b);
       const QImage before = Graph();
       testhook::ClearLogs();
       const Outcome o = t.run();
-      ASSERT_EQ(o.values.size(), t.expected.size()) << o.last_box;
-      for (size_t i = 0; i < o.values.size(); ++i)
-        EXPECT_NEAR(o.values[i], t.expected[i], t.tolerance * t.expected[i])
-            << i << " " << o.last_box;
+      const std::vector<double>& expected =
+          port_b && !t.expected_b.empty() ? t.expected_b : t.expected;
+      if (port_b == t.refused_in) {
+        EXPECT_TRUE(o.values.empty());
+        ASSERT_EQ(testhook::MsgBoxes().size(), t.refusal.empty() ? 0u : 1u);
+        EXPECT_EQ(o.last_box, t.refusal);
+        EXPECT_TRUE(Graph() == before) << "a refusal drew on the graph";
+      } else {
+        ASSERT_EQ(o.values.size(), expected.size()) << o.last_box;
+        for (size_t i = 0; i < o.values.size(); ++i)
+          EXPECT_NEAR(o.values[i], expected[i], std::fabs(t.tolerance * expected[i]))
+              << i << " " << o.last_box;
+      }
       EXPECT_EQ(testhook::PendingAnswers(), 0u);
+      EXPECT_EQ(Sim().Status("relays"), "0");
+      if (t.leaves_port >= 0) {
+        EXPECT_EQ(PortB_on, t.leaves_port);
+        continue;
+      }
       // The mode, its averaging and, in Port B mode, its graph as they were.
       EXPECT_EQ(PortB_on, port_b);
       EXPECT_EQ(average, port_b ? 16 : 4);
       EXPECT_EQ(Sim().Status("avg"), port_b ? "16" : "4");
       EXPECT_EQ(average_other, port_b ? 4 : 16);
-      EXPECT_EQ(Sim().Status("relays"), "0");
-      if (port_b) {
+      if (port_b && !(t.marks_graph && t.refused_in != 1)) {
         EXPECT_TRUE(Graph() == before) << "the Port B graph is not back";
       }
     }
@@ -202,6 +414,26 @@ TEST_F(PortATools, WithoutAPortACalibrationInPortBModeNothingIsMeasured) {
     EXPECT_EQ(VF, vf);
     EXPECT_TRUE(Graph() == before);
   }
+}
+
+// Point Data in Port B mode without a Port A calibration reads and shows
+// Port B's S21 alone: Port A's lines would be a reading no calibration
+// corrected.
+TEST_F(PortATools, PointDataWithoutAPortACalibrationShowsS21Alone) {
+  EnterMode(1);
+  PortA_cal = 0;
+  Sim().SetDut(kPortADevice);
+  testhook::ClearLogs();
+  const Outcome o = PointData();
+  ASSERT_EQ(o.values.size(), 3u) << o.last_box;
+  EXPECT_NEAR(o.values[2], -6, 0.12);
+  EXPECT_TRUE(testhook::MsgBoxes().empty());
+  const std::string text = testhook::PrintedText("point_win");
+  EXPECT_NE(text.find("    S21 =   -6."), std::string::npos) << text;
+  for (const char* port_a : {"Rs =", "SWR", "Zmag", "s11 ="})
+    EXPECT_EQ(text.find(port_a), std::string::npos) << port_a << " in " << text;
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(average, 16);
 }
 
 }  // namespace
