@@ -75,6 +75,18 @@ TEST_F(ScanSim, AScanOverTheFirstFrameLeavesTheRangeOnceAfterItsResults) {
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < right; ++x) stray += ReadPixel(main_win, x, y) != want[y * right + x];
   EXPECT_EQ(stray, 0) << "pixels on the first line that neither the results nor the range ink";
+
+  // The date stamp under the box, and nothing drawn on the rows of the
+  // button bar (the window's height less 55 and two status lines) or below.
+  int tw = 0, status_h = 0, cw = 0, ch = 0;
+  FontTextExtent("arial", font_size, font_weight, " 100   ", tw, status_h);
+  const int bar = WinHeight - 55 - 2 * status_h;
+  ClientSize(main_win, cw, ch);
+  ASSERT_EQ(ch, WinHeight);
+  EXPECT_GT(test::NotColor(main_win, 0, graph_bottom + 1, 200, bar - graph_bottom - 1, bg_color), 0)
+      << "no date stamp";
+  EXPECT_EQ(test::NotColor(main_win, 0, bar, graph_right, ch - bar, bg_color), 0)
+      << "pixels drawn from the button bar's top row " << bar;
 }
 
 }  // namespace
