@@ -47,6 +47,7 @@ void ClearGraph() {
   if (top == 1) {
     // The text lines went with it.
     results_line_end = 0;
+    head_notes_x = head_line_end = 0;
     head_status_x = head_status_end = head_figure_x = head_figure_end = 0;
   }
   cursor_line_x = 0;

@@ -74,7 +74,14 @@ void MeasureGraphLayout() {
   graph_right = std::max(WinWidth - info_button_w - w1 - 5, graph_left + kLeastBoxPixels);
   graph_top = line1_y + h1 + 10;
   status_y = WinHeight - 55 - 2 * h3;
-  graph_bottom = std::max(status_y - 2 * h3, graph_top + kLeastBoxPixels);
+  // Between the box and the button bar: two status lines, and the date
+  // stamp's line 7 pixels under the box and the title's two (the title and
+  // its wipe 2 lower), a point larger, which at the smallest fonts need
+  // more than the two lines.
+  int stamp_h = 0;
+  FontTextExtent("arial", font_size + 1, font_weight, "X", unused, stamp_h);
+  const int under = std::max({2 * h3, 7 + stamp_h, h3 - h3 / 2 + 2 + stamp_h});
+  graph_bottom = std::max(status_y - under, graph_top + kLeastBoxPixels);
   // Under the box as the date stamp is (status_y - h3 - h3 / 2 where the
   // window holds the box): its blanks must not wipe the traces.
   title_y = graph_bottom + h3 - h3 / 2;

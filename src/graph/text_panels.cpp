@@ -32,8 +32,28 @@ std::string PadTo30(std::string s) {
 // reaches there, then right after that text's last letter.
 void HeadNote(int x, int y, const std::string& text, int& after) {
   const int at = std::max(x, after);
-  if (head_notes_x == 0) head_notes_x = at;
+  if (head_notes_x < 0) head_notes_x = at;
   after = PrintOnHeadLine(at, y, text);
+}
+
+// The notes' texts, and the last row any of them inks: they are printed
+// without a background, which would reach into the letters of the second
+// line, so a wipe goes down to there and no further.
+struct HeadNoteTexts {
+  std::string range, diag;
+  int bottom = 0;
+};
+HeadNoteTexts NoteTexts() {
+  HeadNoteTexts t;
+  SetDigits(6);
+  t.range = " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ";
+  SetDigits(3);
+  t.diag = " DIAGMODE Baud=" + NumStr(baudrate / 1000) + "K  port=" + NumStr(commport) +
+           "  MultSet= " + NumStr(format);
+  t.bottom = std::max({line0_y + TextInk("arial", font_size, font_weight, t.range).bottom,
+                       TextInk("Arial", font_size + 1, 600, "Ref to Antenna").bottom,
+                       1 + TextInk("arial", font_size, font_weight, t.diag + "  Debug").bottom});
+  return t;
 }
 
 }  // namespace
@@ -92,7 +112,7 @@ void PrintBeside(int x, const std::string& text, int& own_x, int& own_end, int o
   // The texts of the line, in order.
   std::vector<std::pair<int, int>> taken;
   if (results_line_end > 0) taken.emplace_back(graph_left + 25, results_line_end);
-  if (head_notes_x > 0) taken.emplace_back(head_notes_x, head_line_end);
+  if (head_line_end > 0) taken.emplace_back(head_notes_x, head_line_end);
   if (other_end > 0) taken.emplace_back(other_x, other_end);
   // Titles of the second line that stand in its rows too: the Port B ones 5
   // pixels higher, and the TDR plot's scale titles 30 above its box.
@@ -148,23 +168,15 @@ void PrintHeadStatus(int x, const std::string& text) {
 void DrawHeadNotes() {
   Window& w = main_win;
   int after = results_line_end;
-  head_notes_x = 0;
-  SetDigits(6);
-  const std::string range =
-      " Cal Range =" + NumStr(cal_start_freq) + ", " + NumStr(cal_end_freq) + " MHz       ";
-  SetDigits(3);
-  const std::string diag = " DIAGMODE Baud=" + NumStr(baudrate / 1000) +
-                           "K  port=" + NumStr(commport) + "  MultSet= " + NumStr(format);
+  const HeadNoteTexts texts = NoteTexts();
+  const std::string& range = texts.range;
+  const std::string& diag = texts.diag;
   const std::string debug = "  Debug";
+  const int bottom = texts.bottom;
   // An earlier drawing of the notes may stand elsewhere (results pushed
   // them right, a narrower room cut the last): the line is wiped from where
-  // they may start to the titles at its right end, down to the last row any
-  // of the notes inks, and the notes are drawn without a background, which
-  // would reach into the letters of the second line. Titles of that line
-  // that stand higher, in these rows, end the line (HeadLineRight).
-  const int bottom = std::max({line0_y + TextInk("arial", font_size, font_weight, range).bottom,
-                               TextInk("Arial", font_size + 1, 600, "Ref to Antenna").bottom,
-                               1 + TextInk("arial", font_size, font_weight, diag + debug).bottom});
+  // they may start to the titles at its right end. Titles of the second
+  // line that stand higher, in these rows, end the line (HeadLineRight).
   int start = std::max(graph_mid_x - 200, results_line_end);
   const int right = HeadLineRight();
   // A status line or running figure there goes with the wipe, whole.
@@ -180,6 +192,7 @@ void DrawHeadNotes() {
   SetTextBackground(w, false, w.draw.text_bg);
   SetFont(w, "arial", font_size, font_weight);
   SetTextColor(w, Green);
+  head_notes_x = -1;
   HeadNote(graph_mid_x - 200, line0_y, range, after);
   if (ref_to_antenna != 0) {
     SetFont(w, "Arial", font_size + 1, 600);
@@ -194,6 +207,14 @@ void DrawHeadNotes() {
   head_line_end = after;
   SetTextBackground(w, opaque, w.draw.text_bg);
   SetTextColor(w, Black);
+}
+
+void WipeHeadNotes() {
+  if (head_line_end <= 0) return;
+  const int bottom = NoteTexts().bottom;
+  FillRect(main_win, head_notes_x, line0_y, head_line_end - head_notes_x, bottom + 1 - line0_y,
+           bg_color);
+  head_notes_x = head_line_end = 0;
 }
 
 void DrawTitle() {

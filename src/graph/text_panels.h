@@ -34,6 +34,10 @@ void DrawBattery(double volts);
 // then it starts right after that text's last letter, so that no text of
 // the line is printed over another. Sets head_notes_x and head_line_end.
 void DrawHeadNotes();
+// Wipes the notes as last drawn, for results printed where they stood: the
+// notes then follow the results and would leave their letters of before
+// among them.
+void WipeHeadNotes();
 // Prints a text of the first line at (x, y), ending before `right` (-1:
 // the titles at the line's right end): blanks at its end are dropped there,
 // letters past it cut and marked. Returns the x after its last letter.

@@ -51,6 +51,7 @@ void PrintResults(long zmag_steps, int points, bool cut_short) {
   // printed again after them, they start after the results' last letter.
   int end = 0;
   if (plot_swrA != 0) {
+    WipeHeadNotes();
     end = PrintOnHeadLine(
         graph_left + 25, line0_y,
         "Min SWR = " + FormatUsing("###.##", {min_swr}) + " @ " + NumStr(min_swr_freq) + "MHz   ");

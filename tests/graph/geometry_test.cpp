@@ -1,5 +1,7 @@
 // The layout of the main window for several screens and font sizes, and the
 // re-creation of the window at a new size.
+#include <algorithm>
+
 #include "graph_fixture.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
@@ -74,8 +76,13 @@ TEST(GeometryTest, LayoutFollowsTheMeasuredTexts) {
       EXPECT_EQ(graph_right, 1024 - (w2 + 14) - w1 - 5) << what;
       EXPECT_EQ(graph_top, 2 * h1 + 10) << what;
       EXPECT_EQ(status_y, 700 - 55 - 2 * h3) << what;
-      EXPECT_EQ(graph_bottom, 700 - 55 - 4 * h3) << what;
-      EXPECT_EQ(title_y, 700 - 55 - 2 * h3 - h3 - h3 / 2) << what;
+      // Under the box two status lines, or where more, the date stamp 7
+      // pixels down and the title's two lines 2 apart, a point larger.
+      int stamp_h = 0;
+      FontTextExtent("arial", size + 1, weight, "X", unused, stamp_h);
+      const int under = std::max({2 * h3, 7 + stamp_h, h3 - h3 / 2 + 2 + stamp_h});
+      EXPECT_EQ(graph_bottom, 700 - 55 - 2 * h3 - under) << what;
+      EXPECT_EQ(title_y, graph_bottom + h3 - h3 / 2) << what;
       EXPECT_EQ(msg_text, "1234567890123456789012");
     }
   }

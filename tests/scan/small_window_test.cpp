@@ -34,7 +34,7 @@ using test::ScanTest;
 // least 40 x 40 pixels (two for each of the frame's twenty divisions) where
 // the window leaves less.
 struct Box {
-  int left, right, top, bottom, title;
+  int left, right, top, bottom, title, bar;
 };
 Box ExpectedBox(int w, int h) {
   const int weight = bold_font != 0 ? 600 : 200;
@@ -47,7 +47,14 @@ Box ExpectedBox(int w, int h) {
   b.left = w3 + (bold_font != 0 ? 5 : 12);
   b.right = std::max(w - (w2 + 14) - w1 - 5, b.left + 40);
   b.top = 2 * h1 + 10;
-  b.bottom = std::max(h - 55 - 4 * h3, b.top + 40);
+  // Under the box, above the button bar: two status lines, the date stamp's
+  // line 7 pixels down and the title's two (at the title and 2 lower), the
+  // last two a point larger.
+  int stamp_h = 0;
+  FontTextExtent("arial", font_size + 1, weight, "X", unused, stamp_h);
+  const int under = std::max({2 * h3, 7 + stamp_h, h3 - h3 / 2 + 2 + stamp_h});
+  b.bar = h - 55 - 2 * h3;
+  b.bottom = std::max(b.bar - under, b.top + 40);
   b.title = b.bottom + h3 - h3 / 2;  // the title line, under the box
   return b;
 }

@@ -118,19 +118,22 @@ class WindowManagerTest : public ::testing::Test {
   // The program with its init file, config file and calibration, against
   // a simulator with `dut` on Port A; `args` on its command line; its main
   // window `width` x `height`.
+  // Without `calibrated`, no calibration is named or in the folder, as at a
+  // first start.
   void StartProgram(const std::string& dut, const std::vector<std::string>& args = {},
-                    int width = 1000, int height = 700) {
-    const std::string cal = CalibrationFile();
+                    int width = 1000, int height = 700, bool calibrated = true) {
     const std::string folder = dir_.path() + "/";
     std::string init = testing::InstalledInitFile(folder, width, height);
-    // Line 73 names the calibration file in force.
-    size_t at = 0;
-    for (int line = 0; line < 72; ++line) at = init.find("\r\n", at) + 2;
-    init.replace(at, init.find("\r\n", at) - at, folder + kCalName);
+    if (calibrated) {
+      // Line 73 names the calibration file in force.
+      size_t at = 0;
+      for (int line = 0; line < 72; ++line) at = init.find("\r\n", at) + 2;
+      init.replace(at, init.find("\r\n", at) - at, folder + kCalName);
+      std::filesystem::copy_file(CalibrationFile(), dir_ / kCalName);
+    }
     dir_.Write("VNA_Init_Data_ 4177.ini", init);
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/files/data/golden.cfg",
                                dir_ / "_VNA_Config_1.cfg");
-    std::filesystem::copy_file(cal, dir_ / kCalName);
     sim_ =
         std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
     std::vector<std::string> cmd = {std::string(VNA_BINARY_DIR) + "/bin/vna"};
@@ -144,7 +147,12 @@ class WindowManagerTest : public ::testing::Test {
     main_ = x_->WaitFor(kMainTitle, 40s);
     ASSERT_NE(main_, 0u) << "no main window";
     ASSERT_TRUE(x_->WaitFocus(main_, 20s)) << "the main window never had the focus";
-    // Start-up greys the menus until it is done: a click before goes nowhere.
+    // A first start stops at its box that no calibration was found.
+    if (calibrated) WaitMenus();
+  }
+
+  // Start-up greys the menus until it is done: a click before goes nowhere.
+  void WaitMenus() {
     const auto end = std::chrono::steady_clock::now() + 40s;
     while (!MenusEnabled()) {
       ASSERT_LT(std::chrono::steady_clock::now(), end) << "the menus stayed grey";
@@ -903,6 +911,75 @@ TEST_F(WindowManagerTest, CentredAndPlacedWindowsKeepTheirFrameOnTheScreen) {
   expect_on_screen(chart);
   ClickCloseBox(chart);
   EXPECT_TRUE(x_->WaitGone(" VNA Smith Chart", 10s));
+  QuitWithQ();
+}
+
+// A first calibration of Port A and B, not saved (Cancel at "Save cal
+// data"): one box says that a calibration is required, it has the focus
+// and Return closes it, and the main window takes keys again.
+TEST_F(WindowManagerTest, AnUnsavedFirstCalibrationSaysOnceThatOneIsRequired) {
+  StartProgram("short", {}, 1000, 700, false);
+  // The start-up's own word that no calibration was found.
+  const XWin start = ExpectFocusedWindow(" Cal Required", "start");
+  ASSERT_NE(start, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(start, 5s)) << "Return did not close the start-up's box";
+  ASSERT_TRUE(x_->WaitFocus(main_, 10s));
+  WaitMenus();
+  PickMenu(2, 5);  // Calibrate -> band 2
+  const XWin limits = ExpectFocusedWindow(" Cal Limits", "limits");
+  ASSERT_NE(limits, 0u);
+  // Start, stop and step: five points.
+  const std::pair<int, std::string> fields[] = {{30, "1"}, {75, "5"}, {120, "1"}};
+  for (const auto& [y, text] : fields) {
+    ClickIn(limits, 165, y + 12);
+    x_->Keys({"ctrl+a"});
+    x_->Type(text);
+  }
+  x_->Keys({"Return"});  // Enter
+  ASSERT_TRUE(x_->WaitGone(" Cal Limits", 10s));
+  // The limits as the calibration holds them (the band's entry renamed).
+  if (const XWin adjusted = x_->WaitFor(" Cal limits have been adjusted", 3s)) {
+    Shot("adjusted");
+    x_->Keys({"Return"});
+    ASSERT_TRUE(WaitLeft(adjusted, 5s));
+  }
+  // The three standards, each connected at its prompt, then Continue.
+  for (const char* standard : {"short", "open", "load"}) {
+    const XWin prompt = ExpectFocusedWindow(" Calibrate Port A", standard);
+    ASSERT_NE(prompt, 0u) << standard;
+    sim_->SetDut(standard);
+    x_->Keys({"Return"});
+    ASSERT_TRUE(WaitLeft(prompt, 60s)) << standard;
+  }
+  const XWin rstd = ExpectFocusedWindow(" Cal Standard (ohms)", "standard_resistor");
+  ASSERT_NE(rstd, 0u);
+  x_->Keys({"ctrl+a"});
+  x_->Type("50");
+  x_->Keys({"Return"});
+  const XWin port_b = ExpectFocusedWindow(" Cal B Option ", "port_b_question");
+  ASSERT_NE(port_b, 0u);
+  x_->Keys({"Return"});  // Yes
+  const XWin through = ExpectFocusedWindow(" Port B Cal", "through_prompt");
+  ASSERT_NE(through, 0u);
+  sim_->SetDutB("thru");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(through, 60s));
+  const XWin done = ExpectFocusedWindow(" Port B Cal", "port_b_done");
+  ASSERT_NE(done, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(done, 10s));
+  const XWin save = ExpectFocusedWindow(" Save cal data", "save_prompt");
+  ASSERT_NE(save, 0u);
+  ClickIn(save, 300, 90);  // Cancel (250, 75, 100 x 30)
+  const XWin required = ExpectFocusedWindow(" Cal Required", "cal_required");
+  ASSERT_NE(required, 0u);
+  x_->Keys({"Return"});
+  EXPECT_TRUE(WaitLeft(required, 5s)) << "Return did not close the box";
+  // No second box follows, now or once the main window is active again.
+  std::this_thread::sleep_for(2s);
+  Shot("after");
+  EXPECT_EQ(x_->Find(" Cal Required"), 0u) << "another box; stack:" << Titles();
   QuitWithQ();
 }
 
