@@ -188,13 +188,15 @@ void RestoreDefaultCalRanges() {
 void PortBCal() {
   DDS_Amplitude = 100;
   calB_only = 1;
-  const int had_port_b = PortB_cal;
+  const int mode = PortB_on;
   CalB();
   calB_only = 0;  // a Port A and B calibration later is no calibration of Port B alone
   if (calB_error != 0 || PortB_cal != 1) {
-    // Stopped once its passes began, it leaves no Port B calibration: the
-    // menus and buttons show the Port A mode that follows.
-    if (PortB_cal != had_port_b) SetScanCaptions();
+    // Its readings selected Port B. The mode it started in stays, but Port B
+    // mode only with a Port B calibration in force.
+    PortB_on = mode;
+    if (PortB_cal != 1 && mode != 0) ChangePort(0);
+    SetScanCaptions();
     return;
   }
   EnterCalComment(cal_comment);
@@ -226,10 +228,11 @@ void ToggleTdrMode() {
     cursor2_x = 0;
   }
   if (tdr_mode == 1) {
+    // The plot measures Port A: its averaging count is the one given back.
+    ChangePort(0, false);
     tdr_saved_average = average;
     tdr_saved_smoothing = smoothing;
     smoothing = 0;
-    PortB_on = 0;
     AverageADC(0);
     file_name = kLastTdrFile;
     // Without a trace kept (or with one refused) the TDR screen is drawn
