@@ -190,3 +190,9 @@ vna_planted_fault(mailbox_early_title mailbox src/shell/mailbox.cpp
   "  if (port != 0) PortA_title.clear();  // planted fault\n"
   no4482_port_b_not_calibrated.ini
   "a refused mailbox request \\(status 4482\\) read again over moved values: changed PortA_title")
+# The TDR reader gains a value its guard does not hold: a taken file shows
+# it, before any refusal could set it early unseen.
+vna_planted_fault(tdr_unguarded_value tdr_file src/files/tdr_file.cpp
+  "  tdr_trace_points = n;\n"
+  "  scan_comment = f.Line(3);  // planted fault\n"
+  ok_five_points_cr.tdr "a taken TDR file changed what its guard does not hold: scan_comment")

@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_check.h"
 
+#include "support/fresh_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "calibration/state.h"
 #include "files/settings.h"
@@ -18,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/testhook.h"
 #include "scan/state.h"
+#include "shell/complex.h"
 #include "shell/state.h"
 
 namespace vna::fuzz {
@@ -57,12 +61,24 @@ Guard Guard::Values() const {
 
 Guard& Guard::Add(const Guard& other) {
   items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+  dropped_.insert(dropped_.end(), other.dropped_.begin(), other.dropped_.end());
   return *this;
 }
 
 Guard& Guard::Drop(const void* at) {
   std::erase_if(items_, [at](const Item& item) { return item.at == at; });
+  dropped_.push_back(at);
   return *this;
+}
+
+bool Guard::Holds(const void* at) const {
+  if (std::find(dropped_.begin(), dropped_.end(), at) != dropped_.end()) return true;
+  const char* p = static_cast<const char*>(at);
+  for (const Item& item : items_) {
+    const char* from = static_cast<const char*>(item.at);
+    if (item.at && p >= from && p < from + item.size) return true;
+  }
+  return false;
 }
 
 void Guard::Take() {
@@ -90,6 +106,10 @@ void Guard::ExpectUnchanged(const std::string& when) const {
 
 void Move(std::string& s) {
   s.push_back('#');
+}
+void Move(Complex& v) {
+  Move(v.r);
+  Move(v.i);
 }
 void Move(ScanLimits& v) {
   Move(v.start);
@@ -163,7 +183,12 @@ Guard& StoredScanData() {
     g->Add("scanA_limits", scanA_limits).Add("scanB_limits", scanB_limits);
     g->Add("scanA_record", scanA_record).Add("scanB_record", scanB_record);
     g->Add("scan_extra_value", scan_extra_value).Add("min_swr", min_swr);
-    g->Add("resonance_freqs", resonance_freqs);
+    g->Add("resonance_freqs", resonance_freqs).Add("min_swr_freq", min_swr_freq);
+    // The point a replay reached, and its values.
+    g->Add("scanloop", scanloop).Add("freq", freq).Add("point_Rs", point_Rs);
+    g->Add("point_Xs", point_Xs).Add("swr", swr).Add("s11", s11).Add("Zmag", Zmag);
+    g->Add("Zphase", Zphase).Add("rho", rho).Add("rho_mag", rho_mag).Add("rho_phase", rho_phase);
+    g->Add("return_loss", return_loss);
     return g;
   }();
   return *guard;
@@ -298,11 +323,48 @@ int ReadOnce(Guard& guarded, const std::function<void()>& read,
 
 }  // namespace
 
+// What a read changes whatever it decides: the outcome and scratch values
+// of the shell and the link, and where the graph and its readout stand,
+// which drawing a taken file lays out again.
+bool Scratch(const std::string& name) {
+  static const std::set<std::string> names = {
+      "vna_status",    "cmd_param",         "msg_text",      "input_value",
+      "input_imag",    "input_scale",       "key_code",      "key_down",
+      "main_loop_on",  "loop_restore",      "key_sequence",  "api_busy",
+      "graph_left",    "graph_right",       "graph_top",     "graph_bottom",
+      "graph_mid_x",   "line0_y",           "line1_y",       "line2_y",
+      "line3_y",       "results_line_end",  "head_notes_x",  "head_line_end",
+      "head_status_x", "head_status_end",   "head_figure_x", "head_figure_end",
+      "graph_port",    "cursor_x",          "cursor_line_x", "win_xscale",
+      "win_yscale",    "grid_units_per_div"};
+  return names.contains(name);
+}
+
+// Every value of the program's state that a taken file changed is one its
+// guard holds, or scratch: a value a reader gains is in its guard, or this
+// names it, so that a refusal that sets it early cannot pass unseen.
+void ExpectOnlyGuardedChanged(const Guard& guarded, const std::vector<std::string>& before,
+                              const std::string& file) {
+  const auto& values = test::KeptValues();
+  std::string changed;
+  for (size_t i = 0; i < values.size() && i < before.size(); ++i) {
+    const test::KeptValue& v = values[i];
+    if (v.contents() == before[i] || Scratch(v.name) || guarded.Holds(v.at)) continue;
+    changed += " " + v.name;
+  }
+  Expect(changed.empty(), "a taken " + file + " changed what its guard does not hold:" + changed);
+}
+
 bool WholeOrNothing(Guard& guarded, const std::string& file, const std::function<void()>& read,
                     const std::function<int()>& refusal) {
+  std::vector<std::string> before;
+  for (const test::KeptValue& v : test::KeptValues()) before.push_back(v.contents());
   const int status = ReadOnce(guarded, read, refusal);
   Decided(status);
-  if (status == 0) return true;
+  if (status == 0) {
+    ExpectOnlyGuardedChanged(guarded, before, file);
+    return true;
+  }
   const std::string refused = "a refused " + file + " (status " + std::to_string(status) + ")";
   guarded.ExpectUnchanged(refused);
   // A value the reader put in force before it refused is unseen above when

@@ -6,6 +6,10 @@
 // shows whatever the file sets it to. An accepted one leaves what the file
 // says, read back from its text here by rules of the harness's own (the
 // line cut and the number grammar of the data files), not by the reader's.
+// And it changes nothing of the program's state (every value the tests'
+// fresh-state reset keeps) that the reader's guard does not hold or drop,
+// but scratch: a value a reader comes to set is in its guard, so a refusal
+// that sets it early cannot pass unseen.
 // A failed check prints what differs and aborts: libFuzzer keeps the input
 // as a crash, the replay driver fails its test.
 #pragma once
@@ -26,6 +30,7 @@ struct ScanRecord;
 struct CalPointA;
 struct CalPointB;
 struct Marker;
+struct Complex;
 }  // namespace vna
 
 namespace vna::fuzz {
@@ -68,6 +73,7 @@ void Move(ScanRecord& v);
 void Move(CalPointA& v);
 void Move(CalPointB& v);
 void Move(Marker& v);
+void Move(Complex& v);
 template <class T, size_t N>
 void Move(T (&a)[N]) {
   for (T& x : a) Move(x);
@@ -113,7 +119,7 @@ class Guard {
   // Every item of another guard.
   Guard& Add(const Guard& other);
   // Leaves out the item at this address (what the reader may change on
-  // purpose, whatever it decides).
+  // purpose, whatever it decides); the guard still names it as written.
   Guard& Drop(const void* at);
   void Take();
   // Fails naming every item that differs from what Take copied.
@@ -124,6 +130,8 @@ class Guard {
   void Disturb();
   // The same guard without its watched files: the values alone.
   Guard Values() const;
+  // Whether an item holds the byte at this address, or it was dropped.
+  bool Holds(const void* at) const;
 
  private:
   struct Item {
@@ -135,6 +143,7 @@ class Guard {
     std::function<void()> move;  // none for a watched file
   };
   std::vector<Item> items_;
+  std::vector<const void*> dropped_;
   // Each copy is made into the buffer of the last one: the arrays are
   // large, and a guard is taken several times for every input.
   std::vector<std::string> kept_;

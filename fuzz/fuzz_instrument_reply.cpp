@@ -61,6 +61,10 @@ vna::fuzz::Guard& Identity() {
     g->Add("has_temp", has_temp).Add("freq_offset1", freq_offset1);
     g->Add("freq_offset2", freq_offset2).Add("FreqOffset", FreqOffset);
     g->Add("sync_allowed", sync_allowed);
+    g->Add("scan_stamp", scan_stamp);
+    // The outcome of the exchange and the model it found, also none, whatever
+    // the reply.
+    g->Drop(&port_status).Drop(&comm_ok).Drop(&vna_present).Drop(&model_uhf).Drop(&model7306);
     // Set for the identification of a usable reply, and the file that
     // records it.
     g->Add("number_decimals", number_decimals);

@@ -43,6 +43,13 @@ fuzz::Guard& Guarded() {
     auto* g = new fuzz::Guard;
     g->Add(fuzz::StoredScans()).Add("PortB_on", PortB_on);
     g->Add("number_decimals", number_decimals);
+    // What the scan of a request taken leaves of the link and its readings.
+    g->Add("raw_valid", raw_valid).Add("settle_ms", settle_ms).Add("mult_code", mult_code);
+    g->Add("mult_changed", mult_changed).Add("dds_mult1", dds_mult1).Add("dds_mult2", dds_mult2);
+    g->Add("MagLoad", MagLoad).Add("load_phase", load_phase).Add("ref_phase", ref_phase);
+    g->Add("scan_stored_none", scan_stored_none);
+    // Set by the harness for each input, before the request is read.
+    g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
     g->Watch("the result file", [] { return fuzz::FileBytes(ResultFile()); });
     return g;
   }();

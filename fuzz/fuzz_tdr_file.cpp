@@ -22,7 +22,8 @@ fuzz::Guard& Trace() {
     auto* g = new fuzz::Guard;
     g->Add("tdr_response", tdr_response).Add("tdr_trace_points", tdr_trace_points);
     g->Add("tdr_graph_title", tdr_graph_title).Add("tdr_title", tdr_title);
-    g->Add("scan_stamp", scan_stamp).Add("Numpts", Numpts).Add("Tdr_delf", Tdr_delf);
+    g->Add("scan_stamp", scan_stamp).Add("tdr_stamp", tdr_stamp);
+    g->Add("Numpts", Numpts).Add("Tdr_delf", Tdr_delf);
     g->Add("DXscale", DXscale).Add("tdr_zmax", tdr_zmax).Add("tdr_range_factor", tdr_range_factor);
     g->Add("average", average).Add("tdr_zo", tdr_zo).Add("tdr_linear_z", tdr_linear_z);
     g->Add("VF", VF).Add("tdr_overlay", tdr_overlay).Add("tdr_feet_per_index", tdr_feet_per_index);

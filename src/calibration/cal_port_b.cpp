@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "calibration/cal_end.h"
 #include "calibration/state.h"
@@ -37,6 +38,7 @@ namespace {
 
 const std::string kCr = "\r";
 const std::string kNl = "\r\n";
+const char kAborted[] = "Calibration has been aborted. Previous cal data will be used.";
 
 // What CalB keeps from its start to put back.
 struct Saved {
@@ -118,20 +120,25 @@ class PortBCal {
   End LowPass();
   End HighPass();
   void NormalEnd();
-  void ExitHalted();
-  void ExitCancelled();
-  void ExitNoRef(const std::string& line);
+  void ExitFailed();
+  void ExitNoRef();
   void ExitWeak();
-  void Failed();
-  // After a reading: Halt and the reference signal.
-  End Checked(const std::string& noref_line);
+  void GiveBack();
+  // After a reading: Halt and the reference signal; `code` names the pass
+  // in what a missing reference says.
+  End Checked(const char* code);
   // After a reading: true when it failed, which fails the calibration
   // (instrument status error) unless an error is recorded already.
   bool ReadingFailedHere();
   void ProgressLine(int index, const std::string& gap, double ratio, double phase);
 
   Saved sv_;
+  // The records measured: the table in force stays whole until the
+  // calibration completes.
+  std::vector<CalPointB> table_;
   std::string error_text_;
+  double noref_at_ = 0;  // where the reference was missing
+  const char* noref_code_ = "";
   bool said_by_link_ = false;  // the failed reading's box was the link's own
   int failed_status_ = 0;      // the status of the reading that failed
   // Phase continuity across the passes.
@@ -216,13 +223,11 @@ bool PortBCal::Start() {
   }
   cal_prompt_color = Rgb(150, 200, 255);
   if (mux_chan < 2 && RunModal(dlg_calibration, &main_win) != 1) {
-    ExitCancelled();
+    GiveBack();
+    calB_error = 999;
     return false;
   }
-  // The tables are rewritten from here on: no Port B calibration is in force
-  // until both passes have measured.
   PortB_title = " ";
-  PortB_cal = 0;
   calB_error = 0;
   error_text_.clear();
   FocusForm(main_win);
@@ -235,7 +240,7 @@ bool PortBCal::Start() {
     if (vna_present == 0) {
       // The instrument went away at the supply query, which said so: there
       // is nothing left to calibrate with.
-      ExitHalted();
+      GiveBack();
       calB_error = 1;
       return false;
     }
@@ -332,7 +337,8 @@ void PortBCal::GainRanges() {
   AverageADC(16);
   scan_running = 1;
   freq = cal_start_freq;
-  for (int i = 0; i < cal_points; ++i) CalDataB[i].freq = CalDataA[i].freq;
+  table_.assign(CalDataB, CalDataB + std::max(cal_points, 0));
+  for (int i = 0; i < cal_points; ++i) table_[i].freq = CalDataA[i].freq;
 }
 
 bool PortBCal::ReadingFailedHere() {
@@ -347,16 +353,13 @@ bool PortBCal::ReadingFailedHere() {
   return true;
 }
 
-End PortBCal::Checked(const std::string& noref_line) {
+End PortBCal::Checked(const char* code) {
   const double at = freq;
   PumpEvents();  // Halt clears scan_running
   if (scan_running == 0) return End::kHalted;
   if (MagRef < 50) {
-    MoveTo(main_win, 100, 200);
-    PrintText(main_win, noref_line.empty()
-                            ? "    ****   There is no reference signal from the VNA at" +
-                                  NumStr(at) + " MHz   **** //66232   "
-                            : noref_line);
+    noref_at_ = at;
+    noref_code_ = code;
     return End::kNoRef;
   }
   return End::kGoOn;
@@ -377,7 +380,7 @@ End PortBCal::LowPass() {
     ReadPoint_B(0);
     // A failed reading ends the pass and is no record of the table.
     if (ReadingFailedHere()) break;
-    if (const End e = Checked(""); e != End::kGoOn) return e;
+    if (const End e = Checked("//66232"); e != End::kGoOn) return e;
     const double ratio = MagLoad / (MagRef + 0.001);
     const double dp = Delta_Phase;
     if (i == 1) {
@@ -391,7 +394,7 @@ End PortBCal::LowPass() {
     prev_phase_ = dp;
     low_measured_ = true;
     const double phase = dp + offset;
-    CalPointB& p = CalDataB[i];
+    CalPointB& p = table_[i];
     p.freq = freq;
     p.ratio_low = ratio;
     p.phase_low = phase;
@@ -443,11 +446,7 @@ End PortBCal::HighPass() {
     freq = CalDataA[i].freq;
     ReadPoint_B(0);
     if (ReadingFailedHere()) break;
-    if (const End e = Checked("    ****   There is no reference signal from the VNA.   **** "
-                              "//30432   ");
-        e != End::kGoOn) {
-      return e;
-    }
+    if (const End e = Checked("//30432"); e != End::kGoOn) return e;
     // MagLoad already carries the high sensitivity's factor of 4 (in
     // gain_factor_B): the ratio is formed as at low sensitivity.
     const double ratio = MagLoad / (MagRef + 0.001);
@@ -462,8 +461,8 @@ End PortBCal::HighPass() {
     if ((i >= 1 || low_measured_) && prev_phase_ < 0 && dp > 0) offset -= 2 * pi;
     prev_phase_ = dp;
     const double phase = dp + offset + align;
-    CalDataB[i].ratio_high = ratio;
-    CalDataB[i].phase_high = phase;
+    table_[i].ratio_high = ratio;
+    table_[i].phase_high = phase;
     ProgressLine(i, "        ", ratio, phase);
     if (DIAGMODE != 0) {
       if (i == 1) {
@@ -483,58 +482,59 @@ End PortBCal::HighPass() {
   return End::kGoOn;
 }
 
-// A calibration that did not complete counts as none, and its gain steps do
-// not stay in force.
-void PortBCal::Failed() {
-  PortB_cal = 0;
+// A calibration that did not complete leaves the one in force before it
+// as it was: its records (never written), its gain steps and flag, the port
+// and mode with the gains and sensitivities, told to the instrument again.
+void PortBCal::GiveBack() {
+  DIAGMODE = sv_.diagmode;
+  RelaysOff();
   std::copy(sv_.rng_gain, sv_.rng_gain + 6, RngGain);
   std::copy(sv_.rng, sv_.rng + 6, Rng);
-}
-
-void PortBCal::ExitHalted() {
-  RelaysOff();
-  DIAGMODE = sv_.diagmode;
-  CalinProgress = 0;
-  calB_error = 999;
-  RestoreScanSettings();
-}
-
-// Cancelled before anything was measured: the calibration in force, the
-// port and mode and the gains stay as they were.
-void PortBCal::ExitCancelled() {
   PortB_on = sv_.port_b_on;
   transmission_mode = sv_.transmission;
   PortA_Sens = sv_.a_sens;
   PortB_Sens = sv_.b_sens;
   PortA_Gain = sv_.a_gain;
   PortB_Gain = sv_.b_gain;
-  ExitHalted();
-}
-
-void PortBCal::ExitNoRef(const std::string&) {
-  transmission_mode = 0;
-  RelaysOff();
-  DIAGMODE = sv_.diagmode;
+  ProgGain();
+  DDSAmplitude(sv_.amplitude);
   RestoreScanSettings();
   scan_running = 0;
   CalinProgress = 0;
+}
+
+void PortBCal::ExitNoRef() {
+  GiveBack();
   calB_error = 999;
+  MsgBox(&main_win,
+         "There is no reference signal from the VNA at" + NumStr(noref_at_) + " MHz.   " +
+             noref_code_ + kNl + kAborted,
+         " Cal Problem", kMbOk, kIconNone, true);
 }
 
 void PortBCal::ExitWeak() {
   RelaysOff();
   MsgBox(&main_win, "Calibration has been aborted.", " Cal Problem", kMbOk, kIconNone, true);
-  DIAGMODE = sv_.diagmode;
-  scan_running = 0;
-  CalinProgress = 0;
+  GiveBack();
   calB_error = 999;
-  RestoreScanSettings();
+}
+
+// The calibration failed on the error recorded: said once. A failed
+// reading the link has said in its own box (then, or since: an instrument
+// found gone) is not said again.
+void PortBCal::ExitFailed() {
+  GiveBack();
+  if (calB_error == 1 && (said_by_link_ || FailureSaidByLink(failed_status_))) return;
+  MsgBox(&main_win, "Port B cal error : " + error_text_, " Port B cal error " + NumStr(calB_error),
+         kMbOk, kIconNone, true);
 }
 
 void PortBCal::NormalEnd() {
-  // The temperature goes with a calibration that measured; after a failed
-  // reading its query would only fail (and say so) again.
-  if (calB_error != 1) ReadTemperature();
+  if (calB_error != 0) {
+    ExitFailed();
+    return;
+  }
+  ReadTemperature();
   RelaysOff();
   scan_running = 0;
   transmission_mode = 0;
@@ -548,24 +548,13 @@ void PortBCal::NormalEnd() {
   RestoreScanSettings();
   ProgGain();
   DDSAmplitude(sv_.amplitude);
-  if (calB_error != 0) {
-    Failed();
-  }
-  // A failed reading the link has said in its own box (then, or since: an
-  // instrument found gone) is said once; a failed calibration is never put
-  // in force, said or not.
-  const bool said = calB_error == 1 && (said_by_link_ || FailureSaidByLink(failed_status_));
-  if (calB_error == 0) {
-    PortB_cal = 1;
-    MaxCalBNdx = cal_points - 1;
-  } else if (!said) {
-    MsgBox(&main_win, "Port B cal error : " + error_text_,
-           " Port B cal error " + NumStr(calB_error), kMbOk, kIconNone, true);
-  }
+  std::copy(table_.begin(), table_.end(), CalDataB);
+  PortB_cal = 1;
+  MaxCalBNdx = cal_points - 1;
   if (mux_chan < 1) {
     MsgBox(&main_win, "Port B Cal is Complete", " Port B Cal", kMbOk, kIconNone, true);
   }
-  if (PortB_cal == 1) SetScanCaptions();
+  SetScanCaptions();
   RestoreScanSettings();
   DIAGMODE = sv_.diagmode;
   scan_running = 0;
@@ -582,16 +571,22 @@ void PortBCal::Run() {
       NormalEnd();
       return;
     case End::kHalted:
-      ExitHalted();
-      break;
+      GiveBack();
+      calB_error = 999;
+      return;
     case End::kNoRef:
-      ExitNoRef("");
-      break;
+      // After a recorded failure (an overload, for one, switches the
+      // relays off) the reference missing follows from it.
+      if (calB_error != 0) {
+        ExitFailed();
+      } else {
+        ExitNoRef();
+      }
+      return;
     case End::kWeak:
       ExitWeak();
-      break;
+      return;
   }
-  Failed();
 }
 
 }  // namespace

@@ -112,10 +112,12 @@ void CalMultiChannel() {
              kMbOk, kIconNone, true);
     }
     CalB();
-    go_on = PortB_cal == 1;
+    go_on = calB_error == 0 && PortB_cal == 1;
     if (go_on) ++done;
     // A channel whose Port B calibration failed is written too, with no
-    // Port B data, so no older file of the channel stays behind.
+    // Port B data (the Port B calibration kept in force is another
+    // channel's), so no older file of the channel stays behind.
+    if (!go_on) PortB_cal = 0;
     SaveCalFile();
   }
   if (done != 0) {

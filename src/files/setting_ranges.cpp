@@ -20,6 +20,8 @@ namespace {
 
 // The widest and tallest window an image is kept for: an 8K screen's width.
 constexpr double kMostWindowPixels = 8192;
+// The lower end of a range that holds every value above 0.
+constexpr double kLeastPositive = std::numeric_limits<double>::denorm_min();
 
 // A row for an int or a double setting.
 template <typename T>
@@ -54,10 +56,7 @@ void AddGraphScales(std::vector<SettingRange>& rows) {
   // clang-format off
   const SettingRange scales[] = {
       Row("top of the SWR scale", "", &swr_scale, 1.1, 101),
-      Row("impedance magnitude full scale", " ohms", &zmag_scale, 1, 1000000),
       Row("return loss full scale", " dB", &rtloss_scale, 1, 80),
-      Row("Q full scale", "", &Q_scale, 1, 500),
-      Row("group delay full scale", " ns", &delay_scale, 1, 1000000000),
       // The S11 dB scale is always 0 to -60 dB.
       Row("S11 magnitude scale", " dB", &s11gain_scale, -60, -60),
       Row("level of ruler 1", " dB", &ruler_1, -1000, 1000),
@@ -73,6 +72,18 @@ void AddGraphScales(std::vector<SettingRange>& rows) {
   };
   // clang-format on
   rows.insert(rows.end(), std::begin(scales), std::end(scales));
+  // Full scales any size above 0 divides by: a small one only shows small
+  // values larger (a trace beyond the box is held at its edge). 0, or no
+  // number, takes 1.
+  const SettingRange positive[] = {
+      Row("impedance magnitude full scale", " ohms", &zmag_scale, kLeastPositive, 1000000),
+      Row("Q full scale", "", &Q_scale, kLeastPositive, 500),
+      Row("group delay full scale", " ns", &delay_scale, kLeastPositive, 1000000000),
+  };
+  for (SettingRange r : positive) {
+    r.below = 1;
+    rows.push_back(r);
+  }
   // Phase full scales: 226 bounds them and 225 is taken above it; below 1
   // the impedance phase takes 1, the S21 phase 200.
   SettingRange phase = Row("impedance phase full scale", " degrees", &phase_scale, 1, 226);
@@ -225,6 +236,7 @@ std::string RangeText(const SettingRange& r) {
     if (v == std::floor(v)) return NumStr(v).substr(1);
     return FormatUsing(v * 10 == std::floor(v * 10) ? "#.#" : "#.##", {v});
   };
+  if (r.low == kLeastPositive) return "above 0, to " + end(r.high) + r.unit;
   return end(r.low) + " to " + end(r.high) + r.unit;
 }
 

@@ -196,7 +196,11 @@ void SwrScale() {
     for (int k = 0; k <= 10; ++k) {
       const int y = Rnd(graph_zero_y - k * div - swr_yoffset);
       MoveTo(w, label_x, y - 8);
-      if (y >= graph_top - 2) {
+      // The two pixels' slack is for rounding only: a division line wholly
+      // above the box (the eleventh under the offset, which in a box of two
+      // pixels a division lands on that slack) has no label.
+      const bool in_box = k * div + swr_yoffset <= 10 * div + 0.5;
+      if (y >= graph_top - 2 && in_box) {
         PrintItems(w, {1 + k * p});
         DrawLine(w, graph_left - 10, y, graph_left, y);
       }

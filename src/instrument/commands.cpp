@@ -11,6 +11,7 @@
 #include "instrument/link_lost.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/test_panels.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -33,6 +34,8 @@ std::string Bytes(const char* letters, std::initializer_list<int> values) {
 
 void Send(const std::string& cmd) {
   SendData(cmd, static_cast<int>(cmd.size()));
+  // The open test panel shows the instrument's switches, whoever set them.
+  ShowVnaTestSwitches();
 }
 
 bool LinkLive() {
@@ -89,6 +92,7 @@ void ProgRelay(int code) {
 
 void DDSPower(int n) {
   if (!LinkLive()) return;
+  dds_power_sent = n;
   Send(Bytes("K", {168 + n}));
   DelayMs(5);
 }
@@ -180,6 +184,23 @@ void SelectOsc(int n) {
   DelayMs(10);
   dds_clk4 = DDS_Clk / 4;
   if (DIAGMODE) SetDigits(3);
+}
+
+void TellInstrumentState() {
+  if (!LinkLive()) return;
+  if (two_osc > 0) SelectOsc(OSC == 2 ? 2 : 1);
+  // A forgotten multiplier pair goes out with the next frequency command.
+  new_mults = 1;
+  RestoreAveraging(average, true);
+  if (last_dds_amp >= 0) {
+    Send("M" + HexDigits(AmplitudeCode(last_dds_amp), 4));
+    DelayMs(20);
+  }
+  ProgGain();
+  Send(Bytes("K", {40 + 2 * relayB + relayA}));
+  DelayMs(5);
+  DDSPower(dds_power_sent);
+  WriteDirect(autopoweroff != 0 ? "D1" : "D0");
 }
 
 void SetAutoPowerDown(int on) {

@@ -27,6 +27,11 @@ void RestoreAveraging(int n, bool quiet = false);
 // correction factor become the ones in use.
 void SelectOsc(int n);
 void SetAutoPowerDown(int on);
+// Tells the instrument the whole state the program scales and measures with
+// (oscillator, multipliers at the next point, averaging, amplitude, gains,
+// relays, DDS outputs, auto power-down), whatever was sent before: switched
+// off and on, the instrument forgets it all. Every measuring run starts here.
+void TellInstrumentState();
 // Ask, then switch the instrument's DC power off.
 void PowerOff();
 // Ask, then start the instrument's endless logic-line test.

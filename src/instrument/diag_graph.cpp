@@ -1,12 +1,14 @@
 #include "instrument/diag_graph.h"
 
 #include <cmath>
+#include <optional>
 
 #include "files/settings.h"
 #include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/freq_plan.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/point_reads.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
@@ -158,6 +160,8 @@ void DiagGraph() {
   // left.
   const bool live = vna_present != 0;
   FailedReading failure;
+  // A failed reading is said by the plot's box when the sweep has ended.
+  std::optional<LinkLinesHeld> lines_held{std::in_place};
 
   while (scan_running == 1 && freq <= scan_stop) {
     ReadPoint_A(0);
@@ -222,6 +226,7 @@ void DiagGraph() {
   scanloop = 1;
   // Later scans keep the automatic oscillator choice.
   two_osc = two_osc_found;
+  lines_held.reset();
   if (failure) SayReadingFailed(failure, " Plot MagRef", "The plot has ended.");
 }
 

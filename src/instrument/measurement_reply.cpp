@@ -55,6 +55,7 @@ void SayReadFailure(int status) {
   // The sine fit adds its weak-reference flag to the read's own status.
   const bool weak = status >= 0 && status < 1000 && (status & kStatusWeakReference) != 0;
   if (weak) status &= ~kStatusWeakReference;
+  if (link_lines_held != 0) return;
   Window& w = main_win;
   if (status == kStatusNoData || status == kStatusBadChecksums) {
     SetTextColor(w, RedColor);

@@ -7,6 +7,8 @@
 // modulo 65536. ADC word k is at byte 4 + 2k.
 #pragma once
 
+#include "instrument/state.h"
+
 #include <cstdint>
 
 namespace vna {
@@ -54,6 +56,20 @@ int Get_Raw_Data(int resend);
 // another status. A scan that measured nothing says it again over the
 // graph it redraws.
 void SayReadFailure(int status);
+
+// While one lives, the link prints no failure line of its own: for a tool
+// that says a failed reading in its own box, whose line would otherwise
+// stay on the graph behind it.
+class LinkLinesHeld {
+ public:
+  LinkLinesHeld() : kept_(link_lines_held) { link_lines_held = 1; }
+  ~LinkLinesHeld() { link_lines_held = kept_; }
+  LinkLinesHeld(const LinkLinesHeld&) = delete;
+  LinkLinesHeld& operator=(const LinkLinesHeld&) = delete;
+
+ private:
+  int kept_;
+};
 
 // The " Hardware Reset" box a read without data offers (at freq): Abort ends
 // the program (main_loop_on and vna_present 0), Retry and Ignore go on.

@@ -49,14 +49,15 @@ extern std::string version_reply;  // lower-cased reply from its first "vna" on,
 // (model, clocks, offsets); a later query that leaves another reply in
 // msg_text reached another instrument. "" in demonstration mode.
 extern std::string identified_reply;
-extern std::string trace_label;    // raw reply of the version query; scratch text
-extern double MaxFreqUHF;          // maximum frequency of the two-multiplier model, MHz
-extern int transmission_mode;      // 1 while Port B (transmission) is measured
-extern double dds_scale;           // tuning-word scale, 2^32
+extern std::string trace_label;  // raw reply of the version query; scratch text
+extern double MaxFreqUHF;        // maximum frequency of the two-multiplier model, MHz
+extern int transmission_mode;    // 1 while Port B (transmission) is measured
+extern double dds_scale;         // tuning-word scale, 2^32
 
 // ---- What the command routines last sent ----
 extern int relayA, relayB;   // remembered relay states
 extern int relay_state;      // last code passed to ProgRelay
+extern int dds_power_sent;   // DDS output mask last sent (3 = both on)
 extern double last_dds_amp;  // amplitude last sent, percent; -1 forces the next send
 extern int adc_scale;        // multiplier of each reply word (follows the averaging)
 extern double gain_factor_A, gain_factor_B;  // factors of the present Port A and Port B gain steps
@@ -76,6 +77,8 @@ extern int overload_said;        // the last reading's overload was put to the u
                                  // box, whatever status a later check gave the reading
                                  // (cleared as a reading starts)
 extern int vna_test_open;        // 1 while the VNA Test panel is open
+extern int link_lines_held;      // set while a tool says a failed reading in a box of its
+                                 // own: the link prints no failure line of its own then
 
 // ---- External port (Port B multiplexer and analog input) ----
 extern int mux_select;            // multiplexer channel the command sends

@@ -93,6 +93,14 @@ void ShowVnaTestState() {
   freq_single = static_cast<float>(freq);
   SetCtlText(d, kVtFreqField, " " + NumStr(freq_single));
   SetCtlText(d, kVtAmpField, " " + NumStr(DDS_Amplitude));
+  ShowVnaTestSwitches();
+}
+
+}  // namespace
+
+void ShowVnaTestSwitches() {
+  if (vna_test_open == 0) return;
+  Dialog& d = dlg_vna_test;
   CheckPair(d, kVtClk1, kVtClk2, OSC == 1);
   CheckPair(d, kVtALowSens, kVtAHiSens, PortA_Sens == 1);
   CheckPair(d, kVtSigA, kVtSigB, sig_select == 1);
@@ -102,6 +110,8 @@ void ShowVnaTestState() {
   CheckOneOf(d, kVtAGain, PortA_Gain);
   CheckOneOf(d, kVtBGain, PortB_Gain);
 }
+
+namespace {
 
 void OpenVnaTest() {
   CenterDialog(dlg_vna_test);

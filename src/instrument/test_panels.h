@@ -22,4 +22,9 @@ void EnterConstantFreq();
 // recalibrated, and Yes marks its calibration invalid.
 void AmplitudeCheck();
 
+// While the VNA Test panel is open, sets its switch boxes (oscillator,
+// sensitivities, signal path, relays, gain steps) to what the instrument was
+// last told, whichever path told it; the typed fields are left alone.
+void ShowVnaTestSwitches();
+
 }  // namespace vna

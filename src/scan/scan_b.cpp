@@ -361,6 +361,7 @@ bool PortBScan::Start() {
     RedColor = chan_colors[mux_chan][2];
   }
   if (live) {
+    TellInstrumentState();
     DDSAmplitude(DDS_Amplitude);
     ProgGain();
     scan_from_file = 0;
@@ -486,7 +487,10 @@ bool PortBScan::PointValues(bool& read_now) {
     Stop(kStatusNoChannelOneRef);
     return false;
   }
-  if (plot_s11 > 0 || plot_swrB > 0) {
+  // Every trace drawn from Port A's reflection (S11, the SWR, the insertion
+  // loss, the Array Scan's SWR) reads it at this point.
+  if (plot_s11 > 0 || plot_swrB > 0 || plot_insloss > 0 ||
+      (box.array && mux_chan == 1 && arr_plot_swr != 0)) {
     ReadPortARef();
     s11_rl = return_loss;
   }
@@ -565,12 +569,12 @@ void PortBScan::PointRows(Rows& row) {
     const double x = box.left + (plot_freq - graph_start) * px_per_MHz;
     x_px = std::isfinite(x) ? std::clamp(Rnd(x), box.left, box.right) : box.left;
   }
-  if (plot_swrB != 0) {
+  if (box.array) {
+    row.s11 = ClampRow(box.bottom - (swr - 1) * swr_yscale, prev.s11);
+  } else if (plot_swrB != 0) {
     const double at = swr_log != 0 ? graph_zero_y - swr_yscale * std::log10(swr)
                                    : graph_zero_y - swr_yscale * (swr - 1) - swr_yoffset;
     row.s11 = ClampRow(at, prev.s11);
-  } else if (box.array) {
-    row.s11 = ClampRow(box.bottom - (swr - 1) * swr_yscale, prev.s11);
   } else {
     row.s11 = ClampRow(graph_top - s11_rl * s11_yscale, prev.s11);
   }

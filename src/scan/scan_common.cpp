@@ -49,6 +49,7 @@ bool WithinCalibration(double f) {
 }
 
 void NoReferenceText() {
+  if (link_lines_held != 0) return;  // the tool reading says it in its box
   SetFont(main_win, "arial", font_size, font_weight);
   MoveTo(main_win, 100, 200);
   PrintText(main_win, "    ****   There is no reference signal from the VNA at " + NumStr(freq) +
@@ -56,6 +57,7 @@ void NoReferenceText() {
 }
 
 void NoPortARefText() {
+  if (link_lines_held != 0) return;  // the tool reading says it in its box
   SetFont(main_win, "arial", font_size, font_weight);
   MoveTo(main_win, 100, 200);
   PrintText(main_win, "    ****   There is no reference signal from Port A at " + NumStr(freq) +

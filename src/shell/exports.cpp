@@ -43,8 +43,12 @@ bool client_prepared = false;  // start-up's first steps ran for a loading progr
 // and put to the defaults, as start-up does, so that the next command and
 // the instrument agree.
 void SettingsToDefaults(void (*defaults)()) {
+  const int port_in_use = commport;
   defaults();
-  if (!SerialIsOpen(hcom) || SerialLost(hcom)) return;
+  if (!SerialIsOpen(hcom)) return;
+  // The port stays open: its messages name the port in use, not the default.
+  commport = port_in_use;
+  if (SerialLost(hcom)) return;
   IdentifyInstrument();
   if (vna_status != 0) return;
   ResetInstrument();

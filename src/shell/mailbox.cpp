@@ -50,7 +50,14 @@ void ShowInvalid(const std::string& message) {
 // sine fit (its flag, added to the read's own status) is the scan's "no
 // reference signal": a client gets one code for it, whichever check saw it
 // first. The flag beside another failure (no data) leaves that failure's code.
+// An overloaded reply clipped at the bottom of the range fails the reference
+// check as well, whose status replaces the overload's: the overload, put to
+// the user in its box, is the cause the client hears of.
 int AnswerCode(int code) {
+  const bool no_reference =
+      code > 0 && code < 1000 &&
+      ((code & ~kStatusWeakReference) == kStatusNoReference || (code & ~kStatusWeakReference) == 0);
+  if (no_reference && overload_said != 0) return kStatusOverload;
   if (code > 0 && code < 1000 && (code & kStatusWeakReference) != 0) {
     code &= ~kStatusWeakReference;
     if (code == 0) return kStatusScanNoReference;

@@ -188,17 +188,11 @@ void RestoreDefaultCalRanges() {
 void PortBCal() {
   DDS_Amplitude = 100;
   calB_only = 1;
-  const int mode = PortB_on;
   CalB();
   calB_only = 0;  // a Port A and B calibration later is no calibration of Port B alone
-  if (calB_error != 0 || PortB_cal != 1) {
-    // Its readings selected Port B. The mode it started in stays, but Port B
-    // mode only with a Port B calibration in force.
-    PortB_on = mode;
-    if (PortB_cal != 1 && mode != 0) ChangePort(0);
-    SetScanCaptions();
-    return;
-  }
+  // One that did not complete left the calibration in force and the mode
+  // as they were.
+  if (calB_error != 0 || PortB_cal != 1) return;
   EnterCalComment(cal_comment);
   cal_unsaved = 0;  // set again by SaveCalFile when the chosen file could not be written
   SaveCalFile();

@@ -27,7 +27,9 @@ extern "C" {
 /* and from a point read 17 (no reference signal), 72 (damaged replies beyond
  * their resends), 1274 (overload), 128 added (weak reference); from
  * VNA_CommPort 10137 (no reply to the version query); from VNA_LoadCalFile
- * 34508 (the file cannot be opened) and the statuses of its checks. */
+ * 34508 (the file cannot be opened, or is refused whole: too large, not a
+ * calibration file of this format, an amplitude out of range, a model block
+ * this model refuses) and the statuses of the other checks. */
 
 /* Readings averaged per point. VNA_NO_REPLY without an instrument: the count
  * is then not taken. */
@@ -63,7 +65,8 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * step ranged to the signal): out1 the B/A magnitude ratio, out2 the phase
  * (radians), both corrected with the Port B calibration when one is loaded;
  * written for every mode, so neither may be NULL. mode > 0 needs a Port B
- * calibration.
+ * calibration. Without one (mode 0), out1 is the uncorrected ratio and out2
+ * the phase of the load channel's samples alone, not the device's phase.
  * Both point reads check, in this order, and return without measuring or
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above

@@ -6,6 +6,7 @@
 #include "files/settings.h"
 #include "graph/freq_grid.h"
 #include "graph/state.h"
+#include "instrument/measurement_reply.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -93,6 +94,9 @@ void Toggle(int& flag) {
 // channel scan runs would clear multichan_scan under it, so it is ignored.
 void ScanAll(bool new_frame) {
   if (mux_busy != 0 || scan_running != 0) return;
+  // A failed reading is said in a box over this window; a line of it on the
+  // main graph behind would stay there.
+  const LinkLinesHeld lines_held;
   multichan_scan = 1;
   if (new_frame) DrawArrayScan();
   ScanAllChannels();

@@ -29,6 +29,7 @@
 #include "shell/windows.h"
 #include "tools/failed_reading.h"
 #include "tools/phase_crossing.h"
+#include "tools/port_a_reading.h"
 #include "tools/state.h"
 #include "tools/stored_scan.h"
 
@@ -347,6 +348,8 @@ struct ResultField {
 }  // namespace
 
 void MeasureCrystal() {
+  PortAReading port_a;
+  if (!port_a.Take()) return;
   if (xtal_freq < 0.1) xtal_freq = 10;
   RunModal(dlg_crystal_meas, &main_win);
   if (dlg_result != 1) return;

@@ -19,6 +19,7 @@
 #include "shell/windows.h"
 #include "tools/failed_reading.h"
 #include "tools/phase_crossing.h"
+#include "tools/port_a_reading.h"
 #include "tools/state.h"
 
 namespace vna {
@@ -76,6 +77,8 @@ int VelocityFactorHandler() {
 }
 
 void DistanceToFaultCheck() {
+  PortAReading port_a;
+  if (!port_a.Take()) return;
   if (cal_end_freq < 0.9 * maximumfreq || cal_start_freq > 0.05) {
     MsgBox(&main_win,
            "The Distance to Fault function requires Cal Data over\rthe range of 0.05 to " +

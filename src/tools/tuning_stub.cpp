@@ -25,6 +25,7 @@
 #include "shell/windows.h"
 #include "tools/failed_reading.h"
 #include "tools/phase_crossing.h"
+#include "tools/port_a_reading.h"
 #include "tools/state.h"
 
 namespace vna {
@@ -116,7 +117,6 @@ void TrimGuidance(double target, double u) {
   ref_to_antenna = 0;
   scanloop = 0;
   recycle_on = 1;
-  PortB_on = 0;
   DrawGraph();
   while (main_loop_on == 1 && recycle_on > 0) TrimPass(target, u);
   RestoreAveraging(saved_average);  // a failure's status stays
@@ -195,6 +195,8 @@ int TuningStubHandler() {
 }
 
 void MeasureVelocityFactor() {
+  PortAReading port_a;
+  if (!port_a.Take()) return;
   ref_to_antenna = 0;
   DrawGraph();
   const int saved_plot_swr = plot_swrA;

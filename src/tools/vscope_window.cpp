@@ -7,6 +7,7 @@
 #include "files/settings.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -30,7 +31,7 @@ enum : int {
   kRecycle = 30401,
   kScan = 23498,
   kFreqLine = 90209,
-  kEnableBox = 30200,  // + row
+  kEnableBox = 30200,   // + row
   kReadButton = 30300,  // + row
 };
 
@@ -41,7 +42,7 @@ struct StepColumn {
   double mhz;
 };
 constexpr StepColumn kSteps[] = {
-    {"50 MHz", 21220, 50},  {"10 MHz", 21250, 10},    {" 1MHz", 21280, 1},
+    {"50 MHz", 21220, 50},  {"10 MHz", 21250, 10},   {" 1MHz", 21280, 1},
     {"100KHz", 21310, 0.1}, {" 10KHz", 21340, 0.01}, {" 1KHz ", 21370, 0.001},
 };
 
@@ -114,6 +115,9 @@ void CloseScope() {
 }
 
 void Command(int id) {
+  // The scope says a failed reading in its own box: a line of the link's on
+  // the main graph behind it would stay there, with nothing to redraw it.
+  const LinkLinesHeld lines_held;
   if (id == kStopExit) {
     CloseScope();
     return;
@@ -206,8 +210,7 @@ int CreateVectorScopeControls() {
   int w = 0, th = 0, element_w = 0;
   TextExtent(win, "  XX.XXXXXX", w, th);
   TextExtent(win, "Element", element_w, th);
-  const int a = x0 + 20, b = x0 + 45, c = x0 + 112, d = x0 + 179, e = d + w, f = e + 67,
-            g = f + w;
+  const int a = x0 + 20, b = x0 + 45, c = x0 + 112, d = x0 + 179, e = d + w, f = e + 67, g = f + w;
 
   for (int j = 0; j < 6; ++j) {
     const StepColumn& s = kSteps[j];
@@ -266,8 +269,7 @@ int CreateVectorScopeControls() {
   Add(CtlKind::Static, "Vector Full Scale", x0 + 20, 275, 268, 25, 21173);
   Colors(21173, Black, White);
   Add(CtlKind::ComboDropDown, "1", x0 + 20, 300, 67, 151, kVsFullScale);
-  for (const char* item : {"5", "2", "1", "0.5", "0.2", "0.1"})
-    ComboAdd(win, kVsFullScale, item);
+  for (const char* item : {"5", "2", "1", "0.5", "0.2", "0.1"}) ComboAdd(win, kVsFullScale, item);
   SetCtlText(win, kVsFullScale, "1");
   Add(CtlKind::Button, "Refresh", x0 + 87, 300, 67, 25, kRefresh);
   Add(CtlKind::Static, "Settling(ms)", x0 + 174, 275, 134, 25, 21183);

@@ -1,7 +1,7 @@
 // The Port B calibration against the instrument simulator: a through
 // calibration makes attenuators read right at every gain step and
-// sensitivity; every way out of it leaves the relays off and no half
-// calibration in force; the multichannel calibration writes one file per
+// sensitivity; every way out of it leaves the relays off and the
+// calibration in force before it as it was; the multichannel calibration writes one file per
 // channel; the relay cleaning cycles as often as the days since the last.
 #include <QRect>
 
@@ -119,6 +119,13 @@ class CalBSim : public CalSim {
     EXPECT_EQ(relayA, 0);
     EXPECT_EQ(relayB, 0);
     EXPECT_EQ(Sim().Status("relays"), "0");
+  }
+  // The points the passes have shown since the logs were cleared.
+  static int PointsShown() {
+    static const std::regex point("  [0-9]+ +-?[0-9.]+ +-?[0-9.]+ {9}");
+    int n = 0;
+    for (const auto& p : testhook::Prints()) n += std::regex_match(p.text, point) ? 1 : 0;
+    return n;
   }
   static bool Printed(const std::string& text) {
     for (const auto& p : testhook::Prints()) {
@@ -301,10 +308,9 @@ TEST_F(CalBSim, PortBCalibrationFromTheMenuOffersTheCalibrationsOwnComment) {
   EXPECT_EQ(PortA_title, "dipole");
 }
 
-// Cancel at the prompt measured nothing: the Port B calibration in force
-// stays, with the mode and gains. A Halt once the passes have begun
-// rewriting the tables leaves none.
-TEST_F(CalBSim, CancelKeepsThePortBCalibrationAndHaltLeavesNone) {
+// Cancel at the prompt, and a Halt once the passes have begun: the Port B
+// calibration in force stays, with the mode and gains.
+TEST_F(CalBSim, CancelAndHaltKeepThePortBCalibration) {
   BeginB("uhf");
   PortB_cal = 1;
   PortB_on = transmission_mode = 0;
@@ -325,53 +331,35 @@ TEST_F(CalBSim, CancelKeepsThePortBCalibrationAndHaltLeavesNone) {
 
   PortB_cal = 1;
   testhook::ClearLogs();
-  AnswerPrompt("", true, [] { OnPump([] { return CalDataB[3].ratio_low != 7; }, PressHalt); });
+  AnswerPrompt("", true, [] { OnPump([] { return PointsShown() >= 4; }, PressHalt); });
   RunCalB();
   ExpectScriptFollowed();
   EXPECT_EQ(Captions(), Strings{});
   EXPECT_EQ(calB_error, 999);
-  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(CalinProgress, 0);
   EXPECT_EQ(scan_running, 0);
-  EXPECT_NE(CalDataB[3].ratio_low, 7);  // measured up to the Halt
-  EXPECT_EQ(CalDataB[kPoints - 1].ratio_low, 7);
-  EXPECT_EQ(RngGain[2], 5.25);      // the gain steps in force before
-  EXPECT_EQ(transmission_mode, 1);  // as the calibration set them
-  EXPECT_EQ(PortA_Sens, 2);
+  EXPECT_LT(PointsShown(), kPoints);  // halted in its first pass
+  ExpectOldTablesKept();
+  EXPECT_EQ(transmission_mode, 0);
+  EXPECT_EQ(PortA_Sens, 1);
+  EXPECT_EQ(PortB_Gain, 3);
   ExpectRelaysOff();
 }
 
-// "PORT B CAL" halted once its passes began leaves no Port B calibration,
-// and the menus and buttons say so: Port A mode, Scan A, Port A/B off.
-TEST_F(CalBSim, AHaltedPortBCalibrationFromTheMenuLeavesPortAMode) {
-  BeginB("uhf");
-  PortB_cal = 1;
-  PortB_on = 1;
-  SetScanCaptions();
-  ASSERT_EQ(GetCtlText(main_win, kBtnScan), "Scan B");
-  AnswerBox(kIdOk, " Cal Port B only ");
-  AnswerPrompt("", true, [] { OnPump([] { return CalDataB[3].ratio_low != 7; }, PressHalt); });
-  {
-    Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
-    DispatchCommand(39179);
-  }
-  ExpectScriptFollowed();
-  EXPECT_EQ(PortB_cal, 0);
-  EXPECT_EQ(PortB_on, 0);
-  EXPECT_EQ(GetCtlText(main_win, kBtnScan), "Scan A");
-  EXPECT_FALSE(IsCtlEnabled(main_win, kBtnPortAB));
-  EXPECT_EQ(calB_only, 0);
-  KeepPicture(main_win, "port_b_cal_halted");
-}
-
+// Each keeps the Port B calibration in force and says so once, in a box.
 TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {
   BeginB("7306");
+  PortB_cal = 1;
   AnswerPrompt("", true, [this] { Sim().Fault("noref"); });
+  AnswerBox(kIdOk, " Cal Problem");
   RunCalB();
   ExpectScriptFollowed();
-  EXPECT_TRUE(Printed("    ****   There is no reference signal from the VNA at"));
+  EXPECT_EQ(Boxes(), Strings{" Cal Problem|There is no reference signal from the VNA at 1 MHz.   "
+                             "//66232\r\nCalibration has been aborted. Previous cal data will "
+                             "be used."});
   EXPECT_EQ(calB_error, 999);
-  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(transmission_mode, 0);
   EXPECT_EQ(scan_running, 0);
   EXPECT_EQ(CalinProgress, 0);
@@ -389,14 +377,16 @@ TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {
   EXPECT_NE(testhook::MsgBoxes()[0].text.find("Port B signal = "), std::string::npos);
   EXPECT_EQ(testhook::MsgBoxes()[1].text, "Calibration has been aborted.");
   EXPECT_EQ(calB_error, 999);
-  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(CalinProgress, 0);
-  EXPECT_EQ(CalDataB[3].ratio_low, 7);  // stopped at record 2
+  EXPECT_EQ(PointsShown(), 2);  // stopped at record 2
+  ExpectOldTablesKept();
   ExpectRelaysOff();
 }
 
 TEST_F(CalBSim, OverloadAndLowSupplyRejectTheCalibrationAtItsEnd) {
   BeginB("7306");
+  PortB_cal = 1;
   // An overloaded range 1 reading: the reading gives up after its own
   // notice, which says the failure once: no gain is judged from a reading
   // that measured nothing, and the calibration fails with the reading.
@@ -407,8 +397,7 @@ TEST_F(CalBSim, OverloadAndLowSupplyRejectTheCalibrationAtItsEnd) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(calB_error, 0);
   EXPECT_EQ(CalinProgress, 0);
-  EXPECT_EQ(PortB_cal, 0);
-  EXPECT_EQ(CalDataB[3].ratio_low, 7);  // the first pass skipped
+  EXPECT_EQ(PortB_cal, 1);
   ExpectOldTablesKept();
   ExpectRelaysOff();
 
@@ -418,16 +407,15 @@ TEST_F(CalBSim, OverloadAndLowSupplyRejectTheCalibrationAtItsEnd) {
   AnswerPrompt("");
   AnswerBox(kIdOk, " Low voltage");  // the supply check's own warning
   AnswerBox(kIdOk, " Port B cal error  13");
-  AnswerBox(kIdOk, " Port B Cal");
   RunCalB();
   ExpectScriptFollowed();
   EXPECT_EQ(Boxes(),
-            (Strings{Boxes()[0], " Port B cal error  13|Port B cal error : DC Voltage too low.",
-                     " Port B Cal|Port B Cal is Complete"}));
+            (Strings{Boxes()[0], " Port B cal error  13|Port B cal error : DC Voltage too low."}));
   EXPECT_EQ(calB_error, 13);
-  EXPECT_EQ(PortB_cal, 0);
-  EXPECT_EQ(CalDataB[3].ratio_low, 7);   // no first pass
-  EXPECT_NE(CalDataB[3].ratio_high, 7);  // the second pass still measured
+  EXPECT_EQ(PortB_cal, 1);
+  EXPECT_EQ(PointsShown(), kPoints);  // no first pass; the second still measured
+  ExpectOldTablesKept();
+  EXPECT_EQ(CalDataB[3].ratio_high, 7);
   EXPECT_EQ(CalinProgress, 0);
   EXPECT_EQ(average, 16);
   ExpectRelaysOff();

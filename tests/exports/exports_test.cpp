@@ -14,6 +14,7 @@
 #include "platform/serial.h"
 #include "platform/testhook.h"
 #include "scan/scan_sim.h"
+#include "shell/vna_exports.h"
 #include "support/process.h"
 
 namespace vna {
@@ -54,10 +55,10 @@ class ExportsTest : public ScanSim, public ::testing::WithParamInterface<ModelCa
     env.insert(env.end(),
                {"VNA_COM1=" + Sim().Link(), "VNA_COM99=" + (dir_ / "no-device"),
                 "VNA_PROGRAM_DIR=" + dir_.path(), "VNA_DRIVE_ROOT=" + (dir_ / "drives")});
-    const pid_t pid = test::StartProcess(
-        {EXPORTS_CLIENT, LIBVNA_FILE, VNA_BINARY_DIR "/bin/vna-sim", Sim().Folder() + "/control",
-         GetParam().maxfreq, cal, part},
-        env);
+    const pid_t pid =
+        test::StartProcess({EXPORTS_CLIENT, LIBVNA_FILE, VNA_BINARY_DIR "/bin/vna-sim",
+                            Sim().Folder() + "/control", GetParam().maxfreq, cal, part},
+                           env);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(test::WaitProcess(pid, std::chrono::seconds(200)), 0)
         << "the client's FAIL lines say what went wrong";
@@ -132,6 +133,18 @@ TEST_P(ExportsTest, AnotherInstrumentOpenedIsIdentifiedAnew) {
   other.set_env = false;
   test::SimRunner second(other);
   RunClient("reopen", cal, {"VNA_COM2=" + second.Link()});
+}
+
+// The defaults VNA_InitVars puts back leave the open port the one in use:
+// its messages name the port the instrument is on, not the default one.
+TEST_P(ExportsTest, InitVarsKeepsThePortInUse) {
+  Begin();
+  const int in_use = commport;
+  commport = in_use == 1 ? 2 : 1;  // as if that port had been opened
+  const int opened = commport;
+  EXPECT_EQ(VNA_InitVars(0), 0);
+  EXPECT_EQ(commport, opened);
+  commport = in_use;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ExportsTest,

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "instrument/measurement_reply.h"
 #include "scan/scan_a.h"
 #include "scan/scan_sim.h"
 #include "shell/mailbox.h"
@@ -74,6 +75,37 @@ INSTANTIATE_TEST_SUITE_P(BothModelsBothPorts, MailboxNoReference, ::testing::Val
     Case{"7306", 1, 11, 60, 0}, Case{"7306", 1, 11, 60, 20}, Case{"7306", 1, 2, 8, 3}),
     Name);
 // clang-format on
+
+// An overload above 10 MHz also fails the reply's reference check, whose
+// status replaces the overload's: the client still hears of the overload,
+// the one the user was told of, at every reading it strikes.
+class MailboxOverload : public ScanSim, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    model_ = "7306";
+    Begin();
+    Calibrate(1, 61, 1);
+    control_csv = csv_;
+    Sim().SetDut("open");  // whose overloaded words reach the bottom of the range too
+  }
+
+  testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};
+  const std::string csv_ = Folder() + "/result.csv";
+};
+
+TEST_P(MailboxOverload, IsAnsweredWithTheOverloadCode) {
+  Sim().Fault("overload 1 after " + std::to_string(GetParam()));
+  const std::string answer = testing::MailboxRequest(
+      {{"startfreq", "20"}, {"endfreq", "40"}, {"deltafreq", "0.5"}, {"scanport", "0"}});
+  Sim().Fault("none");
+  EXPECT_EQ(answer, "error" + NumStr(kStatusOverload));
+  EXPECT_FALSE(std::filesystem::exists(csv_));
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].caption, "  RF INPUT OVERLOAD ");
+  testhook::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachOfTheFirstReadings, MailboxOverload, ::testing::Range(1, 9));
 
 }  // namespace
 }  // namespace vna

@@ -350,6 +350,9 @@ TEST_F(InitFileTest, ReadRules) {
       {82, "swrstyle    12", [] { EXPECT_EQ(swrstyle, 0); }},
       {90, "delaystyle    -2", [] { EXPECT_EQ(delaystyle, 0); }},
       {11, "zmag_scale     0", [] { EXPECT_EQ(zmag_scale, 1000); }},
+      {11, "zmag_scale     0.5", [] { EXPECT_EQ(zmag_scale, 0.5); }},
+      {92, "Q_scale   0.5", [] { EXPECT_EQ(Q_scale, 0.5); }},
+      {44, "delay_scale    0.25", [] { EXPECT_EQ(delay_scale, 0.25); }},
       {44, "delay_scale    0", [] { EXPECT_EQ(delay_scale, 100); }},  // the one it had
       {44, "delay_scale    5000", [] { EXPECT_EQ(delay_scale, 5000); }},
       // A reference resistance below min_Zref falls back to 50 + j0: the
@@ -392,6 +395,24 @@ TEST_F(InitFileTest, ReadRules) {
     LoadLines(lines);
     EXPECT_TRUE(Boxes().empty());
     c.check();
+  }
+}
+
+// Full scales below 1 are written back as they were read.
+TEST_F(InitFileTest, FullScalesBelowOneAreSavedBack) {
+  std::vector<std::string> lines = WrittenLines();
+  const struct {
+    size_t line;
+    const char* key;
+  } scales[] = {{11, "zmag_scale"}, {44, "delay_scale"}, {92, "Q_scale"}};
+  for (const auto& s : scales) lines[s.line - 1] = std::string(s.key) + "    0.5";
+  LoadLines(lines);
+  EXPECT_TRUE(Boxes().empty());
+  const std::vector<std::string> saved = WrittenLines();
+  for (const auto& s : scales) {
+    SCOPED_TRACE(s.key);
+    ASSERT_EQ(saved[s.line - 1].rfind(s.key, 0), 0u) << saved[s.line - 1];
+    EXPECT_EQ(ParseNumber(saved[s.line - 1].substr(std::string(s.key).size())), 0.5);
   }
 }
 

@@ -1,6 +1,9 @@
 // The Graph Scales and TDR Scales dialogs: what each typed text becomes.
 #include "graph_settings/settings_fixture.h"
 
+#include <limits>
+
+#include "files/setting_ranges.h"
 #include "graph/scales_dialogs.h"
 #include "tools/tdr.h"
 
@@ -65,10 +68,15 @@ TEST_F(SettingsTest, GraphScalesTextsBecomeSettings) {
       {21, " 50 ns", &delay_scale, 50},
       // Held to the ranges the scan files and the init file are read with.
       {2, "1e300", &zmag_scale, 1000000},
-      {2, "0.2", &zmag_scale, 1},
-      {14, "0.5", &Q_scale, 1},
       {21, "1e300", &delay_scale, 1e9},
-      {21, "0.1", &delay_scale, 1},
+      // A full scale below 1 is as good a scale as any.
+      {2, "0.2", &zmag_scale, 0.2},
+      {2, "0.5", &zmag_scale, 0.5},
+      {14, "0.5", &Q_scale, 0.5},
+      {14, "1e-300", &Q_scale, 1e-300},
+      {21, "0.1", &delay_scale, 0.1},
+      {21, "0.5 us", &delay_scale, 500},
+      {21, "0.0005 us", &delay_scale, 0.5},
       {25, "220", &s21phase_scale, 220},
       {25, "300", &s21phase_scale, 225},
   };
@@ -205,6 +213,27 @@ TEST_F(SettingsTest, GraphScalesEnterAloneChangesNothing) {
   GraphScales();
   EXPECT_EQ(shown_swr, " 33.125");
   EXPECT_NEAR(zmag_scale, 33.125, 1e-12);
+
+  // Full scales below 1 come back as they were.
+  zmag_scale = Q_scale = delay_scale = 0.5;
+  a.act = nullptr;
+  testhook::QueueAnswer(a);
+  GraphScales();
+  EXPECT_EQ(zmag_scale, 0.5);
+  EXPECT_EQ(Q_scale, 0.5);
+  EXPECT_EQ(delay_scale, 0.5);
+}
+
+// Any positive full scale is kept; 0, a negative one or no number, which
+// nothing can be drawn against, is held at 1.
+TEST_F(SettingsTest, FullScalesKeepEveryPositiveValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double* setting : {&zmag_scale, &Q_scale, &delay_scale}) {
+    for (double v : {0.5, 0.01, 1e-300, std::numeric_limits<double>::denorm_min()}) {
+      EXPECT_EQ(HeldValue(*setting, v), v);
+    }
+    for (double v : {0.0, -0.5, -1e300, nan}) EXPECT_EQ(HeldValue(*setting, v), 1) << v;
+  }
 }
 
 // The graph divides by these full scales: a text that reads as 0 keeps the

@@ -250,6 +250,9 @@ TEST_F(DiagGraphSim, AFailedReadingEndsTheSweepSaidOnce) {
     std::vector<std::string> boxes;
     for (const auto& b : testhook::MsgBoxes()) boxes.push_back(b.caption);
     EXPECT_EQ(boxes, std::vector<std::string>{c.caption});
+    // The box says it: no line of the link's left on the plot as well.
+    for (const auto& p : testhook::Prints())
+      EXPECT_EQ(p.text.find("No Reference signal"), std::string::npos) << p.text;
     // Stored by step: the failed reading's step holds nothing.
     EXPECT_EQ(scanA_freq[1], c.shown > 0 ? 600 : -1);
     EXPECT_EQ(scanA_freq[2], -1);

@@ -206,6 +206,29 @@ TEST_P(Panels, VnaTestSendsWhatEachControlNames) {
   EXPECT_TRUE(testhook::Problems().empty());
 }
 
+// The panel stays open while the program is used: what another path tells
+// the instrument (a scan switching the relays off at its end, its gain
+// steps) shows in the panel at once.
+TEST_P(Panels, VnaTestShowsWhatOtherPathsSend) {
+  PickMenu(2147);
+  Dialog& d = dlg_vna_test;
+  ASSERT_TRUE(d.IsOpen());
+  ClickSends(d, 41, 2);
+  ClickSends(d, 32, 2);
+  ASSERT_EQ(Sim().Status("relays"), "3");
+  ExpectChecked(d, {32, 41}, {23, 40});
+  ProgRelay(0);
+  ASSERT_EQ(Sim().Status("relays"), "0");
+  ExpectChecked(d, {23, 40}, {32, 41});
+  ProgRelay(2);
+  ExpectChecked(d, {23, 41}, {32, 40});
+  PortA_Gain = 3;
+  PortB_Gain = 2;
+  ProgGain();
+  ExpectChecked(d, {30, 45}, {27, 28, 44, 46, 47, 52});
+  CloseBox(d);
+}
+
 TEST_P(Panels, TheCloseBoxOfTheModelessPanelsActsAsTheirExit) {
   full_current_mode = 1;  // a relay command outside the VNA Test panel retunes
   PickMenu(2147);

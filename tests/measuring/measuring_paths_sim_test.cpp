@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -779,12 +780,22 @@ const std::vector<Path>& Paths() {
          through.press = kIdOk;
          through.act = [&m] { m.Sim().SetDutB("thru"); };
          testhook::QueueAnswer(through);
+         const std::vector<CalPointB> before(CalDataB, CalDataB + cal_points);
+         const int had = PortB_cal;
          CalB();
          // What a caller tests: the calibration's own outcome.
          Outcome o{calB_error, {}, false, NAN};
-         // Its result: a Port B calibration in force, made of these records
-         // (also when the instrument was lost after the last of them).
-         o.result = PortB_cal == 1;
+         // Its result: the Port B calibration it put in force, made of these
+         // records (also when the instrument was lost after the last of
+         // them). One that failed leaves the one in force before it whole.
+         o.result = calB_error == 0 && PortB_cal == 1;
+         if (!o.result) {
+           EXPECT_EQ(PortB_cal, had);
+           for (int i = 0; i < cal_points; ++i) {
+             EXPECT_EQ(CalDataB[i].ratio_low, before[i].ratio_low) << i;
+             EXPECT_EQ(CalDataB[i].phase_high, before[i].phase_high) << i;
+           }
+         }
          if (o.result) {
            for (int i = 0; i <= MaxCalBNdx; ++i) {
              o.kept.push_back({CalDataB[i].freq, CalDataB[i].ratio_low});
@@ -971,6 +982,15 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
                 path.result_tolerance * std::fabs(clean.result_value))
         << "a result from points that were not measured";
   }
+  // The scope's tools say a failure in a box over the scope: no line of it
+  // is left on the main graph behind the scope, where no redraw clears it.
+  const bool scope = path.name.starts_with("VectorScope") || path.name == "ArrayScan";
+  for (const auto& p : testhook::Prints()) {
+    if (!scope || p.window != "main_win") continue;
+    EXPECT_EQ(p.text.find("no reference signal"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find("No Reference signal"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find("from I/O port"), std::string::npos) << p.text;
+  }
   SavePng(CaseName({GetParam(), 0}));
 
   // Whatever was left unanswered is no concern of the next test.
@@ -1002,6 +1022,81 @@ std::vector<Case> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, MeasuringPaths, ::testing::ValuesIn(AllCases()), CaseName);
+
+// A Port B scan through a path weak enough that its first point is ranged
+// up the gain steps: a reply of zeros on the first re-read of the ranging
+// (below 10 MHz, where the link sets no status for it) is no level to range
+// on and no phase to follow. The scan ends there and says so, or keeps
+// only what it measured.
+TEST_F(MeasuringPaths, AZeroReplyOnARangingReReadIsNoReading) {
+  model_ = "uhf";
+  Begin();
+  PortsAB(1, 11, 0.5);
+  Sim().SetDutB("atten:db=60");
+  // S21 and its phase, the phase under its frequency + 2000.
+  auto kept = [this] {
+    std::vector<Kept> k = StoredB();
+    for (int i = 0; i < scan_npoints; ++i) k.push_back({scanB_freq[i] + 2000, scanB_phase[i]});
+    return k;
+  };
+  testhook::ClearLogs();
+  const long before = Readings();
+  ScanButton(1, 10, 0.5);
+  const std::vector<Kept> clean = kept();
+  ASSERT_EQ(vna_status, 0) << test::MessageLog();
+  ASSERT_EQ(scan_npoints, 19);
+  // The settling reading, the first point's reading, then its re-reads.
+  ASSERT_GT(Readings() - before, 2 + 19) << "the first point was not ranged";
+
+  testhook::ClearLogs();
+  Sim().Fault("nosignal 1 under 10 after 2");
+  ScanButton(1, 10, 0.5);
+  EXPECT_EQ(Sim().Status("faults"), "none") << "the zero reply was not taken";
+  Sim().Fault("none");
+  EXPECT_NE(vna_status, 0) << "the zero reply passed for a reading";
+  EXPECT_LE(testhook::MsgBoxes().size(), 1u) << test::MessageLog();
+  for (const Kept& k : kept()) {
+    const auto same = std::find_if(clean.begin(), clean.end(),
+                                   [&](const Kept& m) { return std::fabs(m.key - k.key) < 1e-9; });
+    ASSERT_NE(same, clean.end()) << "kept at " << k.key << ", which the clean run did not keep";
+    EXPECT_NEAR(k.value, same->value, 0.01 + 1e-6 * std::fabs(same->value)) << "at " << k.key;
+  }
+}
+
+// Failures one after another in one process: what the link said of one
+// reading (an overload's box) is no word on the next. A tool whose reading
+// then lacks its reference, below 10 MHz where the link says nothing of it,
+// says so in its own box, whichever tool ran before.
+TEST_F(MeasuringPaths, EachFailureInTurnIsSaidOnce) {
+  auto path = [](const std::string& name) -> const Path& {
+    for (const Path& p : Paths())
+      if (p.name == name) return p;
+    throw std::runtime_error("no path " + name);
+  };
+  model_ = "uhf";
+  Begin();
+  const struct {
+    const char* path;
+    const char* fault;
+    const char* caption;  // of the one box that says it
+  } steps[] = {
+      {"Crystal", "overload 1", "  RF INPUT OVERLOAD "},
+      {"Crystal", "nosignal 1 under 10", " Crystal Measurement"},
+      {"MarkerRows", "nosignal 1 under 10", " Marker Data"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.path) + " with " + step.fault);
+    ProgRelay(3);  // the overload switched them off
+    path(step.path).prepare(*this);
+    testhook::ClearLogs();
+    Sim().Fault(step.fault);
+    const Outcome failed = path(step.path).run(*this);
+    Sim().Fault("none");
+    EXPECT_NE(failed.status, 0);
+    ASSERT_EQ(testhook::MsgBoxes().size(), 1u) << test::MessageLog();
+    EXPECT_EQ(testhook::MsgBoxes()[0].caption, step.caption);
+  }
+}
 
 }  // namespace
 }  // namespace vna

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@
 
 namespace vna {
 namespace {
+
+// The points a Port B calibration's passes have shown so far.
+size_t CalBPointsShown() {
+  static const std::regex point("  [0-9]+ +-?[0-9.]+ +-?[0-9.]+ {9}");
+  size_t n = 0;
+  for (const auto& p : testhook::Prints()) n += std::regex_match(p.text, point) ? 1 : 0;
+  return n;
+}
 
 enum class Nothing { kRefused, kOverload, kLost };
 
@@ -158,6 +167,9 @@ struct StepCase {
   const char* model;
   int port;
   Fails how;
+  // The most points a scan keeps, when fewer than the user's step asks
+  // for: the scan fits its step to them.
+  int most = 0;
 };
 void PrintTo(const StepCase& c, std::ostream* os) {
   *os << c.name;
@@ -173,6 +185,7 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   WatchForLostInstrument();
   Begin();
   CalibrateBoth(61);
+  if (c.most != 0) max_points = c.most;
   PortB_on = 0;
   if (c.port == 1) {
     DispatchCommand(kBtnPortAB);
@@ -189,7 +202,11 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   test::AnswerDialog("", {{2, "1"}, {3, "33"}, {4, "0.25"}}, 10);
   DispatchCommand(kBtnLimits);
   ASSERT_EQ(c.port == 0 ? scana_ok : scanb_ok, 1);
-  ASSERT_EQ(delta_freq, 0.25);
+  // Where the points are capped, the step in force still asks for more
+  // points than a scan keeps.
+  const double step = delta_freq;
+  if (c.most == 0) ASSERT_EQ(step, 0.25);
+  if (c.most != 0) ASSERT_GT(32 / step + 1, FreqListCapacity());
 
   int& cal = c.port == 0 ? PortA_cal : PortB_cal;
   switch (c.how) {
@@ -211,14 +228,17 @@ TEST_P(UserStepKept, TheNextScanMeasuresTheStepTheUserSet) {
   test::SaveMainWindowPng(std::string("user_step_failed_") + c.name);
   EXPECT_NE(vna_status, 0);
   ASSERT_EQ(points, 65) << "the kept scan";
+  EXPECT_EQ(delta_freq, step) << "the step the user set";
   Sim().Fault("none");
   cal = 1;
 
   DispatchCommand(kBtnScan);
   test::SaveMainWindowPng(std::string("user_step_next_") + c.name);
   ASSERT_EQ(vna_status, 0);
-  EXPECT_EQ(points, 129) << "1 to 33 MHz by 0.25";
-  EXPECT_NEAR(list[1] - list[0], 0.25, 1e-9);
+  // 1 to 33 MHz by 0.25, or by the step that fits the points a scan keeps.
+  const int want = c.most != 0 ? c.most - 1 : 129;
+  EXPECT_EQ(points, want);
+  EXPECT_NEAR(list[1] - list[0], 32.0 / (want - 1), 1e-9);
   EXPECT_NEAR(list[0], 1, 1e-9);
   EXPECT_NEAR(list[points - 1], 33, 1e-9);
 }
@@ -233,6 +253,8 @@ const StepCase kStepCases[] = {
     {"b_no_reply_ignored", "7306", 1, Fails::kNoReplyIgnored},
     {"b_overload", "uhf", 1, Fails::kOverload},
     {"b_refused", "uhf", 1, Fails::kRefused},
+    {"a_no_reference_capped", "uhf", 0, Fails::kNoReference, 100},
+    {"b_no_reference_capped", "uhf", 1, Fails::kNoReference, 100},
 };
 // clang-format on
 
@@ -741,19 +763,20 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
         LoadsBack();
         break;
       }
-      case Path::kCalBOnlyHalted:
+      case Path::kCalBOnlyHalted: {
         // Halted once its first pass has measured a few points.
-        for (int i = 0; i < kCalTableSize; ++i) CalDataB[i].ratio_low = 7;
         testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
         Prompt(true, [this] { Sim().SetDutB("thru"); });
-        testhook::SetPumpHook([] {
-          if (CalinProgress == 0 || CalDataB[3].ratio_low == 7) return;
+        const size_t shown = CalBPointsShown();
+        testhook::SetPumpHook([shown] {
+          if (CalinProgress == 0 || CalBPointsShown() < shown + 4) return;
           testhook::SetPumpHook(nullptr);
           PostEvent(main_win, kEvCommand, kBtnHalt);
         });
         DispatchCommand(kCalPortB);
         LoadsBack();
         break;
+      }
       case Path::kMultiChannelCancel:
         GetDayNumber();
         Mux_Cal = day_number;
@@ -1178,7 +1201,7 @@ const PathCase kPaths[] = {
     {"cal_b_only_from_a", "uhf", 0, false, Path::kCalBOnly, {}, 0, {}, 1},
     {"cal_b_only", "7306", 1, false, Path::kCalBOnly, {}},
     {"cal_b_only_cancel", "uhf", 0, false, Path::kCalBOnlyCancel, {}},
-    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, 0},
+    {"cal_b_only_halted", "uhf", 1, false, Path::kCalBOnlyHalted, {}},
     {"multichannel_cal", "uhf", 0, false, Path::kMultiChannel, {}, 0, {}, 1},
     {"multichannel_cal_cancel", "uhf", 1, false, Path::kMultiChannelCancel, {}},
     {"reconnect_a", "uhf", 0, true, Path::kReconnect, {}},

@@ -32,8 +32,14 @@ long ScanFiles(const std::string& folder) {
   return n;
 }
 
-bool HasCommand(const std::vector<Command>& sent, const Command& c) {
-  return std::find(sent.begin(), sent.end(), c) != sent.end();
+// The relay byte of the last relay command among `sent` (40 both off, 43
+// both on), -1 without one.
+int LastRelayCommand(const std::vector<Command>& sent) {
+  int last = -1;
+  for (const Command& c : sent) {
+    if (c.size() == 2 && c[0] == 'K' && c[1] >= 40 && c[1] <= 43) last = c[1];
+  }
+  return last;
 }
 
 // Also the rescan tests of rescan_sim_test.cpp.
@@ -414,10 +420,12 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
     const char* fault;
   };
   // A later pass that fails, before its first point too, ends Recycle and
-  // switches the relays off.
-  const Pass passes[] = {{0, true, true, "none"},
+  // switches the relays off. Every pass begins by telling the instrument the
+  // relays the program holds (off after a plain scan, on between passes), so
+  // what counts is the pass's last relay command and the instrument's relays.
+  const Pass passes[] = {{0, false, true, "none"},
                          {1, true, false, "none"},
-                         {2, false, false, "none"},
+                         {2, true, false, "none"},
                          {2, false, true, "noref"}};
   for (const Pass& p : passes) {
     const std::string name = "pass" + std::to_string(p.recycle) + p.fault;
@@ -430,8 +438,10 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
     Scan_A();
     Sim().Fault("none");
     const std::vector<Command> sent = SentSince(name);
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {43})), p.relays_on) << name;
-    EXPECT_EQ(HasCommand(sent, Cmd("K", {40})), p.relays_off) << name;
+    const int last_relays = LastRelayCommand(sent);
+    EXPECT_EQ(last_relays == 43, p.relays_on) << name;
+    EXPECT_EQ(last_relays == 40, p.relays_off) << name;
+    EXPECT_EQ(Sim().Status("relays"), p.relays_on ? "3" : "0") << name;
   }
   EXPECT_EQ(recycle_on, 0);
   recycle_on = 0;

@@ -194,6 +194,28 @@ TEST_F(ScalesRead, PortBScalesAreLabelledAndSavedAsTheProgramHoldsThem) {
   EXPECT_EQ(saved[18], " 1000");
 }
 
+// Full scales below 1 are kept and saved back as they were: |Z| in a Port A
+// file; |Z|, the group delay and Q in a Port B file.
+TEST_F(ScalesRead, FullScalesBelowOneAreSavedBack) {
+  PortB_on = 0;
+  Load("small.scn", Edited("port_a.scn", {{10, " .5"}}), false);
+  EXPECT_EQ(zmag_scale, 0.5);
+  std::vector<std::string> saved = SavedLines("saved.scn", false);
+  ASSERT_GE(saved.size(), 10u);
+  EXPECT_EQ(ParseNumber(saved[9]), 0.5);
+
+  PortB_on = 1;
+  Load("small.scnb", Edited("port_b.scnb", {{10, " .5"}, {15, " .25"}, {16, " .75"}}), true);
+  EXPECT_EQ(zmag_scale, 0.5);
+  EXPECT_EQ(delay_scale, 0.25);
+  EXPECT_DOUBLE_EQ(Q_scale, 0.75);
+  saved = SavedLines("saved.scnb", true);
+  ASSERT_GE(saved.size(), 16u);
+  EXPECT_EQ(ParseNumber(saved[9]), 0.5);
+  EXPECT_EQ(ParseNumber(saved[14]), 0.25);
+  EXPECT_DOUBLE_EQ(ParseNumber(saved[15]), 0.75);
+}
+
 // The trailer's averaging and smoothing out of range are 0 in force, on the
 // info panel and in what Save writes.
 TEST_F(ScalesRead, TrailerAveragingAndSmoothingOutOfRangeAreSavedAsInForce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "calibration/state.h"
@@ -27,29 +28,69 @@ std::vector<std::function<void()>>& Restores() {
   return restores;
 }
 
+std::vector<KeptValue>& Kept() {
+  static std::vector<KeptValue> kept;
+  return kept;
+}
+
+// The bytes of a value, a text by its contents.
 template <class T>
-void KeepOne(T& v) {
-  Restores().push_back([&v, saved = v] { v = saved; });
+std::string Bytes(const T& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return std::to_string(v.size()) + ":" + v;
+  } else if constexpr (std::is_array_v<T> &&
+                       std::is_same_v<std::remove_all_extents_t<T>, std::string>) {
+    std::string all;
+    for (const std::string& e : v) all += Bytes(e);
+    return all;
+  } else {
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+  }
 }
 
-template <class T, size_t N>
-void KeepOne(T (&a)[N]) {
-  Restores().push_back(
-      [&a, saved = std::vector<T>(a, a + N)] { std::copy(saved.begin(), saved.end(), a); });
+template <class T>
+void KeepOne(const std::string& name, T& v) {
+  if constexpr (std::is_array_v<T>) {
+    Restores().push_back(
+        [&v, saved = std::vector<std::remove_extent_t<T>>(std::begin(v), std::end(v))] {
+          std::copy(saved.begin(), saved.end(), v);
+        });
+  } else {
+    Restores().push_back([&v, saved = v] { v = saved; });
+  }
+  Kept().push_back({name, &v, sizeof v, [&v] { return Bytes(v); }});
 }
 
+// The names as the call spells them, split at the commas.
 template <class... T>
-void Keep(T&... v) {
-  (KeepOne(v), ...);
+void KeepNamed(const char* names, T&... v) {
+  std::vector<std::string> each;
+  std::string name;
+  for (const char* c = names; *c; ++c) {
+    if (*c == ',') {
+      each.push_back(name);
+      name.clear();
+    } else if (*c != ' ' && *c != '\n') {
+      name += *c;
+    }
+  }
+  each.push_back(name);
+  size_t i = 0;
+  (KeepOne(each[i++], v), ...);
 }
+#define Keep(...) KeepNamed(#__VA_ARGS__, __VA_ARGS__)
 
 // Every setting: the init file's lines (the table, so a new line is kept
 // too), what their read rules set beside them, and the config file's values.
 void KeepSettings() {
+  int number = 0;
   for (const InitLine& line : InitFileLines()) {
-    if (line.int_value) Keep(*line.int_value);
-    if (line.double_value) Keep(*line.double_value);
-    if (line.text_value) Keep(*line.text_value);
+    ++number;
+    std::string name = line.key ? line.key : "";
+    name = "line " + std::to_string(number) + " " + name.substr(0, name.find(' '));
+    if (line.int_value) KeepOne(name, *line.int_value);
+    if (line.double_value) KeepOne(name, *line.double_value);
+    if (line.text_value) KeepOne(name, *line.text_value);
   }
   Keep(swr_log, step_text, smoothing_on, freq_single, markers);
   Keep(BCcalStart_def, BCcalEnd_def, BCcalDelta_def, HFcalStart_def, HFcalEnd_def, HFcalDelta_def,
@@ -143,6 +184,7 @@ void KeepCalibrationFileAndTrace() {
 
 void KeepFreshState() {
   Restores().clear();
+  Kept().clear();
   KeepSettings();
   KeepShellRunState();
   KeepInstrumentRunState();
@@ -157,6 +199,10 @@ void RestoreFreshState() {
   SetLocalDate(0, 0, 0);
   testhook::Reset();
   testhook::Enable(true);
+}
+
+const std::vector<KeptValue>& KeptValues() {
+  return Kept();
 }
 
 }  // namespace vna::test

@@ -9,11 +9,26 @@
 // it passes one test at a time.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace vna::test {
 
 // Takes the values every later test starts from; once, before the first test.
 void KeepFreshState();
 // Puts them back.
 void RestoreFreshState();
+
+// Each value kept, by the name it has in the program: where it lies and its
+// contents now (a text's characters, not the object's bytes).
+struct KeptValue {
+  std::string name;
+  const void* at;
+  size_t size;
+  std::function<std::string()> contents;
+};
+const std::vector<KeptValue>& KeptValues();
 
 }  // namespace vna::test

@@ -498,6 +498,21 @@ TEST_F(TdrFileTest, RefusedFilesChangeNothing) {
       {"frequency step -1.25", Variant({{6, " -1.25"}}, -1, "t.tdr"), kStep},
   };
   SetStoredTrace();
+  // The trace in force differs from the files in every value they carry,
+  // so a value taken before the refusal shows.
+  scan_stamp = tdr_stamp = "Jan 2, 2020  08:00:00";
+  tdr_title = tdr_graph_title = "the trace in force";
+  Numpts = tdr_trace_points = 200;
+  average = 16;
+  tdr_linear_z = 0;
+  tdr_overlay = 3;
+  Tdr_delf = 2.5;
+  DXscale = 50;
+  tdr_zmax = 100;
+  tdr_range_factor = 0.5;
+  tdr_zo = 75;
+  VF = 0.8;
+  tdr_feet_per_index = 2.5;
   tdr_response[5] = 0.875;
   FillWindow(main_win, White);
   const TdrState before = TdrState::Take();

@@ -383,19 +383,33 @@ TEST_F(TdrInterrupted, AnOverloadIsSaidOnce) {
 // The window opened anew while the sweep runs (as after a new size) redraws
 // the kept trace; the sweep that then fails leaves the kept trace's file as
 // it was, its title and the user's averaging in it.
+// So too for a Rescan, whose graph is the redrawn one it drew over.
 TEST_F(TdrInterrupted, ARedrawDuringAFailedSweepKeepsTheFile) {
-  bool reopened = false;
-  DuringSweep(20, [&] {
-    ReopenMainWindow(0);
-    reopened = true;
-    DuringSweep(
-        50, [this] { Sim().Fault("noref"); }, false);
-  });
-  PressScan();
-  Sim().Fault("none");
-  EXPECT_TRUE(reopened);
-  EXPECT_TRUE(NoReference(vna_status)) << vna_status;
-  ExpectTheGoodTrace(Ends::kRedrawn, "tdr_redrawn_then_failed");
+  for (const int button : {kBtnScan, kBtnRescan}) {
+    SCOPED_TRACE(button == kBtnScan ? "Scan" : "Rescan");
+    bool reopened = false;
+    DuringSweep(20, [&] {
+      ReopenMainWindow(0);
+      reopened = true;
+      DuringSweep(
+          50, [this] { Sim().Fault("noref"); }, false);
+    });
+    msg_form = &main_win;
+    msg_id = kEvCommand;
+    msg_ctl_id = button;
+    MainWindowHandler();
+    Sim().Fault("none");
+    EXPECT_TRUE(reopened);
+    EXPECT_TRUE(NoReference(vna_status)) << vna_status;
+    if (button == kBtnScan) {
+      ExpectTheGoodTrace(Ends::kRedrawn, "tdr_redrawn_then_failed");
+    } else {
+      EXPECT_EQ(ReadBytes(kAutoSave), auto_save_) << "the auto-save file as it was";
+      EXPECT_EQ(tdr_graph_title, "the good trace");
+      EXPECT_EQ(average, 4);
+      SavePng("tdr_rescan_redrawn_then_failed");
+    }
+  }
 }
 
 // A Rescan draws its trace over the graph as it stands: one that makes

@@ -231,6 +231,30 @@ TEST_F(VScopeCal, ArrayScanDrawsEachChannelAgainstChannelOne) {
   });
 }
 
+// "SWR" ticked: channel 1's SWR trace is the load on Port A (75 ohm: SWR
+// 1.5) read at each of its points, whether or not the main graph shows the
+// Port B scan's SWR.
+TEST_F(VScopeCal, ArrayScanSwrIsReadOnPortAAtEveryPoint) {
+  arr_plot_swr = 1;
+  arr_plot_mag = 0;
+  arr_plot_phase = 0;
+  plot_s11 = 0;
+  for (int main_swr : {0, 1}) {
+    SCOPED_TRACE(main_swr);
+    plot_swrB = main_swr;
+    Mark();
+    const QImage img = ArrayScanPicture("array_scan_swr_" + std::to_string(main_swr));
+    // The settling byte's bit 5 clear: a Port A reading.
+    int port_a = 0;
+    for (const Command& c : Sent(0)) port_a += c[0] == 'E' && (c[3] & 32) == 0;
+    EXPECT_GE(port_a, mux_ref_npoints);
+    ASSERT_GT(mux_ref_npoints, 10);
+    const double y = array_bottom - 0.5 * swr_yscale;
+    for (double f : {2.0, 3.5, 5.0, 8.0})
+      EXPECT_NEAR(TraceY(img, f, chan_colors[1][2], Rnd(y)), y, 1.5) << f;
+  }
+}
+
 // A Halt during channel 2 ends its measured trace; the rest of the trace
 // repeats the last difference to channel 1 it measured, from which channel
 // 1 is not taken again at every further point.

@@ -1,0 +1,53 @@
+#include "tools/port_a_reading.h"
+
+#include "calibration/state.h"
+#include "files/settings.h"
+#include "graph/redraw.h"
+#include "instrument/commands.h"
+#include "instrument/state.h"
+#include "platform/ui.h"
+#include "scan/state.h"
+#include "shell/windows.h"
+
+namespace vna {
+
+namespace {
+
+// Each port keeps its own averaging count, as the Port A/B button swaps them.
+void SwapAveraging() {
+  const int previous = average;
+  RestoreAveraging(average_other);
+  average_other = previous;
+}
+
+}  // namespace
+
+bool PortAReading::Take() {
+  if (taken_ || PortB_on == 0) return true;
+  if (PortA_cal <= 0) {
+    MsgBox(&main_win, "Port A needs to be calibrated for this measurement.", " Cal Required", kMbOk,
+           kIconNone, true);
+    return false;
+  }
+  PortB_on = 0;
+  SwapAveraging();
+  taken_ = true;
+  return true;
+}
+
+void PortAReading::GiveBack() {
+  if (!taken_) return;
+  taken_ = false;
+  PortB_on = 1;
+  SwapAveraging();
+  // The tool drew Port A's readings over Port B's graph.
+  const int status = vna_status;
+  RedrawGraph();
+  vna_status = status;
+}
+
+PortAReading::~PortAReading() {
+  GiveBack();
+}
+
+}  // namespace vna
