@@ -340,6 +340,7 @@ enum class Path {
   kTdrRunHalted,
   kTdrRunFailsWithNoTrace,
   kLoadCalAOnly,
+  kRecallStateOtherPort,
 };
 
 // A scan's limits and step, MHz.
@@ -803,6 +804,15 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
         break;
       case Path::kPortSwitch:
         DispatchCommand(kBtnPortAB);
+        break;
+      case Path::kRecallStateOtherPort:
+        // A state file saved in the other port's mode.
+        DispatchCommand(kBtnPortAB);
+        testhook::QueueFileAnswer(Folder() + "/other.stat");
+        DispatchCommand(kSaveState);
+        DispatchCommand(kBtnPortAB);
+        testhook::QueueFileAnswer(Folder() + "/other.stat");
+        DispatchCommand(kRecallState);
         break;
       case Path::kLoadCalAOnly: {
         // A file of this calibration's Port A part alone, loaded as a person
@@ -1287,6 +1297,8 @@ const PathCase kPaths[] = {
     // port now in force.
     {"load_cal_a_only_in_b", "uhf", 1, false, Path::kLoadCalAOnly, {}, 0, {}, 0, 16},
     {"load_cal_a_only_in_b_file", "7306", 1, true, Path::kLoadCalAOnly, {}, 0.25, {}, 0, 16},
+    {"recall_state_of_a_in_b", "uhf", 1, false, Path::kRecallStateOtherPort, {}, 0, {}, 0, 16},
+    {"recall_state_of_b_in_a", "7306", 0, true, Path::kRecallStateOtherPort, {}, 0, {}, 1, 16},
     {"port_switch_to_a_counts", "uhf", 1, false, Path::kPortSwitch, {}, 0, {}, 0, 16},
     {"port_switch_to_b_counts", "uhf", 0, false, Path::kPortSwitch, {}, 0, {}, 1, 16},
     {"tdr_on_from_b_counts", "uhf", 1, false, Path::kTdrOnWithTrace, {}, 0, {}, 0, 16},
