@@ -1305,7 +1305,7 @@ const PathCase kPaths[] = {
     {"tdr_off_from_b_counts", "7306", 1, true, Path::kTdrOff, {}, 0, {}, 0, 16},
     {"mailbox_b_from_a_counts", "uhf", 0, false, Path::kMailboxOtherPort, {}, 0, {}, 1, 16},
     {"mailbox_a_fails_from_b_counts", "uhf", 1, false, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}, 0, {}, -1, 16},
-    {"cal_b_only_halted_counts", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, 0, 16},
+    {"cal_b_only_halted_counts", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, -1, 16},
     {"cal_b_only_halted_from_a_counts", "uhf", 0, false, Path::kCalBOnlyHalted, {}, 0, {}, 0, 16},
 };
 // clang-format on
