@@ -308,7 +308,7 @@ bool IsParametersLine(const std::string& comment) {
 // parameters line would state its range, not this one's.
 void CalComment(const std::string& parameters) {
   EnterCalComment(cal_comment.size() < 2 || IsParametersLine(cal_comment) ? parameters
-                                                                           : cal_comment);
+                                                                          : cal_comment);
 }
 
 // Steps 30..38 with the three passes done: test, Port B, comment, file.
@@ -393,10 +393,12 @@ struct Entry {
     ProgGain();
     PortA_title = title_a;
     PortB_title = title_b;
+    // The menus follow the mode and the calibration now in force: the Port B
+    // part may have built them for a Port B mode that is gone again.
     if (mode) {
       SetScanCaptions();
     } else {
-      UpdateMenuChecks();
+      BuildMenus();
     }
     if (titles) DrawTitle();
   }
@@ -409,8 +411,7 @@ bool Calibrate();
 void EnterCalComment(const std::string& offered) {
   // The dialog offers the comment it remembers for the graph shown: for
   // this once, the calibration's.
-  std::string& shown =
-      tdr_mode != 0 ? tdr_title : PortB_on != 0 ? last_comment_B : last_comment_A;
+  std::string& shown = tdr_mode != 0 ? tdr_title : PortB_on != 0 ? last_comment_B : last_comment_A;
   const std::string graph_comment = shown;
   shown = offered;
   EnterComment();
@@ -484,6 +485,7 @@ bool Calibrate() {
     vna_status = 0;
     return false;
   }
+  TellInstrumentState();
   InitFreqPlan();
   SelectOsc(1);
   if (average < 4) AverageADC(4);

@@ -117,6 +117,7 @@ struct PlotPoint {
 }  // namespace
 
 void DiagGraph() {
+  TellInstrumentState();
   relayA = 1;
   relayB = 0;
   PortA_Gain = 1;

@@ -223,6 +223,7 @@ void BandScan() {
       return;
     }
   }
+  TellInstrumentState();
   // The levels overwrite the Port A scan arrays: no Port A scan is held now.
   scana_ok = 0;
   scanA_npoints = 0;

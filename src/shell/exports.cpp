@@ -122,6 +122,10 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
     return false;
   }
   if (!InstrumentReachable()) return false;
+  // Switched off and on, or back after it stopped answering, the instrument
+  // forgot what it was told: every read tells it again what the library
+  // scales and measures with.
+  TellInstrumentState();
   if (relay_state == 0) ProgRelay(3);
   // Read and corrected at the top itself, not a hair past its record.
   freq = ProgrammableFreq(freq_MHz);
@@ -241,6 +245,9 @@ int VNA_CommPort(int open, int port, int) {
     if (vna_status == 0) {
       SetAutoPowerDown(0);
       autopoweroff = 0;
+      // The instrument found may have just been switched on: it runs what
+      // the library computes with from the first read on.
+      TellInstrumentState();
     }
     return vna_status;
   }
@@ -281,6 +288,7 @@ int VNA_ConstantFreq(int on, double freq_MHz) {
     freq = freq_MHz;
     if (!(freq >= min_freq)) freq = min_freq;  // also not a number
     if (freq > maximumfreq) freq = maximumfreq;
+    TellInstrumentState();
     ProgRelay(1);
     ReadPoint_A(2);
     // The two-multiplier model measures the point it programs: a reading

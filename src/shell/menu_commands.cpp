@@ -234,7 +234,9 @@ void ToggleTdrMode() {
     if (!LoadTDR(1)) RedrawGraph();
     SetScanCaptions();
   } else {
-    average = tdr_saved_average;
+    // TDR mode told the instrument to average 1: the averaging given back is
+    // told too, or every later reading is scaled for a count never made.
+    RestoreAveraging(tdr_saved_average);
     smoothing = tdr_saved_smoothing;
     RedrawGraph();
   }

@@ -120,6 +120,7 @@ void DistanceToFault() {
 
   SetWaitCursor(true);
   freq = 1;
+  TellInstrumentState();
   AverageADC(4);
   relayA = 1;
   relayB = 1;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,88 @@ INSTANTIATE_TEST_SUITE_P(EveryPrompt, CancelsSim, ::testing::ValuesIn(Rows()),
                            return std::string(Name(info.param.cal)) + "_" + Name(info.param.step) +
                                   "_" + Name(info.param.way);
                          });
+
+// Return, as a person presses it: the key goes to the widget that has the
+// keyboard focus, wherever that is.
+void PressReturn() {
+  QApplication::processEvents();  // the box's activation, as the window system delivers it
+  QWidget* at = QApplication::focusWidget();
+  if (!at) at = QApplication::activeWindow();
+  if (!at) {
+    ADD_FAILURE() << "no window has the keyboard focus";
+    return;
+  }
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(at, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(at, &release);
+}
+
+// The program as it starts without a calibration file: Port A mode, no
+// calibration in force, the menus as start-up builds them.
+class FreshCancelSim : public InForceSim {
+ protected:
+  void BeginFresh() {
+    Begin("7306");
+    cal_band = 2;
+    HFcalStart = 1;
+    HFcalEnd = 30;
+    HFcalDelta = 1;
+    start_freq = 2;
+    end_freq = 12;
+    delta_freq = 1;
+    DDS_Amplitude = 100;
+    PortA_Sens = PortA_Gain = PortB_Sens = PortB_Gain = 1;
+    PortB_on = 0;
+    SetScanCaptions();
+    ShowModeOnButtons();
+    testhook::ClearLogs();
+  }
+};
+
+// A first Port A and B calibration not saved: one box says no calibration
+// is in force, it closes to Return, and the menus are those of Port A mode
+// without a calibration, as at the start.
+TEST_F(FreshCancelSim, AnUnsavedFirstCalibrationLeavesTheStartAsItWas) {
+  BeginFresh();
+  ASSERT_EQ(PortA_cal, 0);
+  ASSERT_EQ(PortB_cal, 0);
+  const std::vector<std::string> state = State();
+  AnswerLimits("1", "30", "1");
+  AnswerPrompt("short");
+  AnswerPrompt("open");
+  AnswerPrompt("load");
+  AnswerRstd("50");
+  AnswerBox(kIdYes, " Cal B Option ");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+  AnswerBox(kIdOk, " Port B Cal");
+  AnswerPrompt("", false);  // " Save cal data": Cancel
+  testhook::Answer by_key;  // whatever follows, answered with Return
+  by_key.act = [] { PressReturn(); };
+  by_key.press = -1;  // a box Return did not close gets a press it cannot take
+  testhook::QueueAnswer(by_key);
+  {
+    Watchdog dog(200s, "the Port A and B calibration");
+    DispatchCommand(21336);  // Calibrate: Band 2
+  }
+  ExpectScriptFollowed();
+  const std::vector<std::string> seen = Captions();
+  const auto save = std::find(seen.begin(), seen.end(), " Port B Cal");
+  ASSERT_NE(save, seen.end());
+  EXPECT_EQ(std::vector<std::string>(save + 1, seen.end()),
+            std::vector<std::string>{" Cal Required"});
+  for (const auto& b : testhook::MsgBoxes()) EXPECT_TRUE(b.scripted) << "box " << b.caption;
+  EXPECT_EQ(PortA_cal, 0);
+  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(PortB_on, 0);
+  for (const MenuItem& m : GetMenuBar(main_win)) {
+    if (m.caption == "Port B Functions" || m.caption == "Multi Channel") {
+      EXPECT_TRUE(m.greyed) << m.caption;
+    }
+  }
+  ExpectSameLines(state, State());
+  KeepPicture(main_win, "cancel_fresh_PortAandB_SavePrompt_Return");
+}
 
 }  // namespace
 }  // namespace vna::test

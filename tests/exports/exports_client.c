@@ -7,8 +7,8 @@
  * The simulator starts with an ideal bridge, r=75 on Port A and a through
  * connection on Port B; the COM port 1 of the environment leads to it.
  * PART is one of the checks below: tour, port-b, refused, no-instrument,
- * failed-reads, reopen (COM port 2 then leads to an instrument of the other
- * model). Exit status 0 when every check held; each failed check
+ * failed-reads, told, reopen (COM port 2 then leads to an instrument of the
+ * other model). Exit status 0 when every check held; each failed check
  * prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -404,8 +404,8 @@ static void RangeIs(double mhz, double maxfreq, const char* what) {
   char text[200];
   const int want = mhz <= maxfreq ? 0 : VNA_FREQ_OUT_OF_RANGE;
   const int status = read_a(0, mhz, NULL, NULL);
-  snprintf(text, sizeof text, "%s: %g MHz on the %g MHz model gives status %d", what, mhz,
-           maxfreq, want);
+  snprintf(text, sizeof text, "%s: %g MHz on the %g MHz model gives status %d", what, mhz, maxfreq,
+           want);
   Check(status == want, text, status);
 }
 
@@ -435,6 +435,45 @@ static void Reopen(const char* cal, double maxfreq) {
   Open();
   RangeIs(500, maxfreq, "the first instrument once more");
   comm(0, 0, 0);
+}
+
+/* The instrument runs what the library computes with, whatever it last
+ * heard: from the first open on (the averaging the settings say, so an
+ * overloaded reply is seen as one), and after it was switched off and on
+ * between two reads or stopped answering and came back. */
+static void Told(const char* cal) {
+  double out1 = -999, out2 = -999;
+  /* Freshly switched on, as a program that starts first finds it. */
+  Send("power off");
+  Send("power on");
+  Open();
+  Check(Status("avg") == 4, "the first open tells the instrument the averaging", Status("avg"));
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  Send("fault overload 1");
+  int status = read_a(1, 5, &out1, &out2);
+  Send("fault none");
+  Check(status == 1274, "an overloaded reply after the first open", status);
+  Check(relay(1) == 0, "ProgRelay after the overload", 0);
+
+  Send("power off");
+  Send("power on");
+  ReadsAgree(read_a, 1, 75, 0, 0.01, "Port A after a power cycle");
+  Send("power off");
+  Send("power on");
+  Send("dut-b atten:db=20");
+  out1 = out2 = -999;
+  status = read_b(1, 10, &out1, &out2);
+  Check(status == 0, "Port B after a power cycle: status", status);
+  Check(Abs(out1 / 0.1 - 1) <= 0.025, "Port B after a power cycle: ratio 0.1", out1);
+
+  /* Off while reading: no reply; on again, the next read is true. */
+  Send("power off");
+  status = read_a(1, 10, &out1, &out2);
+  Check(status == VNA_NO_REPLY, "a read while the instrument is off", status);
+  Send("power on");
+  ReadsAgree(read_a, 1, 75, 0, 0.01, "Port A once the instrument answers again");
+  Check(Status("avg") == 4, "the averaging told again", Status("avg"));
 }
 
 int main(int argc, char** argv) {
@@ -482,6 +521,8 @@ int main(int argc, char** argv) {
     NoInstrument();
   } else if (strcmp(part, "reopen") == 0) {
     Reopen(cal, maxfreq);
+  } else if (strcmp(part, "told") == 0) {
+    Told(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);

@@ -135,6 +135,14 @@ TEST_P(ExportsTest, AnotherInstrumentOpenedIsIdentifiedAnew) {
   RunClient("reopen", cal, {"VNA_COM2=" + second.Link()});
 }
 
+// What the library computes with is what the instrument runs: from the
+// first open, after a power cycle between reads and after a read the
+// switched-off instrument did not answer.
+TEST_P(ExportsTest, TheInstrumentRunsWhatTheLibraryComputesWith) {
+  Begin();
+  RunClient("told", CalibrateAndSave());
+}
+
 // The defaults VNA_InitVars puts back leave the open port the one in use:
 // its messages name the port the instrument is on, not the default one.
 TEST_P(ExportsTest, InitVarsKeepsThePortInUse) {

@@ -1,0 +1,176 @@
+// What the program scales and measures with against what the instrument was
+// last told (the simulator's own status line), after every path that sets a
+// value or makes the instrument forget it: averaging and the ADC scale that
+// follows it, amplitude, gain steps and sensitivities, relays, DDS outputs,
+// oscillator and auto power-down.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scan/point_data.h"
+#include "scan/scan_sim.h"
+#include "shell/commands.h"
+#include "support/mailbox_request.h"
+
+namespace vna {
+namespace {
+
+constexpr int kTdrMode = 32191;
+constexpr int kSingleShot = 7;
+
+// The ADC scale that belongs to an instrument averaging `n` readings.
+int ScaleOf(int n) {
+  return n < 2 ? 16 : n <= 4 ? 4 : n <= 8 ? 2 : 1;
+}
+
+struct Row {
+  const char* path;
+  std::function<void(class ToldStateSim&)> run;
+};
+
+class ToldStateSim : public ScanSim,
+                     public ::testing::WithParamInterface<std::tuple<Row, const char*>> {
+ public:
+  void PowerCycle() {
+    Sim().Control("power off");
+    Sim().Control("power on");
+  }
+  void ScanA() { ScanButton(5, 15, 0.5); }
+  void ScanB() {
+    PortBMode();
+    ScanButton(5, 15, 0.5);
+    PortB_on = transmission_mode = 0;
+  }
+  void PortBCal() { RunThroughCal(); }
+  void Mailbox(const char* port) {
+    testing::MailboxRequest(
+        {{"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", port}});
+  }
+  // Point Data at 12 MHz, Single Shot, the window closed once its reading
+  // (or its failure) is shown; `fault` is injected just before.
+  void PointData(const std::string& fault, int reset_answer) {
+    PointWinWidth = 800;
+    PointWinHeight = 600;
+    pointwin_run = pointdata_on = 0;
+    point_smith = point_smith_new = tone_on = voice = 0;
+    testhook::Answer a;
+    a.caption = " Enter Frequency (MHz)";
+    a.texts = {{1, "12"}};
+    a.press = kSingleShot;
+    testhook::QueueAnswer(a);
+    if (reset_answer != 0) testhook::QueueMsgBoxAnswer(reset_answer, " Hardware Reset");
+    Sim().Fault(fault);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Watch([&] {
+      if (pointwin_run == 0 || pointdata_on == 0) {
+        return std::chrono::steady_clock::now() > deadline;
+      }
+      PostEvent(point_win, kEvClose);
+      return true;
+    });
+    PointDataMode();
+    StopWatch();
+    Sim().Fault("none");
+  }
+
+ protected:
+  void SetUp() override {
+    model_ = std::get<1>(GetParam());
+    Begin();
+    Calibrate(5, 15, 0.5);
+    CalibrateThrough(5, 15, 0.5);
+    PortB_on = transmission_mode = 0;
+    cal_end_freq = 15.5;
+    Sim().SetDut("r=75");
+    Sim().SetDutB("atten:db=6");
+    average = 4;
+    AverageADC(average);
+  }
+
+  // Each value the program holds beside the one the instrument reports.
+  void ExpectTold() {
+    const int told_avg = std::stoi(Sim().Status("avg"));
+    EXPECT_EQ(average, told_avg) << "averaging";
+    EXPECT_EQ(adc_scale, ScaleOf(told_avg)) << "ADC scale";
+    if (last_dds_amp >= 0) {
+      EXPECT_EQ(std::to_string(AmplitudeCode(last_dds_amp)), Sim().Status("ampl")) << "amplitude";
+    }
+    EXPECT_EQ(PortA_Gain > 1 ? "5" : "1", Sim().Status("gainA")) << "Port A gain";
+    EXPECT_EQ(std::to_string(PortB_Gain), Sim().Status("gainB")) << "Port B gain";
+    if (model7306 != 0) {
+      EXPECT_EQ(std::to_string(PortA_Sens), Sim().Status("sensA")) << "Port A sensitivity";
+      EXPECT_EQ(std::to_string(PortB_Sens), Sim().Status("sensB")) << "Port B sensitivity";
+    }
+    EXPECT_EQ(std::to_string(2 * relayB + relayA), Sim().Status("relays")) << "relays";
+    EXPECT_EQ(std::to_string(dds_power_sent), Sim().Status("dds")) << "DDS outputs";
+    if (two_osc > 0) {
+      EXPECT_EQ(std::to_string(OSC), Sim().Status("osc")) << "oscillator";
+    }
+    EXPECT_EQ(std::to_string(autopoweroff), Sim().Status("autopd")) << "auto power-down";
+  }
+};
+
+const Row kRows[] = {
+    {"power cycle, Scan A",
+     [](ToldStateSim& t) {
+       t.ScanA();
+       t.PowerCycle();
+       t.ScanA();
+     }},
+    {"power cycle, Scan B",
+     [](ToldStateSim& t) {
+       t.ScanB();
+       t.PowerCycle();
+       t.ScanB();
+     }},
+    {"power cycle, Point Data",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.PointData("none", 0);
+     }},
+    {"power cycle, PORT B CAL",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.PortBCal();
+     }},
+    {"power cycle, mailbox Port A request",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.Mailbox("0");
+     }},
+    {"power cycle, mailbox Port B request",
+     [](ToldStateSim& t) {
+       t.PowerCycle();
+       t.Mailbox("1");
+     }},
+    {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
+    {"TDR on and off",
+     [](ToldStateSim&) {
+       DispatchCommand(kTdrMode);
+       DispatchCommand(kTdrMode);
+     }},
+    {"Point Data ended by a zero reply", [](ToldStateSim& t) { t.PointData("nosignal 1", 0); }},
+    {"Point Data ended by a silent instrument",
+     [](ToldStateSim& t) { t.PointData("silence 1", kIdRetry); }},
+};
+
+TEST_P(ToldStateSim, ProgramHoldsWhatTheInstrumentWasTold) {
+  std::get<0>(GetParam()).run(*this);
+  ExpectTold();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ToldStateSim,
+                         ::testing::Combine(::testing::ValuesIn(kRows),
+                                            ::testing::Values("uhf", "7306")),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).path) + "_" +
+                                              std::get<1>(info.param);
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace vna
