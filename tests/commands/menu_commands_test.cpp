@@ -53,7 +53,8 @@ TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
   EXPECT_EQ(tdr_mode, 0);
   EXPECT_EQ(average, 4);
   EXPECT_EQ(smoothing, 5);
-  EXPECT_EQ(Calls(), Strings{"RedrawGraph"});
+  // The count given back is told to the instrument.
+  EXPECT_EQ(Calls(), (Strings{"AverageADC(4)", "RedrawGraph"}));
   EXPECT_FALSE(Checked(32191));
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_TRUE(IsCtlEnabled(main_win, id)) << id;
 }
