@@ -21,6 +21,7 @@
 #include "graph/state.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "scan/state.h"
 #include "shell/menus.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -311,6 +312,7 @@ void LoadInitData() {
   }
   settings_status = 0;
   decimals.Taken();
+  const int mode = PortB_on, count = average;
   InitReader r{held};
   for (const InitLine& l : lines) {
     switch (l.kind) {
@@ -336,6 +338,9 @@ void LoadInitData() {
                VHFcalDelta_def);
   CheckCalBand(UHFcalStart, UHFcalEnd, UHFcalDelta, UHFcalStart_def, UHFcalEnd_def,
                UHFcalDelta_def);
+  // The file's averaging count is that of the port it was saved in: from
+  // another port's mode, the count that was in force stays that port's own.
+  if (PortB_on != mode) average_other = count;
   BuildMenus();
   SetDigits(3);
   ClampSettings();

@@ -74,8 +74,7 @@ std::string ErrorAnswer(int code) {
 // screen over its own limits, where what says why the request's scan
 // stopped is said again. The next Scan measures the port the user had.
 void GiveBackPort(int port) {
-  PortB_on = port;
-  SetScanCaptions();
+  ChangePort(port, false);
   // The redraw after a failure: a plain replay of the port's scan would ask
   // the instrument again (its supply, its relays) after it failed.
   ShowStoredScan(vna_status, freq, scan_npoints < 1);
@@ -120,7 +119,7 @@ void TakeRequest() {
   start_freq = request.start;
   end_freq = request.end;
   delta_freq = request.delta;
-  PortB_on = port;
+  ChangePort(port, false);  // the request's frame is drawn below
   // The result file's title line is the Port A title: none for a Port B
   // scan. A Port A scan empties it once it measures, so that one that
   // measures nothing leaves it to the scan it keeps.

@@ -222,10 +222,11 @@ void ToggleTdrMode() {
     cursor2_x = 0;
   }
   if (tdr_mode == 1) {
+    // The plot measures Port A: its averaging count is the one given back.
+    ChangePort(0, false);
     tdr_saved_average = average;
     tdr_saved_smoothing = smoothing;
     smoothing = 0;
-    PortB_on = 0;
     AverageADC(0);
     file_name = kLastTdrFile;
     // Without a trace kept (or with one refused) the TDR screen is drawn

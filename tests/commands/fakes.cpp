@@ -15,6 +15,7 @@
 #include "files/config_editor.h"
 #include "files/file_commands.h"
 #include "files/scan_file_a.h"
+#include "files/settings.h"
 #include "files/scan_file_b.h"
 #include "files/tdr_file.h"
 #include "graph/chart_handlers.h"
@@ -359,6 +360,7 @@ void SelectStyle(int t, int s) {
 }
 void AverageADC(int n, bool) {
   Record("AverageADC", "AverageADC(" + Arg(n) + ")");
+  average = n;  // the count in force, as the real one leaves it
 }
 
 }  // namespace vna

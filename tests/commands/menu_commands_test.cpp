@@ -25,7 +25,8 @@ namespace test {
 namespace {
 
 TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
-  average = 16;
+  average = 16;  // Port B's own count
+  average_other = 4;
   smoothing = 5;
   PortB_on = 1;
   vna_present = 0;  // Port B mode survives the rebuild, to be dropped by TDR mode
@@ -38,7 +39,9 @@ TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
   EXPECT_EQ(cursordata_open, 0);
   EXPECT_EQ(cursor1_x, 0);
   EXPECT_EQ(file_name, "last_VNATDR_file.tdr");
-  EXPECT_EQ(Calls(), (Strings{"AverageADC(0)", "LoadTDR(1)"}));
+  // Port A's own count comes back in force before TDR's averaging of 0.
+  EXPECT_EQ(Calls(), (Strings{"AverageADC(4)", "AverageADC(0)", "LoadTDR(1)"}));
+  EXPECT_EQ(average_other, 16);
   EXPECT_TRUE(Checked(32191));
   EXPECT_EQ(GetCtlText(main_win, 201), "Scan A");
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_FALSE(IsCtlEnabled(main_win, id)) << id;
@@ -48,9 +51,10 @@ TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
   PortB_cal = 1;
   Pick(32191);
   EXPECT_EQ(tdr_mode, 0);
-  EXPECT_EQ(average, 16);
+  EXPECT_EQ(average, 4);
   EXPECT_EQ(smoothing, 5);
-  EXPECT_EQ(Calls(), Strings{"RedrawGraph"});
+  // The count given back is told to the instrument.
+  EXPECT_EQ(Calls(), (Strings{"AverageADC(4)", "RedrawGraph"}));
   EXPECT_FALSE(Checked(32191));
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_TRUE(IsCtlEnabled(main_win, id)) << id;
 }

@@ -278,6 +278,7 @@ constexpr int kEnterCommPort = 44;
 constexpr int kTdrMode = 32191;
 constexpr int kCalMultiChannel = 23497;
 constexpr int kDspFilter1 = 2193;
+constexpr int kLoadCalFile = 5;
 
 enum class Path {
   kScanEndsWell,
@@ -338,6 +339,8 @@ enum class Path {
   kTdrRunFailsPartWay,
   kTdrRunHalted,
   kTdrRunFailsWithNoTrace,
+  kLoadCalAOnly,
+  kRecallStateOtherPort,
 };
 
 // A scan's limits and step, MHz.
@@ -363,6 +366,9 @@ struct PathCase {
   Limits next{};
   // The port the next Scan measures; -1: the port the path starts in.
   int next_port = -1;
+  // Port B's own averaging count, set in Port B mode before the path (0:
+  // the count both ports start with); each port keeps its own.
+  int avg_b = 0;
 };
 void PrintTo(const PathCase& c, std::ostream* os) {
   *os << c.name;
@@ -442,6 +448,11 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     // Port A mode.
     for (const char* menu : {"Port B Functions", "Multi Channel"})
       EXPECT_EQ(TopMenuUsable(menu), want_port != 0) << menu;
+    if (c.avg_b > 0) {
+      const int a = count_a_, b = c.avg_b;
+      EXPECT_EQ(average, want_port != 0 ? b : a) << "the averaging of the port in force";
+      EXPECT_EQ(average_other, want_port != 0 ? a : b) << "the other port's own";
+    }
     DispatchCommand(kBtnScan);
     const bool b = PortB_on != 0;
     const Limits want =
@@ -506,11 +517,13 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
     zmag_scale = 2000;
     Sim().SetDut("series:r=20,l=1u,c=100p");
     Sim().SetDutB("atten:db=6");
+    count_a_ = average;
     for (int port : {0, 1}) {
       if (port == 1) {
         DispatchCommand(kBtnPortAB);
         ASSERT_EQ(PortB_on, 1);
         PortBMode();
+        if (c.avg_b > 0) AverageADC(c.avg_b);
       }
       ScanButton(1, 32.5, 0.5);
       ASSERT_EQ(vna_status, 0);
@@ -792,6 +805,30 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
       case Path::kPortSwitch:
         DispatchCommand(kBtnPortAB);
         break;
+      case Path::kRecallStateOtherPort:
+        // A state file saved in the other port's mode.
+        DispatchCommand(kBtnPortAB);
+        testhook::QueueFileAnswer(Folder() + "/other.stat");
+        DispatchCommand(kSaveState);
+        DispatchCommand(kBtnPortAB);
+        testhook::QueueFileAnswer(Folder() + "/other.stat");
+        DispatchCommand(kRecallState);
+        break;
+      case Path::kLoadCalAOnly: {
+        // A file of this calibration's Port A part alone, loaded as a person
+        // loads one.
+        const std::string file = Folder() + "/a_only.vcal";
+        const int had_b = PortB_cal;
+        PortB_cal = 0;
+        testhook::QueueFileAnswer(file);
+        ASSERT_TRUE(SaveCalFile());
+        PortB_cal = had_b;
+        testhook::QueueFileAnswer(file);
+        testhook::QueueMsgBoxAnswer(kIdOk, " Calibration");
+        DispatchCommand(kLoadCalFile);
+        EXPECT_EQ(PortB_cal, 0);
+        break;
+      }
       case Path::kTdrOn:
         DispatchCommand(kTdrMode);
         break;
@@ -1076,6 +1113,7 @@ class KeptScanPaths : public ScanSim, public ::testing::WithParamInterface<PathC
   testing::ScopedEnv registry_;
   testing::TempDir cwd_;        // the current folder, where the TDR trace is kept
   std::string kept_stamps_[2];  // the date stamps of the two kept scans
+  int count_a_ = 0;             // Port A's own averaging count
 };
 
 TEST_P(KeptScanPaths, TheScreenIsTheRedrawOfTheScanSaveWrites) {
@@ -1254,6 +1292,21 @@ const PathCase kPaths[] = {
     {"tdr_run_fails_part_way", "7306", 1, false, Path::kTdrRunFailsPartWay, {}, 0, {1, 33, 0.5}, 0},
     {"tdr_run_halted", "7306", 0, true, Path::kTdrRunHalted, {}, 0, {1, 33, 0.5}, 0},
     {"tdr_run_fails_with_no_trace", "7306", 0, false, Path::kTdrRunFailsWithNoTrace, {}, 0.25, {1, 33, 0.25}, 0},
+    // Every path that changes the port does what Port A/B does: each port's
+    // own averaging count, the captions and menus, and the redraw of the
+    // port now in force.
+    {"load_cal_a_only_in_b", "uhf", 1, false, Path::kLoadCalAOnly, {}, 0, {}, 0, 16},
+    {"load_cal_a_only_in_b_file", "7306", 1, true, Path::kLoadCalAOnly, {}, 0.25, {}, 0, 16},
+    {"recall_state_of_a_in_b", "uhf", 1, false, Path::kRecallStateOtherPort, {}, 0, {}, 0, 16},
+    {"recall_state_of_b_in_a", "7306", 0, true, Path::kRecallStateOtherPort, {}, 0, {}, 1, 16},
+    {"port_switch_to_a_counts", "uhf", 1, false, Path::kPortSwitch, {}, 0, {}, 0, 16},
+    {"port_switch_to_b_counts", "uhf", 0, false, Path::kPortSwitch, {}, 0, {}, 1, 16},
+    {"tdr_on_from_b_counts", "uhf", 1, false, Path::kTdrOnWithTrace, {}, 0, {}, 0, 16},
+    {"tdr_off_from_b_counts", "7306", 1, true, Path::kTdrOff, {}, 0, {}, 0, 16},
+    {"mailbox_b_from_a_counts", "uhf", 0, false, Path::kMailboxOtherPort, {}, 0, {}, 1, 16},
+    {"mailbox_a_fails_from_b_counts", "uhf", 1, false, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}, 0, {}, -1, 16},
+    {"cal_b_only_halted_counts", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, -1, 16},
+    {"cal_b_only_halted_from_a_counts", "uhf", 0, false, Path::kCalBOnlyHalted, {}, 0, {}, 0, 16},
 };
 // clang-format on
 
