@@ -137,7 +137,7 @@ void ScanBTrailer(int t, const std::string& value) {
   const std::string seed = SeedText("scan_b/ok_whole.scnb");
   const int points = std::atoi(seed.c_str() + seed.find('\n', seed.find('\n') + 1) + 1);
   save_mode = 0;
-  PortB_on = 1;
+  PortB_on = PortB_cal = 1;  // Port B mode stands only with its calibration
   const int line = 29 + 5 * (points + 1) + t;  // the header, the points 0..n, the trailer
   testhook::QueueFileAnswer(folder->Write("values.scnb", Replaced(seed, line, 0, value)));
   LoadScanB();
@@ -154,7 +154,7 @@ void ScanAHeader(int line, const std::string& value) {
 }
 void ScanBHeader(int line, const std::string& value) {
   save_mode = 0;
-  PortB_on = 1;
+  PortB_on = PortB_cal = 1;
   testhook::QueueFileAnswer(
       folder->Write("values.scnb", Replaced(SeedText("scan_b/ok_whole.scnb"), line, 0, value)));
   LoadScanB();
