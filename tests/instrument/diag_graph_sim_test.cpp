@@ -123,16 +123,21 @@ TEST_F(DiagGraphSim, TenReadingsPerFrequencyDrawnWhereThePlotBoxPutsThem) {
     EXPECT_EQ(r[k].osc, f == 600 || f == 650.05 ? 2 : 1) << f;
   }
 
-  // Set-up: gains, both relays, the loop-counter reset, oscillator 2; the
-  // oscillator follows the bands; at the end both relays off.
+  // First the instrument is told what the program computes with (the
+  // oscillator in force, the averaging, ...); then the set-up: gains, both
+  // relays, the loop-counter reset, oscillator 2; the oscillator follows the
+  // bands; at the end both relays off.
   const Commands sent = Sent();
   ASSERT_GE(sent.size(), 6u);
-  EXPECT_EQ(Commands(sent.begin(), sent.begin() + 5),
-            (Commands{Cmd("A", {4, 30}), Cmd("K", {43}), Cmd("K", {171}),
-                      Cmd("Y", {37, 100, 41, 99, 26, 127}), Cmd("O", {2})}));
+  EXPECT_EQ(sent[0], Cmd("O", {2}));
+  const Commands setup{Cmd("A", {4, 30}), Cmd("K", {43}), Cmd("K", {171}),
+                       Cmd("Y", {37, 100, 41, 99, 26, 127}), Cmd("O", {2})};
+  const auto at = std::search(sent.begin(), sent.end(), setup.begin(), setup.end());
+  ASSERT_NE(at, sent.end());
+  EXPECT_NE(std::find(sent.begin(), at, Cmd("J", {4})), at) << "the averaging told first";
   Commands osc, tail(sent.end() - 2, sent.end());
-  for (const Command& c : sent)
-    if (c[0] == 'O') osc.push_back(c);
+  for (auto c = at; c != sent.end(); ++c)
+    if ((*c)[0] == 'O') osc.push_back(*c);
   // The last one for 700.05, chosen at the step that ends the sweep.
   EXPECT_EQ(osc,
             (Commands{Cmd("O", {2}), Cmd("O", {1}), Cmd("O", {2}), Cmd("O", {1}), Cmd("O", {2})}));
