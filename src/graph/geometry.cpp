@@ -82,8 +82,8 @@ void MeasureGraphLayout() {
   FontTextExtent("arial", font_size + 1, font_weight, "X", unused, stamp_h);
   const int under = std::max({2 * h3, 7 + stamp_h, h3 - h3 / 2 + 2 + stamp_h});
   graph_bottom = std::max(status_y - under, graph_top + kLeastBoxPixels);
-  // Under the box as the date stamp is (status_y - h3 - h3 / 2 where the
-  // window holds the box): its blanks must not wipe the traces.
+  // Under the box as the date stamp is: its blanks must not wipe the
+  // traces.
   title_y = graph_bottom + h3 - h3 / 2;
 }
 
