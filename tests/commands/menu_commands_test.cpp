@@ -44,13 +44,13 @@ TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_FALSE(IsCtlEnabled(main_win, id)) << id;
 
   ClearCalls();
-  average = 1;  // what AverageADC(0) leaves
   PortB_cal = 1;
   Pick(32191);
   EXPECT_EQ(tdr_mode, 0);
   EXPECT_EQ(average, 16);
   EXPECT_EQ(smoothing, 5);
-  EXPECT_EQ(Calls(), Strings{"RedrawGraph"});
+  // The instrument, told 1 for TDR, is told the averaging given back.
+  EXPECT_EQ(Calls(), (Strings{"AverageADC(16)", "RedrawGraph"}));
   EXPECT_FALSE(Checked(32191));
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_TRUE(IsCtlEnabled(main_win, id)) << id;
 }
