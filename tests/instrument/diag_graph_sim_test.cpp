@@ -125,14 +125,21 @@ TEST_F(DiagGraphSim, TenReadingsPerFrequencyDrawnWhereThePlotBoxPutsThem) {
 
   // Set-up: gains, both relays, the loop-counter reset, oscillator 2; the
   // oscillator follows the bands; at the end both relays off.
+  // The run first tells the instrument the state it computes with, ending
+  // with the auto power-down.
   const Commands sent = Sent();
-  ASSERT_GE(sent.size(), 6u);
-  EXPECT_EQ(Commands(sent.begin(), sent.begin() + 5),
+  auto own = std::find_if(sent.begin(), sent.end(), [](const Command& c) {
+    return c.size() == 2 && c[0] == 'D' && (c[1] == '0' || c[1] == '1');
+  });
+  ASSERT_NE(own, sent.end());
+  ++own;
+  ASSERT_GE(sent.end() - own, 6);
+  EXPECT_EQ(Commands(own, own + 5),
             (Commands{Cmd("A", {4, 30}), Cmd("K", {43}), Cmd("K", {171}),
                       Cmd("Y", {37, 100, 41, 99, 26, 127}), Cmd("O", {2})}));
   Commands osc, tail(sent.end() - 2, sent.end());
-  for (const Command& c : sent)
-    if (c[0] == 'O') osc.push_back(c);
+  for (auto c = own; c != sent.end(); ++c)
+    if ((*c)[0] == 'O') osc.push_back(*c);
   // The last one for 700.05, chosen at the step that ends the sweep.
   EXPECT_EQ(osc,
             (Commands{Cmd("O", {2}), Cmd("O", {1}), Cmd("O", {2}), Cmd("O", {1}), Cmd("O", {2})}));
