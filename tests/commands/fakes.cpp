@@ -37,6 +37,7 @@
 #include "instrument/diag_graph.h"
 #include "instrument/freq_plan.h"
 #include "instrument/serial_link.h"
+#include "files/settings.h"
 #include "instrument/state.h"
 #include "instrument/supply.h"
 #include "instrument/test_panels.h"
@@ -360,7 +361,7 @@ void SelectStyle(int t, int s) {
 }
 void AverageADC(int n, bool) {
   Record("AverageADC", "AverageADC(" + Arg(n) + ")");
-  average = n;  // the count in force, as the real one leaves it
+  average = n < 1 || n > 256 ? 1 : n;  // the count the program then scales by
 }
 
 }  // namespace vna

@@ -47,7 +47,6 @@ TEST_F(CommandsTest, TdrModeOnAndOffKeepsAveragingAndSmoothing) {
   for (int id : {204, 31, 203, 208, 20192}) EXPECT_FALSE(IsCtlEnabled(main_win, id)) << id;
 
   ClearCalls();
-  average = 1;  // what AverageADC(0) leaves
   PortB_cal = 1;
   Pick(32191);
   EXPECT_EQ(tdr_mode, 0);
