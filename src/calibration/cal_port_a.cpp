@@ -38,6 +38,7 @@
 #include "shell/windows.h"
 #include "tools/failed_reading.h"
 #include "tools/state.h"
+#include "tools/tdr.h"
 
 namespace vna {
 
@@ -456,6 +457,12 @@ namespace {
 
 bool Calibrate() {
   SUB = "CalA";
+  // The calibration measures as frequency scans do: TDR mode ends first, so
+  // that the averaging and smoothing it keeps and gives back are the user's.
+  if (tdr_mode != 0) {
+    LeaveTdrMode();
+    ShowModeOnButtons();
+  }
   ClampSettings();
   KeepCalInForce();
   CalinProgress = 1;
@@ -495,7 +502,6 @@ bool Calibrate() {
                                " Large averaging")) {
     AverageADC(16);
   }
-  tdr_mode = 0;
   SetDigits(4);
   DDSAmplitude(DDS_Amplitude);
   PortB_Gain = 1;

@@ -21,7 +21,9 @@
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
+#include "shell/menus.h"
 #include "tools/failed_reading.h"
+#include "tools/tdr.h"
 
 namespace vna {
 
@@ -132,13 +134,16 @@ void CheckDCVoltage(int low, int high, int mode) {
 }
 
 void TemperatureDrift() {
+  if (tdr_mode != 0) {
+    LeaveTdrMode();
+    ShowModeOnButtons();
+  }
   PrintAt(100, 100, {1, "   Temp Drift Test    "});
   DDS_Amplitude = 100;
   smoothing = 0;
   InitFreqPlan();
   SelectOsc(1);
   AverageADC(256);
-  tdr_mode = 0;
 
   const uint64_t start = TickMs64();
   SetDigits(4);
@@ -162,7 +167,8 @@ void TemperatureDrift() {
 
   scan_running = failure ? 0 : 1;
   // Without the log file the test still runs and shows its lines on screen.
-  const bool logging = !failure && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
+  const bool logging =
+      !failure && OpenTextFile(data_file, "_Zelmar_TemperatureDrift.txt", "W") == 0;
   bool first = true;
   uint64_t last_log = 0;
   while (scan_running == 1) {

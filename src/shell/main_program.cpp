@@ -34,6 +34,7 @@
 #include "shell/init_vars.h"
 #include "shell/mailbox.h"
 #include "shell/menus.h"
+#include "tools/tdr.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/tones.h"
@@ -345,7 +346,7 @@ void ExitSequence() {
     file_name = "last_VNATDR_file.tdr";  // no folder: the current folder
     SaveTDR(1);
   }
-  tdr_mode = 0;
+  LeaveTdrMode();  // the init file keeps the user's averaging and smoothing
   if (own_files) WriteInitFile();
   full_current_mode = 0;  // after the init file, so the saved setting is the user's
   ProgRelay(0);

@@ -214,14 +214,15 @@ void BandPreset(int k) {
 }
 
 void ToggleTdrMode() {
-  tdr_mode = 1 - tdr_mode;
+  const bool on = tdr_mode == 0;
   if (cursordata_open != 0) {
     CloseWindow(cursor_win);
     cursordata_open = 0;
     cursor1_x = 0;
     cursor2_x = 0;
   }
-  if (tdr_mode == 1) {
+  if (on) {
+    tdr_mode = 1;
     // The plot measures Port A: its averaging count is the one given back.
     ChangePort(0, false);
     tdr_saved_average = average;
@@ -234,10 +235,7 @@ void ToggleTdrMode() {
     if (!LoadTDR(1)) RedrawGraph();
     SetScanCaptions();
   } else {
-    // TDR mode told the instrument to average 1: the averaging given back is
-    // told too, or every later reading is scaled for a count never made.
-    RestoreAveraging(tdr_saved_average);
-    smoothing = tdr_saved_smoothing;
+    LeaveTdrMode();
     RedrawGraph();
   }
   ShowModeOnButtons();

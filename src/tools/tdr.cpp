@@ -263,6 +263,13 @@ void DrawTdrStamp() {
   PrintText(w, tdr_stamp + "   ");
 }
 
+void LeaveTdrMode() {
+  if (tdr_mode == 0) return;
+  tdr_mode = 0;
+  RestoreAveraging(tdr_saved_average);
+  smoothing = tdr_saved_smoothing;
+}
+
 void RunTDR() {
   // One run at a time: a Scan pressed during the sweep must not start a
   // second run on the same arrays, which would also keep averaging 1 as the

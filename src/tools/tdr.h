@@ -53,6 +53,11 @@ void TDRReflection();
 // reading is said once (SayReadingFailed) and its status stays in vna_status.
 void RunTDR();
 
+// Ends TDR mode as its switch does: the averaging and smoothing in force
+// before it come back, and the instrument, told to average 1 for TDR, is told
+// the averaging given back. Draws nothing. Nothing happens outside TDR mode.
+void LeaveTdrMode();
+
 // The step response of a measured spectrum: points 0..n/2 of re/im
 // completed by conjugate symmetry to n bins, weighted by a Hamming window
 // (x 10) when `hamming`, inverse transformed by a direct sum and summed into

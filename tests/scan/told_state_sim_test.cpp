@@ -12,6 +12,8 @@
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
 #include "support/mailbox_request.h"
+#include "support/shell_fixture.h"
+#include "support/watchdog.h"
 
 namespace vna {
 namespace {
@@ -27,7 +29,27 @@ int ScaleOf(int n) {
 struct Row {
   const char* path;
   std::function<void(class ToldStateSim&)> run;
+  // What else the path must leave, beside what the instrument was told.
+  std::function<void()> also = nullptr;
 };
+
+// The user's averaging and smoothing before TDR mode, which any way out of
+// TDR mode gives back.
+constexpr int kUserAverage = 8, kUserSmoothing = 3;
+void TdrOnWithUserSettings() {
+  average = kUserAverage;
+  AverageADC(average);
+  smoothing = kUserSmoothing;
+  DispatchCommand(kTdrMode);
+}
+void ExpectOutOfTdrWithUserSettings() {
+  EXPECT_EQ(tdr_mode, 0);
+  EXPECT_EQ(average, kUserAverage) << "the user's averaging";
+  EXPECT_EQ(smoothing, kUserSmoothing) << "the user's smoothing";
+}
+
+// How a Port A calibration run from the Calibrate menu ends.
+enum class CalEnd { kSaved, kCancelled, kNoSignal };
 
 class ToldStateSim : public ScanSim,
                      public ::testing::WithParamInterface<std::tuple<Row, const char*>> {
@@ -43,6 +65,52 @@ class ToldStateSim : public ScanSim,
     PortB_on = transmission_mode = 0;
   }
   void PortBCal() { RunThroughCal(); }
+  // The HF band calibration over 5 to 15 MHz, the averaging in its limits
+  // dialog left as offered, the standards connected at their prompts.
+  void PortACal(CalEnd end) {
+    using test::AnswerDialog;
+    Rbridge = 50;  // the bridge resistor start-up reads from the configuration
+    cal_folder = Folder();
+    HFcalStart = 5;
+    HFcalEnd = 15;
+    HFcalDelta = 0.5;
+    AnswerDialog(" Cal Limits", {{2, "5"}, {3, "15"}, {4, "0.5"}}, 7);
+    auto prompt = [this](const char* device, bool go_on) {
+      testhook::Answer a;
+      a.press = go_on ? 1 : 2;
+      a.act = [this, device] {
+        if (device != nullptr) Sim().SetDut(device);
+      };
+      testhook::QueueAnswer(a);
+    };
+    if (end == CalEnd::kCancelled) {
+      prompt("short", false);
+    } else if (end == CalEnd::kNoSignal) {
+      prompt("short", true);
+      prompt("open", true);
+      prompt("load", true);  // the fault comes in the load's pass
+      testhook::SetPumpHook([this] {
+        if (CalinProgress == 0 || CalDataA[0].openR == 0) return;
+        Sim().Fault("nosignal 1 under 10 after 4");
+        testhook::SetPumpHook(nullptr);
+      });
+      testhook::QueueMsgBoxAnswer(kIdOk, "");
+    } else {
+      prompt("short", true);
+      prompt("open", true);
+      prompt("load", true);
+      AnswerDialog(" Cal Standard (ohms)", {{1, "50"}}, 2);
+      testhook::QueueMsgBoxAnswer(kIdNo, " Cal B Option ");
+      prompt(nullptr, true);  // save the calibration
+      AnswerDialog(" Enter a comment", {{1, "told"}}, 2);
+      testhook::QueueFileAnswer(Folder() + "/told.vcal");
+      testhook::QueueMsgBoxAnswer(kIdOk, " Calibration");
+    }
+    test::Watchdog dog(std::chrono::seconds(120), "a Port A calibration");
+    DispatchCommand(21336);
+    testhook::SetPumpHook(nullptr);
+    Sim().Fault("none");
+  }
   void Mailbox(const char* port) {
     testing::MailboxRequest(
         {{"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", port}});
@@ -150,14 +218,23 @@ const Row kRows[] = {
        DispatchCommand(kTdrMode);
        DispatchCommand(kTdrMode);
      }},
+    {"Port A calibration", [](ToldStateSim& t) { t.PortACal(CalEnd::kSaved); }},
+    {"TDR on, Port A calibration",
+     [](ToldStateSim& t) {
+       TdrOnWithUserSettings();
+       t.PortACal(CalEnd::kSaved);
+     },
+     ExpectOutOfTdrWithUserSettings},
     {"Point Data ended by a zero reply", [](ToldStateSim& t) { t.PointData("nosignal 1", 0); }},
     {"Point Data ended by a silent instrument",
      [](ToldStateSim& t) { t.PointData("silence 1", kIdRetry); }},
 };
 
 TEST_P(ToldStateSim, ProgramHoldsWhatTheInstrumentWasTold) {
-  std::get<0>(GetParam()).run(*this);
+  const Row& row = std::get<0>(GetParam());
+  row.run(*this);
   ExpectTold();
+  if (row.also) row.also();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ToldStateSim,
