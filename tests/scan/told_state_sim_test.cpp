@@ -48,8 +48,15 @@ void ExpectOutOfTdrWithUserSettings() {
   EXPECT_EQ(smoothing, kUserSmoothing) << "the user's smoothing";
 }
 
+// The path ended where it was meant to: its box was shown.
+void ExpectBoxShown(const std::string& caption) {
+  int n = 0;
+  for (const auto& b : testhook::MsgBoxes()) n += b.caption == caption ? 1 : 0;
+  EXPECT_EQ(n, 1) << caption;
+}
+
 // How a Port A calibration run from the Calibrate menu ends.
-enum class CalEnd { kSaved, kCancelled, kNoSignal };
+enum class CalEnd { kSaved, kCancelled, kSilent };
 
 class ToldStateSim : public ScanSim,
                      public ::testing::WithParamInterface<std::tuple<Row, const char*>> {
@@ -85,16 +92,17 @@ class ToldStateSim : public ScanSim,
     };
     if (end == CalEnd::kCancelled) {
       prompt("short", false);
-    } else if (end == CalEnd::kNoSignal) {
+    } else if (end == CalEnd::kSilent) {
+      // The instrument falls silent a few readings into the open's pass;
+      // every box that says so is answered with OK.
       prompt("short", true);
-      prompt("open", true);
-      prompt("load", true);  // the fault comes in the load's pass
-      testhook::SetPumpHook([this] {
-        if (CalinProgress == 0 || CalDataA[0].openR == 0) return;
-        Sim().Fault("nosignal 1 under 10 after 4");
-        testhook::SetPumpHook(nullptr);
-      });
-      testhook::QueueMsgBoxAnswer(kIdOk, "");
+      testhook::Answer open;
+      open.press = 1;
+      open.act = [this] {
+        Sim().SetDut("open");
+        Sim().Fault("silence after 4");
+      };
+      testhook::QueueAnswer(open);
     } else {
       prompt("short", true);
       prompt("open", true);
@@ -219,10 +227,19 @@ const Row kRows[] = {
        DispatchCommand(kTdrMode);
      }},
     {"Port A calibration", [](ToldStateSim& t) { t.PortACal(CalEnd::kSaved); }},
+    {"Port A calibration cancelled", [](ToldStateSim& t) { t.PortACal(CalEnd::kCancelled); }},
+    {"Port A calibration ended by a silent instrument",
+     [](ToldStateSim& t) { t.PortACal(CalEnd::kSilent); }, [] { ExpectBoxShown("  Cal Problem"); }},
     {"TDR on, Port A calibration",
      [](ToldStateSim& t) {
        TdrOnWithUserSettings();
        t.PortACal(CalEnd::kSaved);
+     },
+     ExpectOutOfTdrWithUserSettings},
+    {"TDR on, Port A calibration cancelled",
+     [](ToldStateSim& t) {
+       TdrOnWithUserSettings();
+       t.PortACal(CalEnd::kCancelled);
      },
      ExpectOutOfTdrWithUserSettings},
     {"Point Data ended by a zero reply", [](ToldStateSim& t) { t.PointData("nosignal 1", 0); }},
