@@ -56,7 +56,7 @@ void ExpectBoxShown(const std::string& caption) {
 }
 
 // How a Port A calibration run from the Calibrate menu ends.
-enum class CalEnd { kSaved, kCancelled, kSilent };
+enum class CalEnd { kSaved, kCancelled, kSilent, kPortBNoReference };
 
 class ToldStateSim : public ScanSim,
                      public ::testing::WithParamInterface<std::tuple<Row, const char*>> {
@@ -72,6 +72,28 @@ class ToldStateSim : public ScanSim,
     PortB_on = transmission_mode = 0;
   }
   void PortBCal() { RunThroughCal(); }
+  // "PORT B CAL" cancelled at its through prompt, or ended by the reference
+  // lost a few readings into its first pass.
+  void PortBCalEnds(bool cancel) {
+    calB_only = 0;
+    mux_chan = Mux_Cal = 0;
+    ExtensionLength = 0;
+    delay_offset = 0;
+    testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
+    testhook::Answer through;
+    through.press = cancel ? 2 : 1;
+    through.act = [this, cancel] {
+      Sim().SetDutB("thru");
+      if (!cancel) Sim().Fault(kLostReference);
+    };
+    testhook::QueueAnswer(through);
+    test::Watchdog dog(std::chrono::seconds(120), "a Port B calibration");
+    DispatchCommand(39179);
+    Sim().Fault("none");
+  }
+  // The gain steps are read first (seven readings), then the passes from
+  // 5 MHz: the reference goes at 7 MHz.
+  static constexpr char kLostReference[] = "nosignal 1 under 10 after 11";
   // The HF band calibration over 5 to 15 MHz, the averaging in its limits
   // dialog left as offered, the standards connected at their prompts.
   void PortACal(CalEnd end) {
@@ -103,6 +125,22 @@ class ToldStateSim : public ScanSim,
         Sim().Fault("silence after 4");
       };
       testhook::QueueAnswer(open);
+    } else if (end == CalEnd::kPortBNoReference) {
+      prompt("short", true);
+      prompt("open", true);
+      prompt("load", true);
+      AnswerDialog(" Cal Standard (ohms)", {{1, "50"}}, 2);
+      testhook::QueueMsgBoxAnswer(kIdYes, " Cal B Option ");
+      testhook::Answer through;
+      through.press = 1;
+      through.act = [this] {
+        Sim().SetDutB("thru");
+        Sim().Fault(kLostReference);
+      };
+      testhook::QueueAnswer(through);
+      testhook::QueueMsgBoxAnswer(kIdOk, " Cal Problem");
+      prompt(nullptr, false);  // Port A alone not saved
+      testhook::QueueMsgBoxAnswer(kIdOk, " Calibration");
     } else {
       prompt("short", true);
       prompt("open", true);
@@ -230,6 +268,12 @@ const Row kRows[] = {
     {"Port A calibration cancelled", [](ToldStateSim& t) { t.PortACal(CalEnd::kCancelled); }},
     {"Port A calibration ended by a silent instrument",
      [](ToldStateSim& t) { t.PortACal(CalEnd::kSilent); }, [] { ExpectBoxShown("  Cal Problem"); }},
+    {"Port A and B calibration, Port B ended by a lost reference",
+     [](ToldStateSim& t) { t.PortACal(CalEnd::kPortBNoReference); },
+     [] { ExpectBoxShown(" Cal Problem"); }},
+    {"PORT B CAL cancelled", [](ToldStateSim& t) { t.PortBCalEnds(true); }},
+    {"PORT B CAL ended by a lost reference", [](ToldStateSim& t) { t.PortBCalEnds(false); },
+     [] { ExpectBoxShown(" Cal Problem"); }},
     {"TDR on, Port A calibration",
      [](ToldStateSim& t) {
        TdrOnWithUserSettings();
