@@ -11,6 +11,7 @@
 #include "scan/point_data.h"
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
+#include "shell/vna_exports.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
 #include "support/watchdog.h"
@@ -72,6 +73,14 @@ class ToldStateSim : public ScanSim,
     PortB_on = transmission_mode = 0;
   }
   void PortBCal() { RunThroughCal(); }
+  // A raw reading through an exported function at 10 MHz, as a program
+  // loading the library takes it.
+  void ExportRead(bool port_b) {
+    double out1 = 0, out2 = 0;
+    const int status =
+        port_b ? VNA_ReadPointB(0, 10, &out1, &out2) : VNA_ReadPointA(0, 10, &out1, &out2);
+    EXPECT_EQ(status, 0) << (port_b ? "Port B" : "Port A") << " read";
+  }
   // "PORT B CAL" cancelled at its through prompt, or ended by the reference
   // lost a few readings into its first pass.
   void PortBCalEnds(bool cancel) {
@@ -257,6 +266,27 @@ const Row kRows[] = {
      [](ToldStateSim& t) {
        t.PowerCycle();
        t.Mailbox("1");
+     }},
+    {"power cycle, export Port A read",
+     [](ToldStateSim& t) {
+       t.ExportRead(false);
+       t.PowerCycle();
+       t.ExportRead(false);
+     }},
+    {"power cycle, export Port B read",
+     [](ToldStateSim& t) {
+       t.ExportRead(true);
+       t.PowerCycle();
+       t.ExportRead(true);
+     }},
+    {"VNA_InitVars with the port open",
+     [](ToldStateSim& t) {
+       t.ExportRead(false);
+       average = 16;  // the user's, which the defaults replace
+       AverageADC(average);
+       PortB_Gain = 3;
+       ProgGain();
+       EXPECT_EQ(VNA_InitVars(0), 0);
      }},
     {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
     {"TDR on and off",
