@@ -197,7 +197,13 @@ void EnterCommPort() {
         // Another instrument at the new port (another model, another unit
         // with its own clocks) is met as a new one: identified, set up and
         // given the named calibration anew.
-        if (vna_status == 0 && msg_text != identified_reply) TakeInstrument();
+        if (vna_status == 0 && msg_text != identified_reply) {
+          TakeInstrument();
+        } else if (vna_status == 0) {
+          // The same instrument may have been switched off and on meanwhile
+          // (what a reconnect usually follows): it is told what it forgot.
+          TellInstrumentState();
+        }
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "scan/point_data.h"
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
+#include "shell/setup_dialogs.h"
 #include "shell/vna_exports.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
@@ -287,6 +288,16 @@ const Row kRows[] = {
        PortB_Gain = 3;
        ProgGain();
        EXPECT_EQ(VNA_InitVars(0), 0);
+     }},
+    {"power cycle, reconnect at the same port",
+     [](ToldStateSim& t) {
+       // The instrument switched off and on while the program ran: the user
+       // enters the port again, as the Hardware Reset box leads to.
+       test::AnswerDialog(" Enter Comm Port", {{1, std::to_string(commport)}}, 2);
+       t.PowerCycle();
+       EnterCommPort();
+       EXPECT_EQ(vna_status, 0);
+       EXPECT_EQ(vna_present, 1);
      }},
     {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
     {"TDR on and off",
