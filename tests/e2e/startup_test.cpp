@@ -30,6 +30,7 @@
 #include "support/sim_calibration.h"
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
+#include "support/told_state.h"
 
 namespace vna {
 namespace {
@@ -164,6 +165,23 @@ TEST_P(StartupSimTest, IdentifiesTheModelSetsItUpAndSwitchesTheRelaysOffAtExit) 
   EXPECT_EQ(hcom, -1);
 }
 
+// Started with the averaging and the auto power-down of an earlier run in
+// its init file, the program holds what the instrument was told.
+TEST_P(StartupSimTest, TheInstrumentRunsWhatTheProgramHolds) {
+  const ModelCase& c = GetParam();
+  InitVars();  // the defaults, as the earlier run had them but for these
+  average = 16;
+  autopoweroff = 1;
+  WriteInitFile();
+  test::SimRunner sim({"--model", c.sim_model});
+  StartUp();
+  EXPECT_EQ(vna_present, 1);
+  EXPECT_EQ(average, 16);
+  EXPECT_EQ(autopoweroff, 1);
+  test::ExpectToldState(sim);
+  CloseAndExit();
+}
+
 const std::vector<Expected> kCommonTail = {{{'K', 40}, "relays off (step 29)"},
                                            {{'K', 168}, "DDS power, low current"},
                                            {Text("D0"), "auto power-down off"},
@@ -269,8 +287,8 @@ TEST_F(StartupTest, AFirstStartDrawsThePortBPhaseAndDelay) {
   for (int i : {scanB_npoints / 4, scanB_npoints / 2, 3 * scanB_npoints / 4}) {
     const double degrees = scanB_phase[i] * 57.296;
     ASSERT_LT(degrees, -20) << "a phase the middle line does not hold";
-    const int x = static_cast<int>(
-        std::lrint(graph_left + (scanB_freq[i] - graph_start) * px_per_MHz));
+    const int x =
+        static_cast<int>(std::lrint(graph_left + (scanB_freq[i] - graph_start) * px_per_MHz));
     const int y = static_cast<int>(std::lrint(zero - degrees * half / 200));
     int on_trace = 0;
     for (int dy = -1; dy <= 1; ++dy) {

@@ -15,6 +15,7 @@
 #include "shell/vna_exports.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
+#include "support/told_state.h"
 #include "support/watchdog.h"
 
 namespace vna {
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kTdrMode = 32191;
 constexpr int kSingleShot = 7;
-
-// The ADC scale that belongs to an instrument averaging `n` readings.
-int ScaleOf(int n) {
-  return n < 2 ? 16 : n <= 4 ? 4 : n <= 8 ? 2 : 1;
-}
 
 struct Row {
   const char* path;
@@ -212,27 +208,7 @@ class ToldStateSim : public ScanSim,
     AverageADC(average);
   }
 
-  // Each value the program holds beside the one the instrument reports.
-  void ExpectTold() {
-    const int told_avg = std::stoi(Sim().Status("avg"));
-    EXPECT_EQ(average, told_avg) << "averaging";
-    EXPECT_EQ(adc_scale, ScaleOf(told_avg)) << "ADC scale";
-    if (last_dds_amp >= 0) {
-      EXPECT_EQ(std::to_string(AmplitudeCode(last_dds_amp)), Sim().Status("ampl")) << "amplitude";
-    }
-    EXPECT_EQ(PortA_Gain > 1 ? "5" : "1", Sim().Status("gainA")) << "Port A gain";
-    EXPECT_EQ(std::to_string(PortB_Gain), Sim().Status("gainB")) << "Port B gain";
-    if (model7306 != 0) {
-      EXPECT_EQ(std::to_string(PortA_Sens), Sim().Status("sensA")) << "Port A sensitivity";
-      EXPECT_EQ(std::to_string(PortB_Sens), Sim().Status("sensB")) << "Port B sensitivity";
-    }
-    EXPECT_EQ(std::to_string(2 * relayB + relayA), Sim().Status("relays")) << "relays";
-    EXPECT_EQ(std::to_string(dds_power_sent), Sim().Status("dds")) << "DDS outputs";
-    if (two_osc > 0) {
-      EXPECT_EQ(std::to_string(OSC), Sim().Status("osc")) << "oscillator";
-    }
-    EXPECT_EQ(std::to_string(autopoweroff), Sim().Status("autopd")) << "auto power-down";
-  }
+  void ExpectTold() { test::ExpectToldState(Sim()); }
 };
 
 const Row kRows[] = {
