@@ -13,8 +13,13 @@
 #include "shell/commands.h"
 #include "shell/setup_dialogs.h"
 #include "shell/vna_exports.h"
+#include "shell/dialogs.h"
+#include "tools/crystal.h"
+#include "tools/distance_to_fault.h"
+#include "tools/tdr.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
+#include "support/sim_calibration.h"
 #include "support/told_state.h"
 #include "support/watchdog.h"
 
@@ -53,6 +58,12 @@ void ExpectBoxShown(const std::string& caption) {
   EXPECT_EQ(n, 1) << caption;
 }
 
+// The tools measure at averaging counts of their own: the user's comes back.
+constexpr int kToolUserAverage = 8;
+void ExpectUserAveraging() {
+  EXPECT_EQ(average, kToolUserAverage) << "the user's averaging";
+}
+
 // How a Port A calibration run from the Calibrate menu ends.
 enum class CalEnd { kSaved, kCancelled, kSilent, kPortBNoReference };
 
@@ -70,6 +81,53 @@ class ToldStateSim : public ScanSim,
     PortB_on = transmission_mode = 0;
   }
   void PortBCal() { RunThroughCal(); }
+  // Port A calibrated at these frequencies, a device connected, and the
+  // user's averaging in force.
+  void ToolSetUp(const std::vector<double>& freqs, const char* device) {
+    test::CalibratePortAOnSim(Sim(), freqs);
+    cal_start_freq = freqs.front();
+    cal_end_freq = freqs.back();
+    cal_delta_freq = freqs.back() - freqs[freqs.size() - 2];
+    Sim().SetDut(device);
+    average = kToolUserAverage;
+    AverageADC(average);
+  }
+  // A grid of 90 steps from `first` to the model's top.
+  static std::vector<double> Grid(std::vector<double> first) {
+    for (int k = 1; k <= 90; ++k) first.push_back(maximumfreq * k / 90);
+    return first;
+  }
+  void Crystal() {
+    ToolSetUp(List(7.5, 10.6, 0.05), "crystal:fs=10M,r=10,c1=10f,c0=5p");
+    xtal_cp_warned = 0;
+    test::AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8);
+    xtal_Fs = -1;
+    MeasureCrystal();
+    EXPECT_NE(xtal_Fs, -1) << "the crystal measured";
+  }
+  void DistanceToFault() {
+    ToolSetUp(Grid({0.05, 0.1}), "line:z0=50,vf=0.66,len=10,end=open");
+    testhook::QueueMsgBoxAnswer(kIdOk, "Distance to Fault");
+    test::AnswerDialog(" Velocity Factor", {{1, "0.66"}}, 2);
+    DistanceToFaultCheck();
+    bool said = false;
+    for (const auto& b : testhook::MsgBoxes()) said |= b.text.starts_with(" Distance to fault =");
+    EXPECT_TRUE(said) << "the distance measured";
+  }
+  void Tdr() {
+    ToolSetUp(Grid({0.1}), "line:z0=50,vf=0.66,len=10,end=r=100");
+    DispatchCommand(kTdrMode);
+    DXscale = 100;
+    tdr_zmax = 200;
+    tdr_range_factor = 1;
+    tdr_zo = 50;
+    tdr_high_res = tdr_smoothing = 0;
+    tdr_dist_factor = 1;
+    VF = 0.66;
+    RunTDR();
+    EXPECT_EQ(vna_status, 0) << "the TDR sweep measured";
+    DispatchCommand(kTdrMode);
+  }
   // A raw reading through an exported function at 10 MHz, as a program
   // loading the library takes it.
   void ExportRead(bool port_b) {
@@ -275,6 +333,9 @@ const Row kRows[] = {
        EXPECT_EQ(vna_status, 0);
        EXPECT_EQ(vna_present, 1);
      }},
+    {"crystal tool", [](ToldStateSim& t) { t.Crystal(); }, ExpectUserAveraging},
+    {"distance to fault", [](ToldStateSim& t) { t.DistanceToFault(); }, ExpectUserAveraging},
+    {"TDR on, TDR run, TDR off", [](ToldStateSim& t) { t.Tdr(); }, ExpectUserAveraging},
     {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
     {"TDR on and off",
      [](ToldStateSim&) {
