@@ -97,13 +97,20 @@ class ToldStateSim : public ScanSim,
     for (int k = 1; k <= 90; ++k) first.push_back(maximumfreq * k / 90);
     return first;
   }
-  void Crystal() {
+  // In Port B mode the tool reads Port A at Port A's own averaging (4) and
+  // gives Port B's (the user's) back.
+  void Crystal(bool port_b = false) {
     ToolSetUp(List(7.5, 10.6, 0.05), "crystal:fs=10M,r=10,c1=10f,c0=5p");
+    if (port_b) {
+      PortBMode();
+      average_other = 4;
+    }
     xtal_cp_warned = 0;
     test::AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8);
     xtal_Fs = -1;
     MeasureCrystal();
-    EXPECT_NE(xtal_Fs, -1) << "the crystal measured";
+    // In Port B mode the reading is checked for what it leaves told only.
+    if (!port_b) EXPECT_NE(xtal_Fs, -1) << "the crystal measured";
   }
   void DistanceToFault() {
     ToolSetUp(Grid({0.05, 0.1}), "line:z0=50,vf=0.66,len=10,end=open");
@@ -334,6 +341,23 @@ const Row kRows[] = {
        EXPECT_EQ(vna_present, 1);
      }},
     {"crystal tool", [](ToldStateSim& t) { t.Crystal(); }, ExpectUserAveraging},
+    {"crystal tool in Port B mode", [](ToldStateSim& t) { t.Crystal(true); },
+     [] {
+       ExpectUserAveraging();
+       EXPECT_EQ(PortB_on, 1);
+       EXPECT_EQ(average_other, 4) << "Port A's averaging";
+     }},
+    {"Port A/B into Port B mode",
+     [](ToldStateSim&) {
+       main_loop_on = 1;  // the program at its window, where each port keeps its count
+       average_other = 16;
+       DispatchCommand(kBtnPortAB);
+       main_loop_on = 0;
+     },
+     [] {
+       EXPECT_EQ(PortB_on, 1);
+       EXPECT_EQ(average, 16) << "Port B's averaging";
+     }},
     {"distance to fault", [](ToldStateSim& t) { t.DistanceToFault(); }, ExpectUserAveraging},
     {"TDR on, TDR run, TDR off", [](ToldStateSim& t) { t.Tdr(); }, ExpectUserAveraging},
     {"TDR on", [](ToldStateSim&) { DispatchCommand(kTdrMode); }},
