@@ -30,6 +30,9 @@ bool PortAReading::Take() {
     return false;
   }
   PortB_on = 0;
+  // The single-DDS model measures the port this flag names.
+  kept_transmission_ = transmission_mode;
+  transmission_mode = 0;
   SwapAveraging();
   taken_ = true;
   return true;
@@ -39,6 +42,7 @@ void PortAReading::GiveBack() {
   if (!taken_) return;
   taken_ = false;
   PortB_on = 1;
+  transmission_mode = kept_transmission_;
   SwapAveraging();
   // The tool drew Port A's readings over Port B's graph.
   const int status = vna_status;

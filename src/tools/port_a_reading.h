@@ -23,6 +23,7 @@ class PortAReading {
 
  private:
   bool taken_ = false;
+  int kept_transmission_ = 0;
 };
 
 }  // namespace vna

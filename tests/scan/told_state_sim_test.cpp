@@ -109,8 +109,7 @@ class ToldStateSim : public ScanSim,
     test::AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8);
     xtal_Fs = -1;
     MeasureCrystal();
-    // In Port B mode the reading is checked for what it leaves told only.
-    if (!port_b) EXPECT_NE(xtal_Fs, -1) << "the crystal measured";
+    EXPECT_NEAR(xtal_Fs, 10, 0.01) << "the crystal measured on Port A";
   }
   void DistanceToFault() {
     ToolSetUp(Grid({0.05, 0.1}), "line:z0=50,vf=0.66,len=10,end=open");
