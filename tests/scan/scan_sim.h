@@ -26,6 +26,7 @@
 #include "shell/menus.h"
 #include "shell/state.h"
 #include "support/temp_dir.h"
+#include "support/through_cal.h"
 #include "tools/state.h"
 
 namespace vna {
@@ -189,19 +190,7 @@ class ScanSim : public PointSim {
   // "PORT B CAL" at the frequencies of the Port A calibration, as a person
   // runs it: the through cable connected at its prompt, the end confirmed.
   void RunThroughCal() {
-    calB_only = 0;
-    mux_chan = Mux_Cal = 0;
-    ExtensionLength = 0;
-    delay_offset = 0;
-    DDS_Amplitude = 100;
-    testhook::Answer through;
-    through.press = kIdOk;
-    through.act = [this] { Sim().SetDutB("thru"); };
-    testhook::QueueAnswer(through);
-    testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
-    CalB();
-    ASSERT_EQ(calB_error, 0);
-    ASSERT_EQ(PortB_cal, 1);
+    test::RunThroughCal(Sim());
     testhook::ClearLogs();
   }
 

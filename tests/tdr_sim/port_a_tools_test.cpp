@@ -24,6 +24,7 @@
 #include "support/file_lines.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
+#include "support/through_cal.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 #include "tools/bandwidth.h"
 #include "tools/crystal.h"
@@ -67,19 +68,7 @@ class PortATools : public TdrSim {
   // Port B's through calibration as PORT B CAL runs it, over the Port A
   // calibration's frequencies.
   void CalibrateThrough() {
-    calB_only = 0;
-    mux_chan = Mux_Cal = 0;
-    ExtensionLength = 0;
-    delay_offset = 0;
-    DDS_Amplitude = 100;
-    testhook::Answer through;
-    through.press = kIdOk;
-    through.act = [this] { Sim().SetDutB("thru"); };
-    testhook::QueueAnswer(through);
-    testhook::QueueMsgBoxAnswer(kIdOk, " Port B Cal");
-    CalB();
-    ASSERT_EQ(calB_error, 0);
-    ASSERT_EQ(PortB_cal, 1);
+    test::RunThroughCal(Sim());
     PortB_on = transmission_mode = 0;
     Sim().SetDutB("atten:db=6");
     relayA = relayB = 0;
