@@ -52,6 +52,16 @@ double AmplitudePercent(double percent) {
   return percent > 100 ? 100 : percent;
 }
 
+void SendAmplitude(double percent) {
+  Send("M" + HexDigits(AmplitudeCode(percent), 4));
+  DelayMs(20);
+}
+
+void SendRelays() {
+  Send(Bytes("K", {40 + 2 * relayB + relayA}));
+  DelayMs(5);
+}
+
 }  // namespace
 
 void ProgRelay(int code) {
@@ -69,8 +79,7 @@ void ProgRelay(int code) {
     if (code & 2) relayB = 1;
   }
   relay_state = code;
-  Send(Bytes("K", {40 + 2 * relayB + relayA}));
-  DelayMs(5);
+  SendRelays();
   int power = hw_reset_prompt == 1 ? 3 : 0;
   if (vna_test_open == 0 && full_current_mode > 0) {
     // In normal current mode the instrument is parked at the relay frequency
@@ -108,8 +117,7 @@ void DDSAmplitude(double percent) {
   if (percent == last_dds_amp) return;
   DDS_Amplitude = percent;
   last_dds_amp = percent;
-  Send("M" + HexDigits(AmplitudeCode(percent), 4));
-  DelayMs(20);
+  SendAmplitude(percent);
 }
 
 void ProgGain() {
@@ -166,6 +174,12 @@ void RestoreAveraging(int n, bool quiet) {
   vna_status = status;
 }
 
+void SwapPortAveraging() {
+  const int previous = average;
+  RestoreAveraging(average_other);
+  average_other = previous;
+}
+
 void SelectOsc(int n) {
   if (two_osc == 0) return;
   int byte = 1;
@@ -192,13 +206,9 @@ void TellInstrumentState() {
   // A forgotten multiplier pair goes out with the next frequency command.
   new_mults = 1;
   RestoreAveraging(average, true);
-  if (last_dds_amp >= 0) {
-    Send("M" + HexDigits(AmplitudeCode(last_dds_amp), 4));
-    DelayMs(20);
-  }
+  if (last_dds_amp >= 0) SendAmplitude(last_dds_amp);
   ProgGain();
-  Send(Bytes("K", {40 + 2 * relayB + relayA}));
-  DelayMs(5);
+  SendRelays();
   DDSPower(dds_power_sent);
   WriteDirect(autopoweroff != 0 ? "D1" : "D0");
 }

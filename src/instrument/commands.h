@@ -23,6 +23,9 @@ void AverageADC(int n, bool quiet = false);
 // AverageADC without its report of success: run between a reading and the
 // test of its status, it must not cover the reading's failure.
 void RestoreAveraging(int n, bool quiet = false);
+// Each port keeps its own averaging count: the other port's comes in force
+// (told as RestoreAveraging tells it) and the one in force is kept for it.
+void SwapPortAveraging();
 // Oscillator 1 or 2 of a two-oscillator instrument: its clock, offset and
 // correction factor become the ones in use.
 void SelectOsc(int n);

@@ -54,15 +54,12 @@ void ShowInvalid(const std::string& message) {
 // check as well, whose status replaces the overload's: the overload, put to
 // the user in its box, is the cause the client hears of.
 int AnswerCode(int code) {
-  const bool no_reference =
-      code > 0 && code < 1000 &&
-      ((code & ~kStatusWeakReference) == kStatusNoReference || (code & ~kStatusWeakReference) == 0);
-  if (no_reference && overload_said != 0) return kStatusOverload;
-  if (code > 0 && code < 1000 && (code & kStatusWeakReference) != 0) {
-    code &= ~kStatusWeakReference;
-    if (code == 0) return kStatusScanNoReference;
+  if (code <= 0 || code >= 1000) return code;
+  const int without_weak = code & ~kStatusWeakReference;
+  if (without_weak == kStatusNoReference || without_weak == 0) {
+    return overload_said != 0 ? kStatusOverload : kStatusScanNoReference;
   }
-  return code == kStatusNoReference ? kStatusScanNoReference : code;
+  return without_weak;
 }
 
 std::string ErrorAnswer(int code) {

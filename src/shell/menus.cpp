@@ -383,11 +383,9 @@ void ChangePort(int port, bool redraw) {
   if (port != PortB_on) {
     PortB_on = port;
     if (shown) {
-      // Each port keeps its own averaging count. The status a failure left
-      // stays: a mode change says nothing of the instrument.
-      const int previous = average;
-      RestoreAveraging(average_other);
-      average_other = previous;
+      // The status a failure left stays: a mode change says nothing of the
+      // instrument.
+      SwapPortAveraging();
     }
   }
   SetScanCaptions();

@@ -11,17 +11,6 @@
 
 namespace vna {
 
-namespace {
-
-// Each port keeps its own averaging count, as the Port A/B button swaps them.
-void SwapAveraging() {
-  const int previous = average;
-  RestoreAveraging(average_other);
-  average_other = previous;
-}
-
-}  // namespace
-
 bool PortAReading::Take() {
   if (taken_ || PortB_on == 0) return true;
   if (PortA_cal <= 0) {
@@ -33,7 +22,7 @@ bool PortAReading::Take() {
   // The single-DDS model measures the port this flag names.
   kept_transmission_ = transmission_mode;
   transmission_mode = 0;
-  SwapAveraging();
+  SwapPortAveraging();
   taken_ = true;
   return true;
 }
@@ -43,7 +32,7 @@ void PortAReading::GiveBack() {
   taken_ = false;
   PortB_on = 1;
   transmission_mode = kept_transmission_;
-  SwapAveraging();
+  SwapPortAveraging();
   // The tool drew Port A's readings over Port B's graph.
   const int status = vna_status;
   RedrawGraph();
