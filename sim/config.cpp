@@ -280,6 +280,13 @@ Control commands:
   tune-error MHZ
   power on|off | mark TEXT (a note in the log) | status | quit
 
+The status line's "untold" counts the readings (measurements, band-scan
+levels) taken while a part of the state they are taken with had not been
+told since the instrument was switched on: averaging, amplitude, gains,
+relays, DDS outputs, auto power-down and, on the two-multiplier model, the
+oscillator and the multipliers (an "E" with the change flag). Such a
+reading runs on the power-up value; the log notes which parts were missing.
+
 )";
   text += DeviceHelp();
   text += R"(

@@ -228,6 +228,8 @@ void Instrument::PowerOn() {
   freq_mhz_ = 0;
   last_reply_ = Reply{};
   scan_ = BandScan{};
+  told_ = 0;
+  untold_noted_ = 0;
 }
 
 void Instrument::PowerOff(const std::string& why) {
@@ -380,8 +382,10 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
       if (cmd[1] >= 40 && cmd[1] <= 43) {
         path_.relay_a = cmd[1] & 1;
         path_.relay_b = cmd[1] & 2;
+        told_ |= kToldRelays;
       } else if (cmd[1] >= 168 && cmd[1] <= 171) {
         path_.dds_power = cmd[1] - 168;
+        told_ |= kToldDds;
       } else {
         log_.ProtocolError(Format("K with byte %d", cmd[1]));
       }
@@ -403,6 +407,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
       } else {
         if (code > 1023) log_.ProtocolError(Format("amplitude code %u above 1023", code));
         path_.amplitude = static_cast<int>(std::min<uint32_t>(code, 1023));
+        told_ |= kToldAmplitude;
       }
       break;
     }
@@ -417,6 +422,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
         log_.ProtocolError("this model has one oscillator");
       } else if (cmd[1] == 1 || cmd[1] == 2) {
         osc_ = cmd[1];
+        told_ |= kToldOscillator;
       } else {
         log_.ProtocolError(Format("oscillator %d", cmd[1]));
       }
@@ -427,6 +433,7 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
     case 'D':
       if (cmd[1] == '1' || cmd[1] == '0') {
         auto_power_down_ = cmd[1] == '1';
+        told_ |= kToldPowerDown;
       } else {
         log_.ProtocolError(Format("D with byte %02X", cmd[1]));
       }
@@ -490,6 +497,7 @@ void Instrument::Gains(uint8_t a, uint8_t b) {
       log_.ProtocolError(Format("Port B gain byte %d", b));
     } else {
       path_.b_gain = static_cast<int>(step - kSteps) + 1;
+      if (a == 4 || a == 8) told_ |= kToldGains;
     }
     return;
   }
@@ -497,7 +505,8 @@ void Instrument::Gains(uint8_t a, uint8_t b) {
   // sensitivity.
   const int select = a >> 6, gain = (a >> 2) & 15, a_sens = a & 3;
   const int b_gain = b >> 2, b_sens = b & 3;
-  if (select < 1 || (gain != 1 && gain != 2) || a_sens < 1 || a_sens > 2) {
+  const bool a_ok = select >= 1 && (gain == 1 || gain == 2) && a_sens >= 1 && a_sens <= 2;
+  if (!a_ok) {
     log_.ProtocolError(Format("Port A gain byte %d", a));
   } else {
     sig_select_ = select;
@@ -509,6 +518,7 @@ void Instrument::Gains(uint8_t a, uint8_t b) {
   } else {
     path_.b_gain = b_gain;
     path_.b_sens = b_sens;
+    if (a_ok) told_ |= kToldGains;
   }
 }
 
@@ -516,6 +526,7 @@ void Instrument::Averaging(uint8_t code) {
   // 200 stands for 256 readings, which do not fit the byte.
   if (code == 0) log_.ProtocolError("averaging code 0");
   path_.readings = code == 200 ? 256 : std::max<int>(code, 1);
+  if (code != 0) told_ |= kToldAveraging;
 }
 
 void Instrument::ExternalPort(const std::vector<uint8_t>& cmd, std::string& out) {
@@ -551,14 +562,15 @@ std::string Instrument::Status() const {
   return Format(
       "model=%s power=%s baud=%d freq=%.6f port=%c relays=%d dds=%d ampl=%d avg=%d gainA=%d "
       "sensA=%d sigsel=%d gainB=%d sensB=%d osc=%d mults=%d,%d settle=%d mux=%d autopd=%d "
-      "measurements=%ld readings=%ld versions=%ld supplies=%ld temperatures=%ld extports=%ld "
-      "loopresets=%ld syncs=%ld protocolerrors=%ld faults=%s bridge=%s",
+      "measurements=%ld readings=%ld untold=%ld versions=%ld supplies=%ld temperatures=%ld "
+      "extports=%ld loopresets=%ld syncs=%ld protocolerrors=%ld faults=%s bridge=%s",
       model_ == Model::kUhf ? "uhf" : "7306", power, baud_, freq_mhz_, path_.port_b ? 'B' : 'A',
       (path_.relay_a ? 1 : 0) + (path_.relay_b ? 2 : 0), path_.dds_power, path_.amplitude,
       path_.readings, path_.a_gain_high ? 5 : 1, path_.a_sens, sig_select_, path_.b_gain,
       path_.b_sens, osc_, mult1_, mult2_, settle_, mux_, auto_power_down_ ? 1 : 0, measurements_,
-      measurements_ + levels_, versions_, supplies_, temperatures_, extports_, loop_resets_, syncs_,
-      log_.ProtocolErrors(), env_.faults.Describe().c_str(), BridgeName(front_.GetBridge()));
+      measurements_ + levels_, untold_, versions_, supplies_, temperatures_, extports_,
+      loop_resets_, syncs_, log_.ProtocolErrors(), env_.faults.Describe().c_str(),
+      BridgeName(front_.GetBridge()));
 }
 
 }  // namespace vna::sim

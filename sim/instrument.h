@@ -128,6 +128,23 @@ class Instrument {
   void SingleDds(const std::vector<uint8_t>& cmd, std::string& out);
   void StartBandScan(const std::vector<uint8_t>& cmd, std::string& out);
 
+  // The parts of the state a reading is taken with; each counts as told once
+  // a command set it since the instrument was switched on.
+  enum Told : unsigned {
+    kToldAveraging = 1u << 0,
+    kToldAmplitude = 1u << 1,
+    kToldGains = 1u << 2,  // gain steps, sensitivities and signal path
+    kToldRelays = 1u << 3,
+    kToldDds = 1u << 4,  // the DDS outputs switched on
+    kToldOscillator = 1u << 5,
+    kToldPowerDown = 1u << 6,
+    kToldMultipliers = 1u << 7,
+  };
+  // A reading begins: one taken while a part was not told since power-on
+  // runs on the power-up value, whatever the program holds. Counted, and
+  // noted in the log whenever the parts missing change.
+  void CountUntold();
+
   double Clock() const;  // nominal DDS clock of the oscillator in use, MHz
   double TrueMhz(double nominal) const { return nominal * (1 + clock_ppm_ * 1e-6); }
   const Device& PortBDevice() const;
@@ -164,6 +181,8 @@ class Instrument {
   double freq_mhz_ = 0;  // nominal programmed frequency
   Reply last_reply_{};
   BandScan scan_;
+  unsigned told_ = 0;          // Told bits since power-on
+  unsigned untold_noted_ = 0;  // the missing parts the log last noted
 
   // Counters for the status line.
   long measurements_ = 0, loop_resets_ = 0, syncs_ = 0;
@@ -171,6 +190,7 @@ class Instrument {
   long versions_ = 0;  // version replies sent: a test sees the program's link check answered
   long supplies_ = 0, temperatures_ = 0;  // supply ("B") and temperature ("ZT"/"ZU") queries
   long extports_ = 0;                     // external port ("L") exchanges
+  long untold_ = 0;  // readings taken while a part of the state was not told since power-on
 };
 
 }  // namespace vna::sim

@@ -23,9 +23,37 @@ void Instrument::SendMeasurement(const Reply& reply, std::string& out) {
   Send(bytes, out);
 }
 
+void Instrument::CountUntold() {
+  static const struct {
+    unsigned bit;
+    const char* name;
+  } kParts[] = {{kToldAveraging, "averaging"},
+                {kToldAmplitude, "amplitude"},
+                {kToldGains, "gains"},
+                {kToldRelays, "relays"},
+                {kToldDds, "DDS outputs"},
+                {kToldOscillator, "oscillator"},
+                {kToldPowerDown, "auto power-down"},
+                {kToldMultipliers, "multipliers"}};
+  unsigned needed =
+      kToldAveraging | kToldAmplitude | kToldGains | kToldRelays | kToldDds | kToldPowerDown;
+  if (model_ == Model::kUhf) needed |= kToldOscillator | kToldMultipliers;
+  const unsigned missing = needed & ~told_;
+  if (missing == 0) return;
+  ++untold_;
+  if (missing == untold_noted_) return;
+  untold_noted_ = missing;
+  std::string names;
+  for (const auto& p : kParts) {
+    if (missing & p.bit) names += (names.empty() ? "" : ", ") + std::string(p.name);
+  }
+  log_.Note("untold reading: " + names + " not told since power-on");
+}
+
 void Instrument::Measure(double mhz, double clock, std::string& out) {
   freq_mhz_ = mhz;
   env_.faults.ReadingBegins(mhz);
+  CountUntold();
   SignalFaults faults;
   faults.overload = Take(env_.faults.overload);
   faults.clip = Take(env_.faults.clip);
@@ -90,6 +118,7 @@ void Instrument::TwoMultiplier(const std::vector<uint8_t>& cmd, std::string& out
   if (mode & 4) {
     mult1_ = m1;
     mult2_ = m2;
+    told_ |= kToldMultipliers;
   } else if (m1 != mult1_ || m2 != mult2_) {
     // The multiplied clocks are only re-locked when the command says so.
     log_.ProtocolError(Format("multipliers %d,%d sent without the change flag; still %d,%d", m1, m2,
@@ -152,6 +181,7 @@ void Instrument::SendLevel(std::string& out) {
     return;
   }
   env_.faults.ReadingBegins(scan_.next);
+  CountUntold();
   const int level = front_.BandLevel(path_, *env_.port_a, TrueMhz(scan_.next) * 1e6);
   Send(TwoBytes(level), out);
   ++scan_.sent;

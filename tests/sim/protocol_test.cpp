@@ -348,6 +348,71 @@ TEST(SimProtocol, MultipliersChangeOnlyWithTheChangeFlag) {
   EXPECT_EQ(s.sim.Status("settle"), "23");
 }
 
+// A reading taken before one part of the state was told since power-on runs
+// on that part's power-up value: it is counted, and the log names the part.
+TEST(SimProtocol, ReadingsBeforeEveryPartIsToldAreCountedUntold) {
+  for (const char* model : {"uhf", "7306"}) {
+    SCOPED_TRACE(model);
+    SimSession s({"--model", model});
+    const bool uhf = s.Uhf();
+    const double off = s.version.offset1;
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"averaging", Bytes({'J', 4})},
+        {"amplitude", "M0200"},
+        {"gains", uhf ? Bytes({'A', 4, 28}) : Bytes({'A', 4 + 2 + 128, 1 | 8})},
+        {"relays", Bytes({'K', 43})},
+        {"DDS outputs", Bytes({'K', 171})},
+        {"auto power-down", "D1"}};
+    if (uhf) parts.push_back({"oscillator", Bytes({'O', 1})});
+    if (uhf) parts.push_back({"multipliers", ""});  // told by the reading's change flag
+    auto untold = [&] { return std::stol(s.sim.Status("untold")); };
+    auto last_note = [&] {
+      std::string last;
+      for (const std::string& n : s.sim.Notes()) {
+        if (n.starts_with("untold reading: ")) last = n;
+      }
+      return last;
+    };
+    for (size_t omit = 0; omit <= parts.size(); ++omit) {
+      const std::string omitted = omit < parts.size() ? parts[omit].first : "nothing";
+      SCOPED_TRACE(omitted);
+      s.sim.Control("power off");
+      s.sim.Control("power on");
+      for (size_t k = 0; k < parts.size(); ++k) {
+        if (k != omit) s.port.Write(parts[k].second);
+      }
+      const bool change_flag = !uhf || omitted != "multipliers";
+      const long before = untold();
+      const std::string reading =
+          uhf ? UhfCommand(10, 14, 13, change_flag ? 5 : 1, 2, false, off) : VhfCommand('U', 10);
+      ASSERT_EQ(s.port.Exchange(reading, 72).size(), 72u);
+      if (omit < parts.size()) {
+        EXPECT_EQ(untold(), before + 1);
+        EXPECT_EQ(last_note(), "untold reading: " + omitted + " not told since power-on");
+      } else {
+        EXPECT_EQ(untold(), before);
+      }
+    }
+    // Switched off and on, the instrument has forgotten everything again:
+    // each band-scan level counts too.
+    s.sim.Control("power off");
+    s.sim.Control("power on");
+    const long before = untold();
+    const double clock = uhf ? s.version.clk1 * 13 : 400;
+    auto word = [clock](double mhz) {
+      return Hex8(static_cast<uint32_t>(mhz / clock * 4294967296.0 + 0.5));
+    };
+    s.port.Write("N" + word(1.0) + word(1.0025) + word(0.001));
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(s.port.Read(2).size(), 2u);
+      s.port.Write(Bytes({1}));
+    }
+    s.port.Read(2);  // the end mark
+    EXPECT_EQ(untold(), before + 3);
+    EXPECT_EQ(s.sim.Status("protocolerrors"), "0");
+  }
+}
+
 TEST(SimProtocol, LogHoldsEveryByteAndStrayBytesAreFlagged) {
   SimSession s;
   s.port.Write(Bytes({'K', 43, 1, 2, 'X', 'K'}));
