@@ -179,6 +179,8 @@ QWidget* TieToOwner(QWidget* top, Form* owner, bool modal);
 QWidget* TopModal(const QWidget* except = nullptr);
 // Raises a box or dialog just shown and gives it the keyboard focus.
 void TakeFocus(QWidget* top);
+// A message box or modal dialog is asked for: one more for ModalWaits.
+void CountModalWait();
 // A box or dialog waiting for an answer while the object lives.
 class ModalGuard {
  public:

@@ -4,6 +4,7 @@
 // as ids through the fields of events.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,12 @@ enum : int {
 // box without a button gives Cancel, No or the only button: never Yes.
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons = kMbOk,
            int icon = kIconNone, bool topmost = true, int default_button = 0);
+
+// How many message boxes and modal dialogs (common dialogs too) have been
+// put up so far, each counted as it is asked for, also when it is answered
+// at once. Whatever lies outside the program (the instrument, say) may have
+// changed while one waited for its answer.
+uint64_t ModalWaits();
 
 // ---- common dialogs ----
 // filter "desc|pattern|desc|pattern||"; returns the full path or "" on cancel.

@@ -72,6 +72,7 @@ int EscapeId(int buttons) {
 
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons, int icon,
            bool topmost, int default_button) {
+  CountModalWait();
   testhook::MsgBoxRecord rec{
       owner ? owner->name : "", caption, text, buttons, icon, topmost, 0, false, {}};
   const auto list = BoxButtons(buttons);
@@ -200,6 +201,7 @@ QStringList FilterList(const std::string& filter) {
 std::string FileDialog(const std::string& title, Form* owner, bool save, const std::string& filter,
                        const std::string& default_ext, const std::string& start_folder,
                        bool confirm_overwrite) {
+  CountModalWait();
   testhook::FileDialogRecord rec{title,
                                  filter,
                                  default_ext,
@@ -248,6 +250,7 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
 }
 
 int ColorPicker(Form* owner, int start_color) {
+  CountModalWait();
   if (testhook::Enabled() || !PlatformReady()) {
     int c = -1;
     testhook::TakeColorAnswer(c);

@@ -30,7 +30,21 @@ std::string& DlgText(int n) {
   return *texts[n - 1];
 }
 
+namespace {
+
+uint64_t g_modal_waits = 0;
+
+}  // namespace
+
+uint64_t ModalWaits() {
+  return g_modal_waits;
+}
+
 namespace qt {
+
+void CountModalWait() {
+  ++g_modal_waits;
+}
 
 QWidget* OwnerWidget(Form* owner) {
   if (!owner || !owner->impl) return nullptr;
@@ -384,6 +398,7 @@ void DefineDialog(Dialog& dlg, const std::string& title, int w, int h, unsigned 
 }
 
 int RunModal(Dialog& dlg, Form* owner) {
+  CountModalWait();
   if (!dlg.defined || !PlatformReady()) {
     dlg_result = 0;
     return 0;
