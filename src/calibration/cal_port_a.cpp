@@ -492,7 +492,6 @@ bool Calibrate() {
     vna_status = 0;
     return false;
   }
-  TellInstrumentState();
   InitFreqPlan();
   SelectOsc(1);
   if (average < 4) AverageADC(4);

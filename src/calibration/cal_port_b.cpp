@@ -182,7 +182,6 @@ bool PortBCal::Start() {
   sv_.amplitude = DDS_Amplitude;
   std::copy(RngGain, RngGain + 6, sv_.rng_gain);
   std::copy(Rng, Rng + 6, sv_.rng);
-  TellInstrumentState();
   if (average < 16) AverageADC(16);
 
   relayA = relayB = 1;

@@ -12,6 +12,7 @@
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "instrument/test_panels.h"
+#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -201,7 +202,11 @@ void SelectOsc(int n) {
 }
 
 void TellInstrumentState() {
-  if (!LinkLive()) return;
+  if (!LinkLive() || telling_state != 0) return;
+  telling_state = 1;
+  // Switched off and on, the instrument came back at 57600: a link the
+  // program raised to 115000 reaches it only once it is raised again.
+  if (baudrate == kBaudHigh && !AnswersAtLinkSpeed()) RaiseLinkSpeed();
   if (two_osc > 0) SelectOsc(OSC == 2 ? 2 : 1);
   // A forgotten multiplier pair goes out with the next frequency command.
   new_mults = 1;
@@ -211,6 +216,8 @@ void TellInstrumentState() {
   SendRelays();
   DDSPower(dds_power_sent);
   WriteDirect(autopoweroff != 0 ? "D1" : "D0");
+  telling_state = 0;
+  InstrumentStateTold();
 }
 
 void SetAutoPowerDown(int on) {

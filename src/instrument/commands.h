@@ -31,9 +31,11 @@ void SwapPortAveraging();
 void SelectOsc(int n);
 void SetAutoPowerDown(int on);
 // Tells the instrument the whole state the program scales and measures with
-// (oscillator, multipliers at the next point, averaging, amplitude, gains,
-// relays, DDS outputs, auto power-down), whatever was sent before: switched
-// off and on, the instrument forgets it all. Every measuring run starts here.
+// (the link's raised speed, oscillator, multipliers at the next point,
+// averaging, amplitude, gains, relays, DDS outputs, auto power-down),
+// whatever was sent before: switched off and on, the instrument forgets it
+// all. EnsureInstrumentTold (told_state.h) decides when; a port opened or
+// entered again tells it at once.
 void TellInstrumentState();
 // Ask, then switch the instrument's DC power off.
 void PowerOff();

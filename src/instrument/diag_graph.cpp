@@ -117,7 +117,6 @@ struct PlotPoint {
 }  // namespace
 
 void DiagGraph() {
-  TellInstrumentState();
   relayA = 1;
   relayB = 0;
   PortA_Gain = 1;

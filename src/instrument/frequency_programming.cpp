@@ -15,6 +15,7 @@
 #include "instrument/serial_link.h"
 #include "instrument/sine_fit.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/ui.h"
 #include "scan/state.h"
@@ -150,6 +151,7 @@ int SendFreqVHF(int flags) {
     ReportNotProgrammed();
     return 0;
   }
+  EnsureInstrumentTold();
   const int remembered_average = average;
   const double offset = scan_running != 0 ? SpurOffset(freq) : 0;
   hw_reset_prompt = 1;
@@ -223,6 +225,8 @@ int Send_FreqUHF(int flags) {
     freq = remembered;
     return 0;
   }
+  // Before the mode byte is built: a telling sends the pair with this command.
+  EnsureInstrumentTold();
 
   int remembered_average = 0;
   if (freq < 0.02 && average < 64) {

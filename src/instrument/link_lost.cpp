@@ -3,6 +3,7 @@
 #include "files/settings.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
@@ -24,7 +25,8 @@ void WatchForLostInstrument() {
 void InstrumentLost(int handle) {
   if (handle != hcom || vna_present == 0) return;
   vna_present = 0;
-  scan_running = 0;  // as Halt: a running loop ends at its next check
+  InstrumentStateUntold();  // whatever answers later has been told nothing
+  scan_running = 0;         // as Halt: a running loop ends at its next check
   recycle_on = 0;
   const std::string title = GetTitle(main_win);
   if (main_win.IsOpen() && !title.ends_with(kDemoSuffix)) SetTitle(main_win, title + kDemoSuffix);

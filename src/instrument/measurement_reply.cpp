@@ -10,6 +10,7 @@
 #include "instrument/commands.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/ui.h"
 #include "scan/state.h"
@@ -191,6 +192,7 @@ int Get_Raw_Data(int resend) {
     } while (port_status < 1 && tries < 5);
 
     if (port_status < 1 && tries >= 5) {
+      InstrumentStateUntold();  // five damaged replies: no exchange to rely on
       vna_status = kStatusBadChecksums;
       SayReadFailure(vna_status);
     }

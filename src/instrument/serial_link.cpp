@@ -6,6 +6,7 @@
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "instrument/version.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -64,6 +65,8 @@ std::string CommPortName(int port) {
 
 void OpenCommPort() {
   if (vna_present == 0) return;
+  // Whatever answers on the port opened now has been told nothing over it.
+  InstrumentStateUntold();
   SerialClose(hcom);
   const std::string name = CommPortName(commport);
   hcom = SerialOpenPort(commport);
@@ -109,14 +112,41 @@ void CheckComm() {
   if (comm_ok < 1 && first_ok > 0) QueryAt(kBaudLow);
 }
 
+bool AnswersAtLinkSpeed() {
+  WriteDirect("V");
+  // As the version query waits: 200 ms for the first byte, 100 ms after
+  // each further one; the reply itself is not kept.
+  int limit = 200, empty = 0;
+  for (int received = 0; received < 512;) {
+    if (ReadOneByte(1, limit + 1 - empty) == 1) {
+      if (rx_byte[0] == '@') return true;
+      ++received;
+      limit = 100;
+      empty = 0;
+    } else if (++empty > limit) {
+      return false;
+    }
+  }
+  return false;
+}
+
+void RaiseLinkSpeed() {
+  SerialSetLine(hcom, kBaudLow);
+  SendData(std::string("C") + '\x05', 2);
+  DelayMs(30);
+  SerialSetLine(hcom, kBaudHigh);
+}
+
 void SendData(const std::string& text, int n) {
   if (main_loop_on > 0 && DIAGMODE > 0 && (trace_serial > 0 || monitor_trace > 0)) {
     EchoCommand(text, n);
   }
+  InstrumentAddressed();
   bytes_written = SerialWrite(hcom, text, n);
 }
 
 void WriteDirect(const std::string& bytes) {
+  InstrumentAddressed();
   bytes_written = SerialWrite(hcom, bytes, static_cast<int>(bytes.size()));
 }
 
@@ -127,6 +157,7 @@ int ReadOneByte(int expected, int patience) {
     rx_byte[0] = b;
     rx_byte[1] = 0;
     bytes_read = 1;
+    InstrumentAnswered();
     return 1;
   }
   bytes_read = 0;
@@ -152,6 +183,7 @@ int ReadReplyBytes(int expected, int empty_limit) {
       ++empty;
     }
   }
+  if (count < expected) InstrumentStateUntold();  // a reply that failed or never came
   return count;
 }
 

@@ -17,6 +17,12 @@ void OpenCommPort();
 // 57600 when only that speed answered. The outcome is in comm_ok, vna_status
 // and vna_present.
 void CheckComm();
+// Whether the instrument answers the version query at the link's present
+// speed (its reply is read and dropped).
+bool AnswersAtLinkSpeed();
+// Asks the instrument at 57600 to move to 115000, as CheckComm asks it,
+// and moves the open port there after it.
+void RaiseLinkSpeed();
 // The device name shown in the port messages, "\\.\COM" + n.
 std::string CommPortName(int port);
 

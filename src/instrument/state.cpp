@@ -41,6 +41,9 @@ int average_saved = 0;
 int sync_count = 0;
 int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, overload_said = 0,
     vna_test_open = 0, link_lines_held = 0;
+int state_untold = 1;  // nothing was told yet
+uint64_t last_exchange_ms = 0, told_modal_waits = 0;
+int telling_state = 0;
 
 // External port
 int mux_select = 0, extport_b1 = 0, extport_analog = 0, extport_b2 = 0, extport_value = 0;

@@ -5,6 +5,7 @@
 // (files/settings.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "shell/complex.h"
@@ -79,6 +80,11 @@ extern int overload_said;        // the last reading's overload was put to the u
 extern int vna_test_open;        // 1 while the VNA Test panel is open
 extern int link_lines_held;      // set while a tool says a failed reading in a box of its
                                  // own: the link prints no failure line of its own then
+// When the instrument may have forgotten what it was told (see told_state.h).
+extern int state_untold;           // 1 after a failed reply, an open, a loss: tell it again
+extern uint64_t last_exchange_ms;  // when it last answered, or was last told its state
+extern uint64_t told_modal_waits;  // ModalWaits() when it was last told its state
+extern int telling_state;          // 1 while TellInstrumentState runs
 
 // ---- External port (Port B multiplexer and analog input) ----
 extern int mux_select;            // multiplexer channel the command sends

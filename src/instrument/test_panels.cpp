@@ -11,6 +11,7 @@
 #include "instrument/commands.h"
 #include "instrument/frequency_programming.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
@@ -26,6 +27,13 @@ namespace {
 // Sets the output to freq without reading a point.
 void Tune() {
   Send_Freq(1);
+}
+
+// Before a panel's command (typing into a field sends nothing): an
+// instrument switched off and on while the panel stood open is told its
+// state again, and makes the frequency the panel shows once more.
+void TellBeforeCommand() {
+  if (EnsureInstrumentTold()) Tune();
 }
 
 double FieldValue(const Dialog& d, int id) {
@@ -367,6 +375,7 @@ int VnaTestHandler() {
   } else {
     return 0;
   }
+  if (msg_id == kEvCommand && id != kVtFreqField && id != kVtAmpField) TellBeforeCommand();
   VnaTestCommand(id);
   InfoPanel(0);
   test_freq = freq;
@@ -380,6 +389,8 @@ int ConstantTestFreqHandler() {
   if (msg_id == kEvInitDialog) {
     OpenConstFreq();
   } else if (msg_id == kEvCommand) {
+    // Typing into a field sends nothing.
+    if (msg_ctl_id != kCfFreqField && msg_ctl_id != kCfAmpField) TellBeforeCommand();
     ConstFreqCommand(msg_ctl_id);
   } else {
     return 0;

@@ -11,6 +11,7 @@
 #include "instrument/freq_plan.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -258,9 +259,12 @@ void GetVersion(int detect) {
   comm_ok = 0;
   if (ended) comm_ok = msg_text.compare(0, 3, "vna") == 0 ? 1 : -1;
   if (comm_ok != 0) {
+    // Back from demonstration mode it has been told nothing it keeps.
+    if (vna_present != 1) InstrumentStateUntold();
     vna_present = 1;
     vna_status = 0;
   } else {
+    InstrumentStateUntold();  // no reply: it may be off, or at another speed
     trace_label = msg_text;
     msg_text = " Check VNA DC power and comm cable";
     vna_status = kNoReplyStatus;

@@ -8,9 +8,11 @@
 #include "graph/state.h"
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
+#include "instrument/frequency_programming.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "instrument/version.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -223,13 +225,24 @@ void BandScan() {
       return;
     }
   }
-  TellInstrumentState();
+  // The stream runs on the multiplied clock of the pair in force: a pair the
+  // instrument is to take again goes out before it, at the sweep's start.
+  EnsureInstrumentTold();
+  if (model_uhf != 0 && new_mults != 0) {
+    const double kept_freq = freq;
+    freq = start_freq;
+    Send_Freq(1 | 4);  // the frequency only, the pair kept
+    freq = kept_freq;
+  }
   // The levels overwrite the Port A scan arrays: no Port A scan is held now.
   scana_ok = 0;
   scanA_npoints = 0;
   scan_running = 1;
   const bool whole = Pass(estimate, step);
-  if (!whole) SayStreamStopped(start_freq + scanloop * step);
+  if (!whole) {
+    InstrumentStateUntold();  // the stream stopped part way
+    SayStreamStopped(start_freq + scanloop * step);
+  }
   for (int i = 0; i < 3; ++i) {
     DelayMs(10);
     SendByte(2);

@@ -163,7 +163,6 @@ void PointDataMode() {
                " Point Data - " + port, PointWinHandler);
     pointwin_run = 1;
   }
-  TellInstrumentState();
   if (average < 16) AverageADC(16);
   if (test_freq < lo) test_freq = lo;
   if (test_freq > hi) test_freq = hi;

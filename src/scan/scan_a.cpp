@@ -198,7 +198,6 @@ bool PortAScan::Start() {
   cal_ndx_A = 0;
   smoothing = HeldSmoothing(smoothing);
   if (live) {
-    TellInstrumentState();
     DDSAmplitude(DDS_Amplitude);
     PortB_Sens = 1;
     PortB_Gain = 1;

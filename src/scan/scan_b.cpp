@@ -361,7 +361,6 @@ bool PortBScan::Start() {
     RedColor = chan_colors[mux_chan][2];
   }
   if (live) {
-    TellInstrumentState();
     DDSAmplitude(DDS_Amplitude);
     ProgGain();
     scan_from_file = 0;

@@ -21,6 +21,7 @@
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "instrument/supply.h"
+#include "instrument/told_state.h"
 #include "instrument/version.h"
 #include "platform/serial.h"
 #include "scan/scan_b.h"
@@ -51,6 +52,10 @@ void SettingsToDefaults(void (*defaults)()) {
   if (SerialLost(hcom)) return;
   IdentifyInstrument();
   if (vna_status != 0) return;
+  // Every default it computes with reaches the instrument (the auto
+  // power-down has no command of its own here): the reset's first frequency
+  // command tells it all.
+  InstrumentStateUntold();
   ResetInstrument();
   AverageADC(average);
 }
@@ -122,10 +127,9 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
     return false;
   }
   if (!InstrumentReachable()) return false;
-  // Switched off and on, or back after it stopped answering, the instrument
-  // forgot what it was told: every read tells it again what the library
-  // scales and measures with.
-  TellInstrumentState();
+  // An instrument switched off and on since the last read, or back after it
+  // stopped answering, is told again what the library scales and measures
+  // with before the reading (EnsureInstrumentTold); back-to-back reads are not.
   if (relay_state == 0) ProgRelay(3);
   // Read and corrected at the top itself, not a hair past its record.
   freq = ProgrammableFreq(freq_MHz);
@@ -288,7 +292,6 @@ int VNA_ConstantFreq(int on, double freq_MHz) {
     freq = freq_MHz;
     if (!(freq >= min_freq)) freq = min_freq;  // also not a number
     if (freq > maximumfreq) freq = maximumfreq;
-    TellInstrumentState();
     ProgRelay(1);
     ReadPoint_A(2);
     // The two-multiplier model measures the point it programs: a reading

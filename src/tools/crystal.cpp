@@ -370,7 +370,6 @@ void MeasureCrystal() {
   for (int i = 0; i < 7; ++i) saved.results[i] = *kResults[i];
   saved.delay = DDSdelay;
   scan_running = 1;
-  TellInstrumentState();
   saved.average = average;
   AverageADC(4);
   hw_reset_prompt = 1;

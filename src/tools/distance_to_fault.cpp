@@ -120,7 +120,6 @@ void DistanceToFault() {
 
   SetWaitCursor(true);
   freq = 1;
-  TellInstrumentState();
   AverageADC(4);
   relayA = 1;
   relayB = 1;

@@ -294,7 +294,6 @@ void RunTDR() {
   if (cursordata_open != 0) CloseCursorData();
   const int saved_average = average;
   tdr_file_held = 1;
-  TellInstrumentState();
   AverageADC(0);
   scan_running = 1;
   if (Numpts > 1025) {

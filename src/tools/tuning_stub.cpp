@@ -131,7 +131,6 @@ void Measure(double u) {
   relayA = 1;
   relayB = 1;
   hw_reset_prompt = 1;
-  TellInstrumentState();
   ProgRelay(3);
   Send_Freq(0);
   FailedReading failure = ReadingFailed();

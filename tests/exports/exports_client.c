@@ -14,6 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include "shell/vna_exports.h"
 
@@ -66,6 +67,16 @@ static void Control(const char* line, char* out, size_t size) {
 static void Send(const char* line) {
   char answer[2048];
   Control(line, answer, sizeof answer);
+}
+
+/* The instrument switched off and on as a person does it: off for a second
+ * and a half, which is longer than the library takes an idle link for a
+ * live one, then on at its power-up state. */
+static void PowerCycle(void) {
+  const struct timespec off = {1, 500000000};
+  Send("power off");
+  nanosleep(&off, NULL);
+  Send("power on");
 }
 
 /* One number of the simulator's status line. */
@@ -440,7 +451,8 @@ static void Reopen(const char* cal, double maxfreq) {
 /* The instrument runs what the library computes with, whatever it last
  * heard: from the first open on (the averaging the settings say, so an
  * overloaded reply is seen as one), and after it was switched off and on
- * between two reads or stopped answering and came back. */
+ * between two reads (a read 1.5 s after the last) or stopped answering and
+ * came back; no read is taken before it was told all of it. */
 static void Told(const char* cal) {
   double out1 = -999, out2 = -999;
   /* Freshly switched on, as a program that starts first finds it. */
@@ -456,11 +468,9 @@ static void Told(const char* cal) {
   Check(status == 1274, "an overloaded reply after the first open", status);
   Check(relay(1) == 0, "ProgRelay after the overload", 0);
 
-  Send("power off");
-  Send("power on");
+  PowerCycle();
   ReadsAgree(read_a, 1, 75, 0, 0.01, "Port A after a power cycle");
-  Send("power off");
-  Send("power on");
+  PowerCycle();
   Send("dut-b atten:db=20");
   out1 = out2 = -999;
   status = read_b(1, 10, &out1, &out2);
@@ -474,6 +484,7 @@ static void Told(const char* cal) {
   Send("power on");
   ReadsAgree(read_a, 1, 75, 0, 0.01, "Port A once the instrument answers again");
   Check(Status("avg") == 4, "the averaging told again", Status("avg"));
+  Check(Status("untold") == 0, "no reading taken untold", Status("untold"));
 }
 
 int main(int argc, char** argv) {

@@ -196,6 +196,10 @@ TEST_F(CommandBytes, ExternalPortReadsTheMultiplexerReply) {
 
 TEST_F(CommandBytes, DefaultStateOfTheInstrument) {
   model_uhf = 1;
+  // Told its state once the port is open, as start-up leaves it: the reset's
+  // own bytes follow.
+  live_data = 1;
+  TellInstrumentState();
   PortA_Gain = 5;
   PortB_Gain = 4;
   Mark();

@@ -123,18 +123,16 @@ TEST_F(DiagGraphSim, TenReadingsPerFrequencyDrawnWhereThePlotBoxPutsThem) {
     EXPECT_EQ(r[k].osc, f == 600 || f == 650.05 ? 2 : 1) << f;
   }
 
-  // First the instrument is told what the program computes with (the
-  // oscillator in force, the averaging, ...); then the set-up: gains, both
-  // relays, the loop-counter reset, oscillator 2; the oscillator follows the
-  // bands; at the end both relays off.
+  // The set-up: gains, both relays, the loop-counter reset, oscillator 2;
+  // the oscillator follows the bands; at the end both relays off. Every
+  // reading is taken from an instrument told what the program computes with.
   const Commands sent = Sent();
   ASSERT_GE(sent.size(), 6u);
-  EXPECT_EQ(sent[0], Cmd("O", {2}));
   const Commands setup{Cmd("A", {4, 30}), Cmd("K", {43}), Cmd("K", {171}),
                        Cmd("Y", {37, 100, 41, 99, 26, 127}), Cmd("O", {2})};
   const auto at = std::search(sent.begin(), sent.end(), setup.begin(), setup.end());
   ASSERT_NE(at, sent.end());
-  EXPECT_NE(std::find(sent.begin(), at, Cmd("J", {4})), at) << "the averaging told first";
+  EXPECT_EQ(Sim().Status("untold"), "0");
   Commands osc, tail(sent.end() - 2, sent.end());
   for (auto c = at; c != sent.end(); ++c)
     if ((*c)[0] == 'O') osc.push_back(*c);

@@ -96,10 +96,18 @@ TEST_F(DriftTest, LogsAtOnceThenEveryFiveSecondsUntilHalt) {
     points.push_back(c);
     return true;
   });
-  const std::vector<Command> expect = {Cmd("O", {1}),     Cmd("J", {200}), Cmd("M03FF"),
-                                       Cmd("A", {4, 30}), Cmd("K", {43}),  Cmd("K", {171}),
-                                       Cmd("O", {2}),     Cmd("ZU"),       Cmd("ZU"),
-                                       Cmd("K", {40}),    Cmd("K", {168})};
+  // The instrument is told its state before the first point after the port
+  // opened, and again before the point after the 6 s in which it gave no
+  // answer (it may have been switched off and on meanwhile).
+  const std::vector<Command> told = {Cmd("O", {2}),     Cmd("J", {200}), Cmd("M03FF"),
+                                     Cmd("A", {4, 30}), Cmd("K", {43}),  Cmd("K", {171}),
+                                     Cmd("D0")};
+  std::vector<Command> expect = {Cmd("O", {1}),  Cmd("J", {200}), Cmd("M03FF"), Cmd("A", {4, 30}),
+                                 Cmd("K", {43}), Cmd("K", {171}), Cmd("O", {2})};
+  expect.insert(expect.end(), told.begin(), told.end());
+  expect.push_back(Cmd("ZU"));
+  expect.insert(expect.end(), told.begin(), told.end());
+  expect.insert(expect.end(), {Cmd("ZU"), Cmd("K", {40}), Cmd("K", {168})});
   EXPECT_EQ(sent, expect);
   ASSERT_GE(points.size(), 4u);  // the first point read three times, then the loop
   EXPECT_EQ(points[0][1], 5);    // the first carries the multiplier change

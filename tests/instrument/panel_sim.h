@@ -109,6 +109,24 @@ inline bool SetOnlyFreq(const Command& c) {
   return c.size() == 20 && c[0] == 'E' && (c[1] == 2 || c[1] == 6);
 }
 
+// The commands without a telling of the whole state (TellInstrumentState:
+// oscillator, averaging, amplitude, gains, relays, DDS outputs, ending with
+// the auto power-down "D"), which the instrument gets before the first
+// command after a box, an open or a second without an answer.
+inline std::vector<Command> WithoutTelling(std::vector<Command> sent) {
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i].size() != 2 || sent[i][0] != 'D') continue;
+    size_t start = i;
+    for (const char letter : {'K', 'K', 'A', 'M', 'J', 'O'}) {
+      if (start > 0 && !sent[start - 1].empty() && sent[start - 1][0] == letter) --start;
+    }
+    sent.erase(sent.begin() + static_cast<std::ptrdiff_t>(start),
+               sent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    i = start;
+  }
+  return sent;
+}
+
 // The commands without what every programmed point may add around its
 // frequency command: the oscillator switch of the band rule and the
 // averaging of the lowest frequencies (each checked well-formed).

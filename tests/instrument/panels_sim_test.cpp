@@ -11,6 +11,7 @@
 #include "instrument/panel_sim.h"
 #include "instrument/state.h"
 #include "instrument/test_panels.h"
+#include "instrument/told_state.h"
 #include "platform/testhook.h"
 #include "shell/dialogs.h"
 #include "shell/state.h"
@@ -28,7 +29,11 @@ class Panels : public PanelSim, public ::testing::WithParamInterface<std::string
   bool Uhf() const { return GetParam() == "uhf"; }
 
   // Clicks and returns what the click sent, once `least` commands arrived.
+  // What the control itself sends on a link told its state (a click after
+  // a box or a pause first tells the instrument everything it may have
+  // forgotten: the told-state table tests that).
   Commands ClickSends(Dialog& d, int id, size_t least) {
+    EnsureInstrumentTold();
     Mark();
     Click(d, id);
     return Sent(least);
@@ -308,8 +313,9 @@ TEST_P(Panels, ConstantTestFrequencyHoldsStepsAndLeavesWithRelaysOff) {
       d, [&] { return GetCtlText(d, 1) != "Edit1"; },
       [&] {
         ran = true;
-        // Opening: Port A relay on, one DDS output, the frequency.
-        Commands sent = WithoutPointExtras(Sent(4));
+        // Opening: Port A relay on, one DDS output, the frequency (told
+        // its state first: the panel is a modal wait).
+        Commands sent = WithoutPointExtras(WithoutTelling(Sent(4)));
         ASSERT_EQ(sent.size(), 4u);
         EXPECT_EQ(sent[0], Cmd("K", {41}));
         EXPECT_EQ(sent[1], Cmd("K", {171}));
@@ -376,6 +382,7 @@ TEST_P(Panels, ConstantTestFrequencyHoldsStepsAndLeavesWithRelaysOff) {
         ASSERT_EQ(sent.size(), 1u);
         ExpectTuned(sent[0], 8.05);
         SavePicture(d.impl->top, "constant_freq_panel_" + GetParam());
+        EnsureInstrumentTold();
         Mark();
         Click(d, 34);
       });

@@ -1,23 +1,19 @@
 // The instrument switched off and on between two scans comes back at its
 // power-up state (averaging 1, relays off, oscillator 1, full amplitude,
 // default multipliers); the next scan must still measure the device, because
-// every run starts by telling the instrument the state the program scales
-// its readings by.
+// the first reading after a pause that long is taken from an instrument told
+// again the state the program scales its readings by.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "scan/scan_sim.h"
+#include "support/told_state.h"
 
 namespace vna {
 namespace {
 
 using PowerCycleSim = ScanSimModels;
-
-void PowerCycle(test::SimRunner& sim) {
-  sim.Control("power off");
-  sim.Control("power on");
-}
 
 TEST_P(PowerCycleSim, ScanAAfterPowerCycleMeasuresTheSameLoad) {
   Begin();
@@ -32,7 +28,7 @@ TEST_P(PowerCycleSim, ScanAAfterPowerCycleMeasuresTheSameLoad) {
   const int n = Numscanpts;
   std::vector<double> rs(scanA_Rs, scanA_Rs + n), xs(scanA_Xs, scanA_Xs + n);
 
-  PowerCycle(Sim());
+  test::PowerCycle(Sim());
   ScanButton(14.5, 15.5, 0.05);
   ASSERT_EQ(scana_ok, 1);
   ASSERT_EQ(Numscanpts, n);
@@ -57,7 +53,7 @@ TEST_P(PowerCycleSim, ScanBAfterPowerCycleMeasuresTheSameAttenuator) {
   std::vector<double> db(s21_dB, s21_dB + n);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(db[i], -20, 0.1) << scanB_freq[i];
 
-  PowerCycle(Sim());
+  test::PowerCycle(Sim());
   ScanButton(5, 50, 5);
   ASSERT_EQ(scanb_ok, 1);
   ASSERT_EQ(Numscanpts, n);

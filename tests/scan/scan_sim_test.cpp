@@ -420,9 +420,9 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
     const char* fault;
   };
   // A later pass that fails, before its first point too, ends Recycle and
-  // switches the relays off. Every pass begins by telling the instrument the
-  // relays the program holds (off after a plain scan, on between passes), so
-  // what counts is the pass's last relay command and the instrument's relays.
+  // switches the relays off. A later pass on a live link finds the relays on
+  // and sends none, so what counts is the pass's last relay command, when
+  // it sent one, and the instrument's relays.
   const Pass passes[] = {{0, false, true, "none"},
                          {1, true, false, "none"},
                          {2, true, false, "none"},
@@ -439,7 +439,7 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
     Sim().Fault("none");
     const std::vector<Command> sent = SentSince(name);
     const int last_relays = LastRelayCommand(sent);
-    EXPECT_EQ(last_relays == 43, p.relays_on) << name;
+    if (last_relays >= 0) EXPECT_EQ(last_relays == 43, p.relays_on) << name;
     EXPECT_EQ(last_relays == 40, p.relays_off) << name;
     EXPECT_EQ(Sim().Status("relays"), p.relays_on ? "3" : "0") << name;
   }

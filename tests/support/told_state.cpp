@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "files/settings.h"
 #include "instrument/commands.h"
@@ -38,6 +40,13 @@ void ExpectToldState(SimRunner& sim) {
     EXPECT_EQ(std::to_string(OSC), sim.Status("osc")) << "oscillator";
   }
   EXPECT_EQ(std::to_string(autopoweroff), sim.Status("autopd")) << "auto power-down";
+  EXPECT_EQ(sim.Status("untold"), "0") << "readings taken before the instrument was told its state";
+}
+
+void PowerCycle(SimRunner& sim) {
+  sim.Control("power off");
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPowerCycleMs));
+  sim.Control("power on");
 }
 
 }  // namespace vna::test

@@ -1,7 +1,8 @@
 // What the program scales and measures with beside what the simulated
 // instrument reports it was last told (its `status` line): averaging and the
 // ADC scale that follows it, amplitude, gain steps and sensitivities, relays,
-// DDS outputs, oscillator and auto power-down.
+// DDS outputs, oscillator and auto power-down; and that no reading was taken
+// before the instrument was told all of it since it was last switched on.
 #pragma once
 
 #include "support/sim_runner.h"
@@ -10,5 +11,15 @@ namespace vna::test {
 
 // One expectation a value, each failure naming the value.
 void ExpectToldState(SimRunner& sim);
+
+// How long the instrument stays off in PowerCycle: a person's switch off and
+// on again, or a cable pulled and put back, takes longer than this; the
+// program must notice a pause of it between two exchanges.
+constexpr int kPowerCycleMs = 1500;
+
+// The instrument switched off and on again as a person does it: off for
+// kPowerCycleMs (the program's thread waits meanwhile, as the program would
+// between two exchanges), then on at its power-up state.
+void PowerCycle(SimRunner& sim);
 
 }  // namespace vna::test

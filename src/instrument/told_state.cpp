@@ -1,0 +1,44 @@
+#include "instrument/told_state.h"
+
+#include "instrument/commands.h"
+#include "instrument/state.h"
+#include "platform/clock.h"
+#include "platform/ui.h"
+#include "scan/state.h"
+
+namespace vna {
+
+namespace {
+
+bool LinkIdle() {
+  return TickMs64() - last_exchange_ms > static_cast<uint64_t>(kIdleLinkMs);
+}
+
+}  // namespace
+
+bool EnsureInstrumentTold() {
+  if (telling_state != 0 || live_data != 1 || vna_present != 1) return false;
+  if (state_untold == 0 && told_modal_waits == ModalWaits() && !LinkIdle()) return false;
+  TellInstrumentState();
+  return true;
+}
+
+void InstrumentStateUntold() {
+  state_untold = 1;
+}
+
+void InstrumentAnswered() {
+  last_exchange_ms = TickMs64();
+}
+
+void InstrumentAddressed() {
+  if (LinkIdle()) state_untold = 1;
+}
+
+void InstrumentStateTold() {
+  state_untold = 0;
+  told_modal_waits = ModalWaits();
+  last_exchange_ms = TickMs64();
+}
+
+}  // namespace vna
