@@ -1,0 +1,124 @@
+// Back-to-back point reads through the exported functions, as another
+// program makes them: libvna loaded with dlopen, its functions found by
+// name, VNA_CommPort opening the port of the instrument simulator, then
+// VNA_ReadPointA or VNA_ReadPointB at 10 MHz, one call right after the
+// other. The simulator paces the line (every byte takes 10 bit times at
+// 57600 baud, both ways), so a read costs at least the line's own time for
+// one exchange: the frequency command ("E", 20 bytes, on the two-multiplier
+// model; "U" or "T", 10 bytes, on the single-DDS model) and the 72-byte
+// reply. Goal: each read at most 1.3 times that.
+//
+// A Port B read also ranges the gain from step 1 (the gain command, 3
+// bytes, and its 5 ms wait come on top); through the simulator's through
+// connection it needs no other step.
+//
+//   build/bench/bench_exported_reads
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/sim_runner.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using ReadPointFn = int (*)(int, double, double*, double*);
+using CommPortFn = int (*)(int, int, int);
+
+constexpr int kReplyBytes = 72;
+constexpr int kBaud = 57600;
+
+struct Library {
+  CommPortFn comm = nullptr;
+  ReadPointFn read_a = nullptr, read_b = nullptr;
+  std::string error;
+};
+
+const Library& Load() {
+  static const Library lib = [] {
+    Library l;
+    // Kept loaded: the library's state lives as long as the program.
+    void* handle = dlopen(LIBVNA_FILE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+      l.error = dlerror();
+      return l;
+    }
+    l.comm = reinterpret_cast<CommPortFn>(dlsym(handle, "VNA_CommPort"));
+    l.read_a = reinterpret_cast<ReadPointFn>(dlsym(handle, "VNA_ReadPointA"));
+    l.read_b = reinterpret_cast<ReadPointFn>(dlsym(handle, "VNA_ReadPointB"));
+    if (!l.comm || !l.read_a || !l.read_b) l.error = "the exported functions are not all there";
+    return l;
+  }();
+  return lib;
+}
+
+void BM_ExportedReads(benchmark::State& state) {
+  const bool uhf = state.range(0) != 0;
+  const bool port_b = state.range(1) != 0;
+  const Library& lib = Load();
+  if (!lib.error.empty()) {
+    state.SkipWithError(lib.error.c_str());
+    return;
+  }
+  vna::test::SimRunner sim(
+      {"--model", uhf ? "uhf" : "7306", "--pace", "--dut", "r=75", "--dut-b", "thru"}, 8);
+  if (lib.comm(1, 8, 0) != 0) {
+    state.SkipWithError("VNA_CommPort found no instrument");
+    return;
+  }
+  const ReadPointFn read = port_b ? lib.read_b : lib.read_a;
+  double out1 = 0, out2 = 0;
+  // The first read after the open: its relays and multipliers.
+  if (read(0, 10, &out1, &out2) != 0) {
+    state.SkipWithError("the first read failed");
+    lib.comm(0, 0, 0);
+    return;
+  }
+  const double line_ms = ((uhf ? 20 : 10) + kReplyBytes) * 10.0 * 1000 / kBaud;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (read(0, 10, &out1, &out2) != 0) {
+      state.SkipWithError("a read failed");
+      break;
+    }
+  }
+  const double read_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["line_ms"] = line_ms;
+  state.counters["read_ms"] = read_ms;
+  state.counters["x_line"] = read_ms / line_ms;  // goal: at most 1.3
+  lib.comm(0, 0, 0);
+  state.SetLabel(std::string(uhf ? "two-multiplier" : "single-DDS") +
+                 (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA"));
+}
+
+BENCHMARK(BM_ExportedReads)
+    ->ArgNames({"uhf", "portB"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A program that loads the library starts no window system, and keeps
+  // its files (the instrument's identification) in a folder of its own.
+  vna::testing::TempDir folder;
+  setenv("VNA_PROGRAM_DIR", folder.path().c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  std::printf(
+      "Per read: line_ms the line's own time for one exchange (the command's bytes and the\n"
+      "72-byte reply, 10 bits a byte at 57600 baud), read_ms the clock time of one exported\n"
+      "read, x_line their ratio (goal: at most 1.3).\n");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
