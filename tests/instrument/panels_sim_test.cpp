@@ -29,11 +29,16 @@ class Panels : public PanelSim, public ::testing::WithParamInterface<std::string
   bool Uhf() const { return GetParam() == "uhf"; }
 
   // Clicks and returns what the click sent, once `least` commands arrived.
-  // What the control itself sends on a link told its state (a click after
-  // a box or a pause first tells the instrument everything it may have
-  // forgotten: the told-state table tests that).
-  Commands ClickSends(Dialog& d, int id, size_t least) {
+  // What the control itself sends on a link told its state, the click
+  // coming at once (a click after a box, or a second after the instrument
+  // last answered, first tells it everything it may have forgotten: the
+  // told-state table tests that).
+  static void FreshLink() {
     EnsureInstrumentTold();
+    InstrumentAnswered();  // the checks between two clicks take no pause
+  }
+  Commands ClickSends(Dialog& d, int id, size_t least) {
+    FreshLink();
     Mark();
     Click(d, id);
     return Sent(least);
@@ -382,7 +387,7 @@ TEST_P(Panels, ConstantTestFrequencyHoldsStepsAndLeavesWithRelaysOff) {
         ASSERT_EQ(sent.size(), 1u);
         ExpectTuned(sent[0], 8.05);
         SavePicture(d.impl->top, "constant_freq_panel_" + GetParam());
-        EnsureInstrumentTold();
+        FreshLink();
         Mark();
         Click(d, 34);
       });
