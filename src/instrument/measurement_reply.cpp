@@ -51,6 +51,12 @@ const char kCr[] = "\r";
 
 }  // namespace
 
+int ReadingCause(int status) {
+  if (overload_said == 0 || status <= 0 || status >= 1000) return status;
+  const int without_weak = status & ~kStatusWeakReference;
+  return without_weak == kStatusNoReference || without_weak == 0 ? kStatusOverload : status;
+}
+
 void SayReadFailure(int status) {
   // The sine fit adds its weak-reference flag to the read's own status.
   const bool weak = status >= 0 && status < 1000 && (status & kStatusWeakReference) != 0;

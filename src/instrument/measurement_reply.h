@@ -51,6 +51,13 @@ void UnpackReply();
 // the running scan. resend > 0 asks with "R" before the first read.
 int Get_Raw_Data(int resend);
 
+// The status that names the cause of the last reading's failure to a caller
+// that saw none of its boxes: the overload, where the reference check that
+// follows it replaced its status (an overloaded reply clipped at the bottom
+// of the range reads as one without a reference above 10 MHz, and the sine
+// fit may flag the clipped reference as weak); any other status as it is.
+int ReadingCause(int status);
+
 // What a failed read says in the main window: "No data" or "Bad data" on
 // the first text line, or the missing reference at freq; nothing for
 // another status. A scan that measured nothing says it again over the

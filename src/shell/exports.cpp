@@ -23,11 +23,13 @@
 #include "instrument/supply.h"
 #include "instrument/version.h"
 #include "platform/serial.h"
+#include "platform/ui.h"
 #include "scan/scan_b.h"
 #include "scan/state.h"
 #include "shell/init_vars.h"
 #include "shell/main_program.h"
 #include "shell/state.h"
+#include "shell/windows.h"
 #include "tools/failed_reading.h"
 
 namespace vna {
@@ -126,11 +128,21 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
   // forgot what it was told: every read tells it again what the library
   // scales and measures with.
   TellInstrumentState();
-  if (relay_state == 0) ProgRelay(3);
+  // Both ports measure through both relays, whatever an earlier call left
+  // switched: VNA_ConstantFreq switches relay A alone, VNA_ProgRelay(0),
+  // VNA_InitVars and an overload switch both off.
+  if (relayA != 1 || relayB != 1) ProgRelay(3);
   // Read and corrected at the top itself, not a hair past its record.
   freq = ProgrammableFreq(freq_MHz);
   SyncStep();
   return true;
+}
+
+// A read that failed tells the client its cause: an overloaded reply is
+// the overload, not the reference check its clipped words failed as well.
+int FailedReadStatus() {
+  vna_status = ReadingCause(vna_status);
+  return vna_status;
 }
 
 // Which port the single-DDS model measures follows transmission_mode: a
@@ -182,7 +194,7 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
   }
   // A failed reading hands out nothing; one without a reference is failed
   // at every frequency (the link tests it above 10 MHz only).
-  if (ReadingFailed()) return vna_status;
+  if (ReadingFailed()) return FailedReadStatus();
   if (mode == 1) {
     *out1 = point_Rs;
     *out2 = point_Xs;
@@ -210,7 +222,8 @@ int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2) {
     StartPortBRanging();
     measured = MeasurePointB();
   }
-  if (!measured || vna_status != 0) return vna_status;  // a failed reading hands out nothing
+  // A failed reading hands out nothing.
+  if (!measured || vna_status != 0) return FailedReadStatus();
   *out1 = ratio_BA;
   *out2 = Zphase;
   return vna_status;
@@ -263,6 +276,17 @@ int VNA_CommPort(int open, int port, int) {
 
 int VNA_LoadCalFile(const char* path) {
   ExportCall call;
+  // A calibration file is checked against the model and range of the
+  // instrument it is for, which only an open that found one tells: before
+  // it, a good file would be refused for a model it was not made for.
+  if (!StartUpRan() && identified_reply.empty()) {
+    MsgBox(&main_win,
+           "No instrument is open yet: a calibration file is checked against the instrument's "
+           "model and range.\rOpen its port with VNA_CommPort first.",
+           " Calibration File Not Loaded", kMbOk, kIconExclamation, true);
+    vna_status = kStatusNoData;
+    return vna_status;
+  }
   // The status of a file the loader cannot open; it stays when the path is
   // too short to name a file and the loader never runs, so the caller is
   // not handed the status of an earlier operation.
@@ -294,7 +318,7 @@ int VNA_ConstantFreq(int on, double freq_MHz) {
     // The two-multiplier model measures the point it programs: a reading
     // that failed is returned as VNA_ReadPointA returns it. The single-DDS
     // model only sets the frequency, and reads nothing.
-    if (model_uhf != 0) ReadingFailed();
+    if (model_uhf != 0 && ReadingFailed()) FailedReadStatus();
   } else {
     ProgRelay(0);
   }

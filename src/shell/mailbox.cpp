@@ -50,15 +50,12 @@ void ShowInvalid(const std::string& message) {
 // sine fit (its flag, added to the read's own status) is the scan's "no
 // reference signal": a client gets one code for it, whichever check saw it
 // first. The flag beside another failure (no data) leaves that failure's code.
-// An overloaded reply clipped at the bottom of the range fails the reference
-// check as well, whose status replaces the overload's: the overload, put to
-// the user in its box, is the cause the client hears of.
+// An overloaded reply is the overload, whichever check saw it last.
 int AnswerCode(int code) {
+  code = ReadingCause(code);
   if (code <= 0 || code >= 1000) return code;
   const int without_weak = code & ~kStatusWeakReference;
-  if (without_weak == kStatusNoReference || without_weak == 0) {
-    return overload_said != 0 ? kStatusOverload : kStatusScanNoReference;
-  }
+  if (without_weak == kStatusNoReference || without_weak == 0) return kStatusScanNoReference;
   return without_weak;
 }
 

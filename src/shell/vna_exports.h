@@ -25,7 +25,8 @@ extern "C" {
  * closed or is gone, or none was identified on it), or it did not answer; */
 #define VNA_NO_REPLY 10
 /* and from a point read 17 (no reference signal), 72 (damaged replies beyond
- * their resends), 1274 (overload), 128 added (weak reference); from
+ * their resends), 1274 (overload, whatever check the overloaded reply failed
+ * besides), 128 added (weak reference); from
  * VNA_CommPort 10137 (no reply to the version query); from VNA_LoadCalFile
  * 34508 (the file cannot be opened, or is refused whole: too large, not a
  * calibration file of this format, an amplitude out of range, a model block
@@ -53,9 +54,12 @@ char* VNA_GetVersion(int unused);
 /* Every setting back to its default; returns 0. With a port open the
  * instrument is identified again and put to the defaults too. */
 int VNA_InitVars(int unused);
-/* Loads the calibration file at path. */
+/* Loads the calibration file at path. VNA_NO_REPLY, with a message on
+ * stderr, until a VNA_CommPort open has found an instrument: the file is
+ * checked against its model and range. */
 int VNA_LoadCalFile(const char* path);
-/* Both relays on (on != 0) or off. VNA_NO_REPLY without an instrument. */
+/* Both relays on (on != 0) or off. VNA_NO_REPLY without an instrument. The
+ * point reads switch both on themselves. */
 int VNA_ProgRelay(int on);
 /* One Port A point at freq_MHz. mode 1: corrected Rs, Xs (ohms); mode 2:
  * uncorrected Rs, Xs; other modes measure and write nothing (their outputs

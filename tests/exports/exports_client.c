@@ -7,9 +7,9 @@
  * The simulator starts with an ideal bridge, r=75 on Port A and a through
  * connection on Port B; the COM port 1 of the environment leads to it.
  * PART is one of the checks below: tour, port-b, refused, no-instrument,
- * failed-reads, told, reopen (COM port 2 then leads to an instrument of the
- * other model). Exit status 0 when every check held; each failed check
- * prints a line "FAIL ...". */
+ * failed-reads, told, relays, overload, load-before-open, reopen (COM port 2
+ * then leads to an instrument of the other model). Exit status 0 when every
+ * check held; each failed check prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,6 +37,9 @@ static TemperatureFn temperature;
 static VersionFn version;
 static LoadCalFn load_cal;
 static ReadPointFn read_a, read_b;
+
+/* The calibration file of the part that runs. */
+static const char* reads_cal;
 
 static void Check(int ok, const char* what, double got) {
   if (!ok) {
@@ -476,6 +479,201 @@ static void Told(const char* cal) {
   Check(Status("avg") == 4, "the averaging told again", Status("avg"));
 }
 
+/* The relays and the path a read needs are the read's own to set, whatever
+ * an earlier call left: after each row's calls a Port B read of a 20 dB pad
+ * and, after the same calls again, a Port A read of r=75 each read true
+ * with both relays on. The first row's calls follow the library's first
+ * open, with the relays as it leaves them. */
+static void RelayOff(void) {
+  relay(0);
+}
+static void ConstantAfterRelayOff(void) {
+  relay(0);
+  constant(1, 14);
+}
+static void ConstantOn(void) {
+  constant(1, 14);
+}
+static void ConstantOff(void) {
+  constant(0, 0);
+}
+static void Overloaded(void) {
+  double out1, out2;
+  Send("fault overload 1");
+  read_a(1, 5, &out1, &out2);
+  Send("fault none");
+}
+static void InitVarsAgain(void) {
+  init(0);
+  load_cal(reads_cal);
+}
+static void ConstantThenReopen(void) {
+  ConstantAfterRelayOff();
+  comm(0, 0, 0);
+  Open();
+}
+static void ConstantThenPowerCycle(void) {
+  ConstantAfterRelayOff();
+  Send("power off");
+  Send("power on");
+}
+static void PortARead(void) {
+  double out1, out2;
+  read_a(1, 20, &out1, &out2);
+}
+static void PortBRead(void) {
+  double out1, out2;
+  read_b(1, 20, &out1, &out2);
+}
+
+static void ReadsSetTheirRelays(const char* cal) {
+  static const struct {
+    const char* what;
+    void (*calls)(void);
+  } rows[] = {
+      {"ConstantFreq on after the first open", ConstantOn},
+      {"ProgRelay 0", RelayOff},
+      {"ProgRelay 0, ConstantFreq on", ConstantAfterRelayOff},
+      {"ConstantFreq off", ConstantOff},
+      {"a read that overloaded", Overloaded},
+      {"InitVars", InitVarsAgain},
+      {"ProgRelay 0, ConstantFreq on, the port closed and opened", ConstantThenReopen},
+      {"ProgRelay 0, ConstantFreq on, a power cycle", ConstantThenPowerCycle},
+      {"a Port A read", PortARead},
+      {"a Port B read", PortBRead},
+  };
+  reads_cal = cal;
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  Send("dut-b atten:db=20");
+  for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    char text[300];
+    double out1 = -999, out2 = -999;
+    rows[i].calls();
+    int status = read_b(1, 10, &out1, &out2);
+    snprintf(text, sizeof text, "after %s: Port B status", rows[i].what);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "after %s: Port B ratio 0.1 through 20 dB", rows[i].what);
+    Check(Abs(out1 / 0.1 - 1) <= 0.025, text, out1);
+    snprintf(text, sizeof text, "after %s: both relays on for Port B", rows[i].what);
+    Check(Status("relays") == 3, text, Status("relays"));
+
+    rows[i].calls();
+    out1 = out2 = -999;
+    status = read_a(1, 10, &out1, &out2);
+    snprintf(text, sizeof text, "after %s: Port A status", rows[i].what);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "after %s: Port A reads r=75", rows[i].what);
+    Check(Abs(out1 - 75) <= 0.75 && Abs(out2) <= 0.75, text, out1);
+    snprintf(text, sizeof text, "after %s: both relays on for Port A", rows[i].what);
+    Check(Status("relays") == 3, text, Status("relays"));
+  }
+}
+
+/* A read whose reply overloads returns the overload's status, also where
+ * the clipped reply looks like one without a reference (above 10 MHz),
+ * and writes nothing; the next read is true again. */
+static void OverloadsSayOverload(double maxfreq) {
+  static const struct {
+    int port_b;
+    const char* dut;
+    double mhz;
+  } cases[] = {
+      {0, "dut r=75", 5},      {0, "dut r=75", 20},   {0, "dut z=30,-20", 20},
+      {0, "dut z=30,-20", 90}, {1, "dut-b thru", 20}, {1, "dut-b atten:db=20", 90},
+  };
+  Open();
+  Check(load_cal(reads_cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    ReadPointFn read = cases[i].port_b ? read_b : read_a;
+    double out1 = -999, out2 = -999;
+    char text[200];
+    Send(cases[i].dut);
+    Send("fault overload 1");
+    int status = read(1, cases[i].mhz, &out1, &out2);
+    Send("fault none");
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz overloaded: status 1274",
+             cases[i].port_b ? 'B' : 'A', cases[i].dut + 4, cases[i].mhz);
+    Check(status == 1274, text, status);
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz overloaded: writes nothing",
+             cases[i].port_b ? 'B' : 'A', cases[i].dut + 4, cases[i].mhz);
+    Check(out1 == -999 && out2 == -999, text, out1 != -999 ? out1 : out2);
+    status = read(1, cases[i].mhz, &out1, &out2);
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz: the next read", cases[i].port_b ? 'B' : 'A',
+             cases[i].dut + 4, cases[i].mhz);
+    Check(status == 0, text, status);
+  }
+  /* The two-multiplier model measures the point its constant signal sets. */
+  if (maxfreq > 500) {
+    Send("dut z=30,-20");
+    Send("fault overload 1");
+    const int status = constant(1, 20);
+    Send("fault none");
+    Check(status == 1274, "ConstantFreq at 20 MHz overloaded: status 1274", status);
+  }
+}
+
+/* What the library says on stderr, led into a file of the part's own. */
+static char said_path[1024];
+static long said_from = 0;
+
+static void LeadStderrToFile(void) {
+  const char* dir = getenv("VNA_PROGRAM_DIR");
+  snprintf(said_path, sizeof said_path, "%s/client_stderr.txt", dir != NULL ? dir : ".");
+  if (freopen(said_path, "w", stderr) == NULL) {
+    printf("FAIL stderr into %s\n", said_path);
+    ++failures;
+  }
+}
+
+/* The text said on stderr since the last call, into out. */
+static void SaidSince(char* out, size_t size) {
+  size_t n = 0;
+  fflush(stderr);
+  FILE* f = fopen(said_path, "r");
+  if (f != NULL) {
+    fseek(f, said_from, SEEK_SET);
+    n = fread(out, 1, size - 1, f);
+    fclose(f);
+  }
+  out[n] = 0;
+  said_from += (long)n;
+}
+
+/* A good calibration file loaded before an instrument is open is refused
+ * with the status of no instrument and a message that says so, not one that
+ * blames the file; once an open found the instrument it loads. */
+static void LoadBeforeOpen(const char* cal) {
+  char said[4096];
+  LeadStderrToFile();
+  int status = load_cal(cal);
+  SaidSince(said, sizeof said);
+  Check(status == VNA_NO_REPLY, "LoadCalFile before any open: no instrument", status);
+  Check(strstr(said, "No instrument is open") != NULL,
+        "LoadCalFile before any open says no instrument is open", 0);
+  Check(strstr(said, "error in file") == NULL, "... and blames no file", 0);
+  if (failures != 0) printf("stderr said: %s\n", said);
+  /* Nor after an open that found none. */
+  comm(1, 99, 0);
+  status = load_cal(cal);
+  Check(status == VNA_NO_REPLY, "LoadCalFile after a failed open: no instrument", status);
+  Open();
+  status = load_cal(cal);
+  Check(status == 0, "LoadCalFile once the instrument is open", status);
+  double out1 = -999, out2 = -999;
+  Send("bridge real");
+  Check(read_a(1, 10, &out1, &out2) == 0 && Abs(out1 - 75) <= 0.75, "... and corrects its reads",
+        out1);
+  /* The instrument identified, a file loads after the close too. */
+  comm(0, 0, 0);
+  status = load_cal(cal);
+  Check(status == 0, "LoadCalFile after the close of an identified instrument", status);
+  SaidSince(said, sizeof said);
+  if (failures != 0) printf("stderr said: %s\n", said);
+}
+
 int main(int argc, char** argv) {
   if (argc != 7) {
     fprintf(stderr, "usage: exports_client LIBVNA VNA_SIM CONTROL MAXFREQ CALFILE PART\n");
@@ -523,6 +721,13 @@ int main(int argc, char** argv) {
     Reopen(cal, maxfreq);
   } else if (strcmp(part, "told") == 0) {
     Told(cal);
+  } else if (strcmp(part, "relays") == 0) {
+    ReadsSetTheirRelays(cal);
+  } else if (strcmp(part, "overload") == 0) {
+    reads_cal = cal;
+    OverloadsSayOverload(maxfreq);
+  } else if (strcmp(part, "load-before-open") == 0) {
+    LoadBeforeOpen(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);
