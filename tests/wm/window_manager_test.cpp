@@ -820,6 +820,46 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
   QuitWithQ();
 }
 
+// PORT B CAL with a 40 dB path where the through cable belongs: the box
+// that asks whether to go on with so weak a signal answers No to Return, so
+// the calibration ends refused and nothing is offered for saving.
+TEST_F(WindowManagerTest, ReturnOnAWeakThroughRefusesThePortBCalibration) {
+  StartProgram("load");
+  sim_->SetDutB("atten:db=40");
+  const std::string cal_before = dir_.Read(kCalName);
+  PickMenu(2, 11);  // Calibrate -> PORT B CAL
+  ASSERT_NE(ExpectFocusedWindow(" Cal Port B only", "port_b_only"), 0u);
+  x_->Keys({"Return"});
+  const XWin prompt = ExpectFocusedWindow(" Port B Cal", "through_prompt");
+  ASSERT_NE(prompt, 0u);
+  x_->Keys({"Return"});  // Continue
+  ASSERT_TRUE(WaitLeft(prompt, 10s));
+  const XWin check = ExpectFocusedWindow(" Check through cable", "check_through_cable");
+  ASSERT_NE(check, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(check, 10s)) << "Return did not answer the box";
+  // Refused at once, or (Yes) measured through to its end.
+  XWin refused = 0, completed = 0;
+  const auto end = std::chrono::steady_clock::now() + 120s;
+  while (!refused && !completed && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    refused = x_->Find(" Cal Problem");
+    completed = x_->Find(" Port B Cal");
+  }
+  Shot("answered");
+  ASSERT_EQ(completed, 0u) << "Return answered Yes: the weak path was taken as the through";
+  ASSERT_NE(refused, 0u) << "no word that the calibration was aborted; stack:" << Titles();
+  ASSERT_TRUE(x_->WaitFocus(refused, 5s));
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(refused, 10s));
+  std::this_thread::sleep_for(2s);
+  Shot("after");
+  EXPECT_EQ(x_->Find(" Enter a comment"), 0u) << "a refused calibration is offered for saving";
+  EXPECT_EQ(x_->Find(" Save Calibration File"), 0u);
+  EXPECT_EQ(dir_.Read(kCalName), cal_before) << "the calibration file was written";
+  QuitWithQ();
+}
+
 // The most memory a process has held at once (kB), -1 when unknown.
 long PeakKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
