@@ -153,6 +153,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   if (topmost || TopmostShown(&box)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const FocusKeeper focus;
   DisableOwner(owner);
   const QPointer<QWidget> above = TieToOwner(&box, owner, true);
   box.show();
@@ -207,7 +208,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   if (box.isVisible()) loop.exec();
   std::erase(g_open_boxes, self);
   EnableOwner(owner);
-  if (above) above->activateWindow();
+  focus.GiveBack(above);
   int result = EscapeId(buttons);
   if (QAbstractButton* clicked = box.clickedButton()) {
     auto it = ids.find(clicked);
@@ -279,9 +280,13 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
   if (!confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setOption(QFileDialog::ReadOnly, false);
   std::string path;
-  const ModalGuard waiting(&dlg);
-  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-    path = S(dlg.selectedFiles().front());
+  const FocusKeeper focus;
+  {
+    const ModalGuard waiting(&dlg);
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+      path = S(dlg.selectedFiles().front());
+  }
+  focus.GiveBack(nullptr);
   rec.result = path;
   testhook::LogFileDialog(rec);
   return path;
@@ -299,10 +304,15 @@ int ColorPicker(Form* owner, int start_color) {
     dlg.setOption(QColorDialog::DontUseNativeDialog, true);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }
-  const ModalGuard waiting(&dlg);
-  if (dlg.exec() != QDialog::Accepted) return -1;
-  const QColor c = dlg.selectedColor();
-  return c.isValid() ? Packed(c) : -1;
+  const FocusKeeper focus;
+  int result = -1;
+  {
+    const ModalGuard waiting(&dlg);
+    if (dlg.exec() == QDialog::Accepted && dlg.selectedColor().isValid())
+      result = Packed(dlg.selectedColor());
+  }
+  focus.GiveBack(nullptr);
+  return result;
 }
 
 }  // namespace vna
