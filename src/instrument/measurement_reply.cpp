@@ -117,7 +117,10 @@ void HardwareResetBox() {
       "Freq = " + NumStr(freq) + " Turn the VNA power off and back on to reset." + kCr + kCr +
       " If this problem persists, check the USB driver associated with port" + NumStr(commport) +
       "." + kCr + kCr + "        Click Abort to close the program.";
-  if (MsgBox(&main_win, text, " Hardware Reset", kMbAbortRetryIgnore, kIconNone, true) ==
+  // Retry by default, which only closes the box as Ignore does: the advice
+  // is to switch the instrument off and on and go on. Abort ends the
+  // program, and must never be the answer to a key pressed out of habit.
+  if (MsgBox(&main_win, text, " Hardware Reset", kMbAbortRetryIgnore, kIconNone, true, kIdRetry) ==
       kIdAbort) {
     main_loop_on = 0;  // the main loop ends and the application exits
     vna_present = 0;   // until then it runs without the instrument

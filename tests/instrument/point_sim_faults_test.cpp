@@ -68,6 +68,18 @@ TEST_F(PointSimFaults, AbortInTheHardwareResetBoxEndsTheProgram) {
   EXPECT_EQ(vna_present, 0);
 }
 
+// Return (no answer scripted: the box gets the key) presses the button that
+// only closes the box: the program goes on.
+TEST_F(PointSimFaults, ReturnInTheHardwareResetBoxKeepsTheProgram) {
+  Sim().Fault("silence 1");
+  Send_Freq(0);
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_FALSE(testhook::MsgBoxes()[0].scripted);
+  EXPECT_EQ(testhook::MsgBoxes()[0].result, kIdRetry);
+  EXPECT_EQ(main_loop_on, 1);
+  EXPECT_EQ(vna_present, 1);
+}
+
 TEST_F(PointSimFaults, NoBoxUnlessARoutineAskedForIt) {
   hw_reset_prompt = 0;  // e.g. after the relays went off
   Sim().Fault("silence 1");
