@@ -48,8 +48,10 @@ fuzz::Guard& Guarded() {
     g->Add("mult_changed", mult_changed).Add("dds_mult1", dds_mult1).Add("dds_mult2", dds_mult2);
     g->Add("MagLoad", MagLoad).Add("load_phase", load_phase).Add("ref_phase", ref_phase);
     g->Add("scan_stored_none", scan_stored_none);
+    g->Add("reply_owed", reply_owed).Add("exchange_cmd", exchange_cmd);
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
+    g->Drop(&vna_present);
     g->Watch("the result file", [] { return fuzz::FileBytes(ResultFile()); });
     return g;
   }();
