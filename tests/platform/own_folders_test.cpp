@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/store.h"
@@ -51,9 +52,10 @@ TEST_P(OwnFolders, EachTestStartsWithAStoreAndFoldersOfItsOwn) {
   const Places now{StoreFile(), program_env, DriveRoot()};
 
   // Not the user's: neither the store nor the drive letters' folder the
-  // program would use for them, nor anything in their configuration or data
-  // folders, Qt's own settings among them. Checked before anything is
-  // written, which would reach the user's otherwise.
+  // program would use for them, nor anything in their configuration, data
+  // or cache folders, where Qt and the programs the tests start keep their
+  // own files. Checked before anything is written, which would reach the
+  // user's otherwise.
   {
     testing::ScopedEnv no_store("VNA_REGISTRY_FILE", nullptr);
     testing::ScopedEnv no_config("XDG_CONFIG_HOME", nullptr);
@@ -61,13 +63,19 @@ TEST_P(OwnFolders, EachTestStartsWithAStoreAndFoldersOfItsOwn) {
     ASSERT_NE(now.store, StoreFile());
     ASSERT_NE(now.drives, DriveRoot());
   }
-  const std::string qt_settings =
-      QSettings(QSettings::UserScope, "QtProject").fileName().toStdString();
+  std::vector<std::string> places = {
+      now.store, now.program, now.drives,
+      QSettings(QSettings::UserScope, "QtProject").fileName().toStdString()};
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    const char* folder = std::getenv(var);
+    ASSERT_TRUE(folder && *folder) << var << " unset: the user's own folder in its place";
+    places.push_back(folder);
+  }
   if (const char* home = std::getenv("HOME"); home && *home) {
-    for (const std::string& users :
-         {std::string(home) + "/.config", std::string(home) + "/.local/share"}) {
-      for (const std::string& place : {now.store, now.program, now.drives, qt_settings})
-        ASSERT_FALSE(Below(place, users)) << place << " lies in the user's " << users;
+    for (const char* users : {"/.config", "/.local/share", "/.cache"}) {
+      for (const std::string& place : places)
+        ASSERT_FALSE(Below(place, home + std::string(users)))
+            << place << " lies in the user's " << home << users;
     }
   }
 

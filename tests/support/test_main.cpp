@@ -55,11 +55,13 @@ int main(int argc, char** argv) {
   // user's files lie in a folder of this run.
   TempDir run_folder;
   PlaceUserFiles(run_folder);
-  // So do the user configuration and data folders, where Qt keeps its own
-  // settings (the file dialog's history) and the sound server's client its
-  // files; Qt reads their place once, at its first use.
+  // So do the user configuration, data and cache folders, where Qt keeps
+  // its own settings (the file dialog's history), the sound server's client
+  // its files and openbox, under the window-manager tests, its log; Qt reads
+  // their place once, at its first use.
   setenv("XDG_CONFIG_HOME", (run_folder / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (run_folder / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (run_folder / "cache").c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
   vna::PlatformInit(argc, argv);
   vna::testhook::Enable(true);
