@@ -1,5 +1,6 @@
 // Every reader of a corrected point, below, inside and above the calibration
-// in force, on both ports, against the simulator with known devices (a
+// in force, on both ports and both models, against the simulator with known
+// devices (a
 // series 33 ohm + 0.47 uH on Port A, a 20 dB pad between the ports): inside,
 // the device's own values; outside, the reader refuses with its status or
 // box and stores, draws and writes nothing, or (Point Data) measures at the
@@ -68,7 +69,7 @@ std::string Boxes() {
   return s;
 }
 
-class CalCoverage : public ScanSim {
+class CalCoverage : public ScanSim, public ::testing::WithParamInterface<const char*> {
  public:
   using ScanSim::Sim;
 
@@ -76,6 +77,7 @@ class CalCoverage : public ScanSim {
   void SetUp() override {
     double a = 0, b = 0;
     VNA_ReadPointA(0, 9, &a, &b);  // the library's first call sets its defaults
+    model_ = GetParam();
     Begin();
     // Both ports calibrated from 0.5 to 25 MHz; each case narrows the
     // tables to the calibration it needs.
@@ -398,7 +400,7 @@ void ExpectDevice(const Reader& r, const Point& p) {
   }
 }
 
-TEST_F(CalCoverage, EveryCorrectedReaderBelowInsideAndAboveTheCalibration) {
+TEST_P(CalCoverage, EveryCorrectedReaderBelowInsideAndAboveTheCalibration) {
   for (const Reader& r : kReaders) {
     for (Where w : {kBelow, kInside, kAbove}) {
       SCOPED_TRACE(std::string(r.name) + ", " + kWhere[w]);
@@ -443,7 +445,7 @@ namespace {
 // The box of a refused scan names the start the user set, also where the
 // scan's own clamps would have moved it (a start above the calibration's
 // end leaves the limits no span, which the settings put back to 1 .. 21).
-TEST_F(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
+TEST_P(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
   Narrow(kCalLo, kCalHi);
   const auto text = [](const std::string& start) {
     return "The scan starts at " + start +
@@ -465,6 +467,8 @@ TEST_F(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
   EXPECT_EQ(start_freq, 11);
   EXPECT_GE(end_freq, 14);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, CalCoverage, ::testing::Values("uhf", "7306"));
 
 }  // namespace
 }  // namespace vna
