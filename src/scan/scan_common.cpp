@@ -45,10 +45,11 @@ void StoredList::Restore() const {
 }
 
 bool ScanStartCovered(double asked, double first) {
-  // A start the scan's own clamps would move (one at or above the
-  // calibration's end leaves the limits no span) is named as it was set.
+  // The list is what is measured: with band skip it may start above the
+  // start set, and its points only rise from there.
+  if (CalibrationCovers(first, first)) return true;
+  // A start the settings' clamps moved is named as it was set.
   const double f = CalibrationCovers(asked, asked) ? first : asked;
-  if (CalibrationCovers(f, f)) return true;
   MsgBox(&main_win,
          "The scan starts at" + NumStr(f) + " MHz, outside the calibration.\r" +
              CalibrationRangeText() +

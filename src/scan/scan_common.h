@@ -29,11 +29,12 @@ class StoredList {
 };
 
 // Whether a live scan may set out: the calibration in force covers the
-// start as it was set (`asked`, before the scan's clamps) and the first
-// frequency of its list (`first`). False after the "Cal Problem  4484" box
-// that names the start outside the calibration and what the calibration
-// covers. The list's end needs no check: a scan measures no list frequency
-// past the calibration's last record (CalibrationReaches).
+// first frequency of its list (`first`). False after the "Cal Problem  4484"
+// box that names the start outside the calibration (`asked`, the start as
+// it was set before the settings' clamps, when that lies outside too) and
+// what the calibration covers. The list's end needs no check: a scan
+// measures no list frequency past the calibration's last record
+// (CalibrationReaches).
 bool ScanStartCovered(double asked, double first);
 
 // "There is no reference signal from the VNA at" the frequency, in the main

@@ -466,6 +466,21 @@ TEST_P(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
   // The limits stay as set, for the user to move.
   EXPECT_EQ(start_freq, 11);
   EXPECT_GE(end_freq, 14);
+
+  // With band skip the list is what is measured: one band of 8 to 9 MHz
+  // (widened by a step) starts it inside the calibration, whatever the start.
+  testhook::ClearLogs();
+  bandskip = 1;
+  for (int k = 1; k <= 12; ++k) bandskip_start[k] = bandskip_end[k] = 0;
+  bandskip_start[1] = 8;
+  bandskip_end[1] = 9;
+  ScanButton(1, 10, 0.5);
+  bandskip = 0;
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_TRUE(testhook::MsgBoxes().empty()) << Boxes();
+  ASSERT_EQ(StoredPointsA(), 4);
+  EXPECT_EQ(scanA_freq[0], 7.5);
+  EXPECT_EQ(scanA_freq[3], 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, CalCoverage, ::testing::Values("uhf", "7306"));
