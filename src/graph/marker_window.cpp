@@ -84,8 +84,7 @@ bool Remeasure(int i) {
   freq = markers[i].Freq;
   if (scan_recalled == 0 && vna_present != 0) {
     vna_status = 0;
-    MeasureAtFreq();
-    if (const FailedReading failure = ReadingFailed()) {
+    if (const FailedReading failure = MeasureCalibratedPoint()) {
       SayReadingFailed(failure, " Marker Data", "The markers keep the values they had.");
       return false;
     }

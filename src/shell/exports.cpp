@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calibration/correct_b.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/file_commands.h"
 #include "files/settings.h"
@@ -24,11 +25,13 @@
 #include "instrument/told_state.h"
 #include "instrument/version.h"
 #include "platform/serial.h"
+#include "platform/ui.h"
 #include "scan/scan_b.h"
 #include "scan/state.h"
 #include "shell/init_vars.h"
 #include "shell/main_program.h"
 #include "shell/state.h"
+#include "shell/windows.h"
 #include "tools/failed_reading.h"
 
 namespace vna {
@@ -109,8 +112,9 @@ bool InstrumentReachable() {
 // The shared start of both point reads; false, with vna_status saying why,
 // when nothing may be measured: an output the mode writes is missing, the
 // frequency cannot be measured, a corrected result needs a calibration that
-// is not loaded, or there is no instrument to read.
-bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given) {
+// is not loaded or (`corrected`: the read hands out a corrected result)
+// does not cover the frequency, or there is no instrument to read.
+bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given, bool corrected) {
   smoothing = 0;
   scan_running = 1;
   vna_status = 0;
@@ -126,15 +130,32 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
     vna_status = VNA_NOT_CALIBRATED;
     return false;
   }
+  // Below the calibration's first record the correction would hand out the
+  // point read before, above its last an extrapolation.
+  const double read_at = ProgrammableFreq(freq_MHz);
+  if (corrected && !CalibrationCovers(read_at, read_at)) {
+    vna_status = VNA_OUTSIDE_CALIBRATION;
+    return false;
+  }
   if (!InstrumentReachable()) return false;
   // An instrument switched off and on since the last read, or back after it
   // stopped answering, is told again what the library scales and measures
   // with before the reading (EnsureInstrumentTold); back-to-back reads are not.
-  if (relay_state == 0) ProgRelay(3);
+  // Both ports measure through both relays, whatever an earlier call left
+  // switched: VNA_ConstantFreq switches relay A alone, VNA_ProgRelay(0),
+  // VNA_InitVars and an overload switch both off.
+  if (relayA != 1 || relayB != 1) ProgRelay(3);
   // Read and corrected at the top itself, not a hair past its record.
   freq = ProgrammableFreq(freq_MHz);
   SyncStep();
   return true;
+}
+
+// A read that failed tells the client its cause: an overloaded reply is
+// the overload, not the reference check its clipped words failed as well.
+int FailedReadStatus() {
+  vna_status = ReadingCause(vna_status);
+  return vna_status;
 }
 
 // Which port the single-DDS model measures follows transmission_mode: a
@@ -177,7 +198,8 @@ int VNA_Sync(int n) {
 int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   const bool writes = mode == 1 || mode == 2;
-  if (!StartPointRead(mode, freq_MHz, PortA_cal, !writes || (out1 != nullptr && out2 != nullptr))) {
+  if (!StartPointRead(mode, freq_MHz, PortA_cal, !writes || (out1 != nullptr && out2 != nullptr),
+                      mode == 1)) {
     return vna_status;
   }
   {
@@ -186,7 +208,7 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
   }
   // A failed reading hands out nothing; one without a reference is failed
   // at every frequency (the link tests it above 10 MHz only).
-  if (ReadingFailed()) return vna_status;
+  if (ReadingFailed()) return FailedReadStatus();
   if (mode == 1) {
     *out1 = point_Rs;
     *out2 = point_Xs;
@@ -200,7 +222,9 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   plot_s11 = 0;
-  if (!StartPointRead(mode, freq_MHz, PortB_cal, out1 != nullptr && out2 != nullptr)) {
+  // With a Port B calibration loaded every mode hands out the corrected point.
+  if (!StartPointRead(mode, freq_MHz, PortB_cal, out1 != nullptr && out2 != nullptr,
+                      PortB_cal != 0)) {
     return vna_status;
   }
   // Read as the Port B scan and point data read: from gain step 1 at low
@@ -214,7 +238,8 @@ int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2) {
     StartPortBRanging();
     measured = MeasurePointB();
   }
-  if (!measured || vna_status != 0) return vna_status;  // a failed reading hands out nothing
+  // A failed reading hands out nothing.
+  if (!measured || vna_status != 0) return FailedReadStatus();
   *out1 = ratio_BA;
   *out2 = Zphase;
   return vna_status;
@@ -267,6 +292,17 @@ int VNA_CommPort(int open, int port, int) {
 
 int VNA_LoadCalFile(const char* path) {
   ExportCall call;
+  // A calibration file is checked against the model and range of the
+  // instrument it is for, which only an open that found one tells: before
+  // it, a good file would be refused for a model it was not made for.
+  if (!StartUpRan() && identified_reply.empty()) {
+    MsgBox(&main_win,
+           "No instrument is open yet: a calibration file is checked against the instrument's "
+           "model and range.\rOpen its port with VNA_CommPort first.",
+           " Calibration File Not Loaded", kMbOk, kIconExclamation, true);
+    vna_status = kStatusNoData;
+    return vna_status;
+  }
   // The status of a file the loader cannot open; it stays when the path is
   // too short to name a file and the loader never runs, so the caller is
   // not handed the status of an earlier operation.
@@ -297,7 +333,7 @@ int VNA_ConstantFreq(int on, double freq_MHz) {
     // The two-multiplier model measures the point it programs: a reading
     // that failed is returned as VNA_ReadPointA returns it. The single-DDS
     // model only sets the frequency, and reads nothing.
-    if (model_uhf != 0) ReadingFailed();
+    if (model_uhf != 0 && ReadingFailed()) FailedReadStatus();
   } else {
     ProgRelay(0);
   }

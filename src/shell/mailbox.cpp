@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calibration/coverage.h"
+#include "calibration/state.h"
 #include "files/read_errors.h"
 #include "files/read_limits.h"
 #include "files/settings.h"
@@ -50,15 +52,12 @@ void ShowInvalid(const std::string& message) {
 // sine fit (its flag, added to the read's own status) is the scan's "no
 // reference signal": a client gets one code for it, whichever check saw it
 // first. The flag beside another failure (no data) leaves that failure's code.
-// An overloaded reply clipped at the bottom of the range fails the reference
-// check as well, whose status replaces the overload's: the overload, put to
-// the user in its box, is the cause the client hears of.
+// An overloaded reply is the overload, whichever check saw it last.
 int AnswerCode(int code) {
+  code = ReadingCause(code);
   if (code <= 0 || code >= 1000) return code;
   const int without_weak = code & ~kStatusWeakReference;
-  if (without_weak == kStatusNoReference || without_weak == 0) {
-    return overload_said != 0 ? kStatusOverload : kStatusScanNoReference;
-  }
+  if (without_weak == kStatusNoReference || without_weak == 0) return kStatusScanNoReference;
   return without_weak;
 }
 
@@ -105,6 +104,16 @@ void TakeRequest() {
     vna_status = kStatusNotCalibrated;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     PortBNotCalibratedBox();
+    return;
+  }
+  // A calibration that does not hold records over the whole request would
+  // leave its points below the first record an earlier point's values, and
+  // stop its scan short of the end asked for: refused before it is taken.
+  if ((port != 0 ? PortB_cal : PortA_cal) > 0 && !CalibrationCovers(request.start, request.end)) {
+    vna_status = kStatusOutsideCalibration;
+    ShowInvalid("Scan limits are outside the calibration," + NumStr(cal_start_freq) + " to" +
+                NumStr(cal_end_freq) + " MHz  ");
+    StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
   // The user's limits, step and port (with the Port A title the request

@@ -7,9 +7,9 @@
  * The simulator starts with an ideal bridge, r=75 on Port A and a through
  * connection on Port B; the COM port 1 of the environment leads to it.
  * PART is one of the checks below: tour, port-b, refused, no-instrument,
- * failed-reads, told, reopen (COM port 2 then leads to an instrument of the
- * other model). Exit status 0 when every check held; each failed check
- * prints a line "FAIL ...". */
+ * failed-reads, told, relays, overload, load-before-open, late, reopen (COM
+ * port 2 then leads to an instrument of the other model). Exit status 0 when
+ * every check held; each failed check prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -38,6 +38,9 @@ static TemperatureFn temperature;
 static VersionFn version;
 static LoadCalFn load_cal;
 static ReadPointFn read_a, read_b;
+
+/* The calibration file of the part that runs. */
+static const char* reads_cal;
 
 static void Check(int ok, const char* what, double got) {
   if (!ok) {
@@ -487,6 +490,262 @@ static void Told(const char* cal) {
   Check(Status("untold") == 0, "no reading taken untold", Status("untold"));
 }
 
+/* The relays and the path a read needs are the read's own to set, whatever
+ * an earlier call left: after each row's calls a Port B read of a 20 dB pad
+ * and, after the same calls again, a Port A read of r=75 each read true
+ * with both relays on. The first row's calls follow the library's first
+ * open, with the relays as it leaves them. */
+static void RelayOff(void) {
+  relay(0);
+}
+static void ConstantAfterRelayOff(void) {
+  relay(0);
+  constant(1, 14);
+}
+static void ConstantOn(void) {
+  constant(1, 14);
+}
+static void ConstantOff(void) {
+  constant(0, 0);
+}
+static void Overloaded(void) {
+  double out1, out2;
+  Send("fault overload 1");
+  read_a(1, 5, &out1, &out2);
+  Send("fault none");
+}
+static void InitVarsAgain(void) {
+  init(0);
+  load_cal(reads_cal);
+}
+static void ConstantThenReopen(void) {
+  ConstantAfterRelayOff();
+  comm(0, 0, 0);
+  Open();
+}
+static void ConstantThenPowerCycle(void) {
+  ConstantAfterRelayOff();
+  Send("power off");
+  Send("power on");
+}
+static void PortARead(void) {
+  double out1, out2;
+  read_a(1, 20, &out1, &out2);
+}
+static void PortBRead(void) {
+  double out1, out2;
+  read_b(1, 20, &out1, &out2);
+}
+
+static void ReadsSetTheirRelays(const char* cal) {
+  static const struct {
+    const char* what;
+    void (*calls)(void);
+  } rows[] = {
+      {"ConstantFreq on after the first open", ConstantOn},
+      {"ProgRelay 0", RelayOff},
+      {"ProgRelay 0, ConstantFreq on", ConstantAfterRelayOff},
+      {"ConstantFreq off", ConstantOff},
+      {"a read that overloaded", Overloaded},
+      {"InitVars", InitVarsAgain},
+      {"ProgRelay 0, ConstantFreq on, the port closed and opened", ConstantThenReopen},
+      {"ProgRelay 0, ConstantFreq on, a power cycle", ConstantThenPowerCycle},
+      {"a Port A read", PortARead},
+      {"a Port B read", PortBRead},
+  };
+  reads_cal = cal;
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  Send("dut-b atten:db=20");
+  for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    char text[300];
+    double out1 = -999, out2 = -999;
+    rows[i].calls();
+    int status = read_b(1, 10, &out1, &out2);
+    snprintf(text, sizeof text, "after %s: Port B status", rows[i].what);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "after %s: Port B ratio 0.1 through 20 dB", rows[i].what);
+    Check(Abs(out1 / 0.1 - 1) <= 0.025, text, out1);
+    snprintf(text, sizeof text, "after %s: both relays on for Port B", rows[i].what);
+    Check(Status("relays") == 3, text, Status("relays"));
+
+    rows[i].calls();
+    out1 = out2 = -999;
+    status = read_a(1, 10, &out1, &out2);
+    snprintf(text, sizeof text, "after %s: Port A status", rows[i].what);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "after %s: Port A reads r=75", rows[i].what);
+    Check(Abs(out1 - 75) <= 0.75 && Abs(out2) <= 0.75, text, out1);
+    snprintf(text, sizeof text, "after %s: both relays on for Port A", rows[i].what);
+    Check(Status("relays") == 3, text, Status("relays"));
+  }
+}
+
+/* A read whose reply overloads returns the overload's status, also where
+ * the clipped reply looks like one without a reference (above 10 MHz),
+ * and writes nothing; the next read is true again. */
+static void OverloadsSayOverload(double maxfreq) {
+  static const struct {
+    int port_b;
+    const char* dut;
+    double mhz;
+  } cases[] = {
+      {0, "dut r=75", 5},      {0, "dut r=75", 20},   {0, "dut z=30,-20", 20},
+      {0, "dut z=30,-20", 90}, {1, "dut-b thru", 20}, {1, "dut-b atten:db=20", 90},
+  };
+  Open();
+  Check(load_cal(reads_cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    ReadPointFn read = cases[i].port_b ? read_b : read_a;
+    double out1 = -999, out2 = -999;
+    char text[200];
+    Send(cases[i].dut);
+    Send("fault overload 1");
+    int status = read(1, cases[i].mhz, &out1, &out2);
+    Send("fault none");
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz overloaded: status 1274",
+             cases[i].port_b ? 'B' : 'A', cases[i].dut + 4, cases[i].mhz);
+    Check(status == 1274, text, status);
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz overloaded: writes nothing",
+             cases[i].port_b ? 'B' : 'A', cases[i].dut + 4, cases[i].mhz);
+    Check(out1 == -999 && out2 == -999, text, out1 != -999 ? out1 : out2);
+    status = read(1, cases[i].mhz, &out1, &out2);
+    snprintf(text, sizeof text, "Port %c, %s at %g MHz: the next read", cases[i].port_b ? 'B' : 'A',
+             cases[i].dut + 4, cases[i].mhz);
+    Check(status == 0, text, status);
+  }
+  /* The two-multiplier model measures the point its constant signal sets. */
+  if (maxfreq > 500) {
+    Send("dut z=30,-20");
+    Send("fault overload 1");
+    const int status = constant(1, 20);
+    Send("fault none");
+    Check(status == 1274, "ConstantFreq at 20 MHz overloaded: status 1274", status);
+  }
+}
+
+/* What the library says on stderr, led into a file of the part's own. */
+static char said_path[1024];
+static long said_from = 0;
+
+static void LeadStderrToFile(void) {
+  const char* dir = getenv("VNA_PROGRAM_DIR");
+  snprintf(said_path, sizeof said_path, "%s/client_stderr.txt", dir != NULL ? dir : ".");
+  if (freopen(said_path, "w", stderr) == NULL) {
+    printf("FAIL stderr into %s\n", said_path);
+    ++failures;
+  }
+}
+
+/* The text said on stderr since the last call, into out. */
+static void SaidSince(char* out, size_t size) {
+  size_t n = 0;
+  fflush(stderr);
+  FILE* f = fopen(said_path, "r");
+  if (f != NULL) {
+    fseek(f, said_from, SEEK_SET);
+    n = fread(out, 1, size - 1, f);
+    fclose(f);
+  }
+  out[n] = 0;
+  said_from += (long)n;
+}
+
+/* A good calibration file loaded before an instrument is open is refused
+ * with the status of no instrument and a message that says so, not one that
+ * blames the file; once an open found the instrument it loads. */
+static void LoadBeforeOpen(const char* cal) {
+  char said[4096];
+  LeadStderrToFile();
+  int status = load_cal(cal);
+  SaidSince(said, sizeof said);
+  Check(status == VNA_NO_REPLY, "LoadCalFile before any open: no instrument", status);
+  Check(strstr(said, "No instrument is open") != NULL,
+        "LoadCalFile before any open says no instrument is open", 0);
+  Check(strstr(said, "error in file") == NULL, "... and blames no file", 0);
+  if (failures != 0) printf("stderr said: %s\n", said);
+  /* Nor after an open that found none. */
+  comm(1, 99, 0);
+  status = load_cal(cal);
+  Check(status == VNA_NO_REPLY, "LoadCalFile after a failed open: no instrument", status);
+  Open();
+  status = load_cal(cal);
+  Check(status == 0, "LoadCalFile once the instrument is open", status);
+  double out1 = -999, out2 = -999;
+  Send("bridge real");
+  Check(read_a(1, 10, &out1, &out2) == 0 && Abs(out1 - 75) <= 0.75, "... and corrects its reads",
+        out1);
+  /* The instrument identified, a file loads after the close too. */
+  comm(0, 0, 0);
+  status = load_cal(cal);
+  Check(status == 0, "LoadCalFile after the close of an identified instrument", status);
+  SaidSince(said, sizeof said);
+  if (failures != 0) printf("stderr said: %s\n", said);
+}
+
+/* One point of the late-reply checks: Port A raw (mode 2) or Port B raw
+ * (mode 0); its magnitude, |Z| or the ratio B/A, in *value. */
+typedef struct {
+  int port_b;
+  double mhz;
+} Point;
+
+static int ReadAt(Point p, double* value) {
+  double out1 = -999, out2 = -999;
+  const int status = p.port_b ? read_b(0, p.mhz, &out1, &out2) : read_a(2, p.mhz, &out1, &out2);
+  *value = p.port_b ? out1 : out1 * out1 + out2 * out2;
+  return status;
+}
+
+/* The instrument holds a reply back past the read's wait and sends it then:
+ * the read fails, and every read after it gives the device's value or fails
+ * with a status, never the late reply's value with status 0, whether the
+ * late reply lands before the next read or behind its command, at another
+ * frequency or at the same one on the other port; the last read of each
+ * case is in step again. */
+static void Late(const char* cal) {
+  static const Point points[] = {{0, 50}, {0, 100}, {1, 100}};
+  static const struct {
+    const char* what;
+    int late, wait_ms, count;
+    int next[3];
+  } cases[] = {
+      {"landing before the next read", 0, 600, 3, {1, 2, 0}},
+      {"landing behind the next read", 0, 0, 2, {1, 1}},
+      {"behind a Port B read at its frequency", 1, 0, 2, {2, 2}},
+      {"of Port B, behind a Port A read", 2, 0, 2, {1, 1}},
+  };
+  double clean[3];
+  char text[200];
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("dut series:r=33,l=0.47u");
+  Send("dut-b atten:db=20");
+  for (int i = 0; i < 3; ++i) Check(ReadAt(points[i], &clean[i]) == 0, "a clean read", i);
+  for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+    double value = 0;
+    Send("fault late 1 800");
+    int status = ReadAt(points[cases[c].late], &value);
+    snprintf(text, sizeof text, "late reply %s: the read it was for fails", cases[c].what);
+    Check(status == VNA_NO_REPLY, text, status);
+    if (cases[c].wait_ms > 0) {
+      const struct timespec wait = {0, cases[c].wait_ms * 1000000L};
+      nanosleep(&wait, NULL);
+    }
+    for (int k = 0; k < cases[c].count; ++k) {
+      const int i = cases[c].next[k];
+      status = ReadAt(points[i], &value);
+      snprintf(text, sizeof text, "late reply %s: Port %c at %g MHz with status 0 reads true",
+               cases[c].what, points[i].port_b ? 'B' : 'A', points[i].mhz);
+      if (status == 0) Check(Abs(value / clean[i] - 1) <= 0.002, text, value / clean[i]);
+    }
+    snprintf(text, sizeof text, "late reply %s: the last read is in step", cases[c].what);
+    Check(status == 0, text, status);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 7) {
     fprintf(stderr, "usage: exports_client LIBVNA VNA_SIM CONTROL MAXFREQ CALFILE PART\n");
@@ -534,6 +793,15 @@ int main(int argc, char** argv) {
     Reopen(cal, maxfreq);
   } else if (strcmp(part, "told") == 0) {
     Told(cal);
+  } else if (strcmp(part, "relays") == 0) {
+    ReadsSetTheirRelays(cal);
+  } else if (strcmp(part, "overload") == 0) {
+    reads_cal = cal;
+    OverloadsSayOverload(maxfreq);
+  } else if (strcmp(part, "load-before-open") == 0) {
+    LoadBeforeOpen(cal);
+  } else if (strcmp(part, "late") == 0) {
+    Late(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);

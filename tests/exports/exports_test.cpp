@@ -143,6 +143,34 @@ TEST_P(ExportsTest, TheInstrumentRunsWhatTheLibraryComputesWith) {
   RunClient("told", CalibrateAndSave());
 }
 
+// Whatever relays or port an earlier call left (ConstantFreq switches
+// relay A alone, ProgRelay 0 and an overload switch both off), every read
+// switches on what it measures through.
+TEST_P(ExportsTest, EveryReadSetsTheRelaysAndPathItNeeds) {
+  Begin();
+  RunClient("relays", CalibrateAndSave());
+}
+
+// An overloaded reply is reported as the overload it is, also where its
+// clipped words fail the reference check as well.
+TEST_P(ExportsTest, AnOverloadedReadReturnsTheOverload) {
+  Begin();
+  RunClient("overload", CalibrateAndSave());
+}
+
+// A calibration is checked against the instrument's model and range: before
+// an open has found one, loading a good file says no instrument is open.
+TEST_P(ExportsTest, ACalibrationLoadedBeforeAnyOpenSaysNoInstrumentIsOpen) {
+  Begin();
+  RunClient("load-before-open", CalibrateAndSave());
+}
+
+// A reply that comes after its read gave up is never taken by a later read.
+TEST_P(ExportsTest, ALateReplyIsNoLaterReadsReply) {
+  Begin();
+  RunClient("late", CalibrateAndSave());
+}
+
 // The defaults VNA_InitVars puts back leave the open port the one in use:
 // its messages name the port the instrument is on, not the default one.
 TEST_P(ExportsTest, InitVarsKeepsThePortInUse) {

@@ -439,7 +439,9 @@ TEST_P(ScanSimModels, RecycleKeepsTheRelaysOn) {
     Sim().Fault("none");
     const std::vector<Command> sent = SentSince(name);
     const int last_relays = LastRelayCommand(sent);
-    if (last_relays >= 0) EXPECT_EQ(last_relays == 43, p.relays_on) << name;
+    if (last_relays >= 0) {
+      EXPECT_EQ(last_relays == 43, p.relays_on) << name;
+    }
     EXPECT_EQ(last_relays == 40, p.relays_off) << name;
     EXPECT_EQ(Sim().Status("relays"), p.relays_on ? "3" : "0") << name;
   }

@@ -495,6 +495,7 @@ TEST(SimProtocol, HelpDocumentsEveryOption) {
                              "--tune-error",
                              "--pace",
                              "clip",
+                             "late ",
                              "tune-error MHZ",
                              "--dut",
                              "--dut-b",
