@@ -14,6 +14,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -77,6 +78,7 @@ int VelocityFactorHandler() {
 }
 
 void DistanceToFaultCheck() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   if (cal_end_freq < 0.9 * maximumfreq || cal_start_freq > 0.05) {
