@@ -137,7 +137,7 @@ const std::vector<Action>& RefusedActions() {
       Menu("Point data - A/B", 23349),
       Menu("Port B RF Gain +12 dB", 23346),
       Menu("Port B AF Gain 5x", 23341),
-      Menu("Standard Compensation", 23350),
+      Menu("Use S11=0.5", 23351),
       Menu("Averaging Weight Low", 25317),
       Menu("Fixed Avg", 25320),
       Menu("Delay Offset", 23328),
@@ -238,6 +238,10 @@ Snapshot Take(SimRunner& sim) {
   v("cursorena", cursorena);
   v("scan_from_file", scan_from_file);
   v("vna_present", vna_present);
+  v("vna_status", vna_status);
+  v("voice", voice);
+  v("graph redraws", graph_redraws);
+  v("main window opened", main_win.instance);
   v("main_loop_on", main_loop_on);
   v("boxes", testhook::MsgBoxes().size());
   v("dialogs", testhook::Dialogs().size());
