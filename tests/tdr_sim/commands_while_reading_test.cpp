@@ -456,6 +456,26 @@ TEST_F(WhileReading, LoadingACalibrationFileDuringARunLeavesTheCalibrationInForc
   EXPECT_NEAR(s21_dB[scanB_npoints / 2], -6, 0.2);
 }
 
+// Another program's request that comes while a tool reads is dropped, and
+// the client is told so at once; the tool measures on with what it had.
+TEST_F(WhileReading, AMailboxRequestDuringAToolIsAnsweredAsDropped) {
+  EnterPortB();
+  const double limits[] = {start_freq, end_freq, delta_freq};
+  std::string answer;
+  OnPump([] { return ProgressPoints() >= 5; },
+         [&answer] {
+           answer = testing::MailboxRequest(
+               {{"startfreq", "5"}, {"endfreq", "20"}, {"deltafreq", "0.5"}, {"scanport", "0"}});
+         });
+  ExpectTenMetresOfFiftyOhms(DistanceToFault());
+  EXPECT_EQ(answer, "error 7");
+  EXPECT_EQ(start_freq, limits[0]);
+  EXPECT_EQ(end_freq, limits[1]);
+  EXPECT_EQ(delta_freq, limits[2]);
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(average, 16);
+}
+
 // ---- Every run x every command ----
 
 // Commands that act in the middle of a run: they only look.
