@@ -525,8 +525,7 @@ static void ConstantThenReopen(void) {
 }
 static void ConstantThenPowerCycle(void) {
   ConstantAfterRelayOff();
-  Send("power off");
-  Send("power on");
+  PowerCycle();
 }
 static void PortARead(void) {
   double out1, out2;
