@@ -70,7 +70,11 @@ class ToldStateSim : public ScanSim,
   // The tools measure at averaging counts of their own: the user's comes back.
   static constexpr int kToolUserAverage = 8;
 
-  void PowerCycle() { test::PowerCycle(Sim()); }
+  void PowerCycle() { test::PowerCycle(Sim(), off_ms_); }
+  // From here on the instrument resets in an instant instead: a gap the
+  // link cannot tell from a live one, so only a box or a failed reply
+  // betrays it.
+  void ResetsInAnInstant() { off_ms_ = 200; }
   test::SimRunner& Simulator() { return Sim(); }
   // What a person does at a box or dialog: `act`, and with `cycle` the
   // instrument switched off and on before the answer.
@@ -333,6 +337,7 @@ class ToldStateSim : public ScanSim,
   }
 
  private:
+  int off_ms_ = test::kPowerCycleMs;
   // The mailbox's store, in the test's own folder.
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};
 };

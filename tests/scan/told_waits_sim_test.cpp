@@ -224,6 +224,11 @@ const Row kRows[] = {
     {"PORT B CAL, Cal Port B only box", [](ToldStateSim& t) { t.PortBCalOnly(true, false); }},
     {"PORT B CAL, through prompt", [](ToldStateSim& t) { t.PortBCalOnly(false, true); }},
     {"Point Data, Enter Frequency box", [](ToldStateSim& t) { t.PointData("none", 0, true); }},
+    {"Point Data, Enter Frequency box, the instrument reset in an instant",
+     [](ToldStateSim& t) {
+       t.ResetsInAnInstant();
+       t.PointData("none", 0, true);
+     }},
     {"Point Data, Tune loop", PointDataTune},
     {"Constant Freq panel left open", ConstantFreqPanel},
     {"VNA Test panel left open", VnaTestPanel},

@@ -43,9 +43,9 @@ void ExpectToldState(SimRunner& sim) {
   EXPECT_EQ(sim.Status("untold"), "0") << "readings taken before the instrument was told its state";
 }
 
-void PowerCycle(SimRunner& sim) {
+void PowerCycle(SimRunner& sim, int off_ms) {
   sim.Control("power off");
-  std::this_thread::sleep_for(std::chrono::milliseconds(kPowerCycleMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(off_ms));
   sim.Control("power on");
 }
 

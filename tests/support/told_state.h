@@ -19,7 +19,8 @@ constexpr int kPowerCycleMs = 1500;
 
 // The instrument switched off and on again as a person does it: off for
 // kPowerCycleMs (the program's thread waits meanwhile, as the program would
-// between two exchanges), then on at its power-up state.
-void PowerCycle(SimRunner& sim);
+// between two exchanges), then on at its power-up state. A shorter `off_ms`
+// is an instrument reset in an instant (a brown-out, its reset line).
+void PowerCycle(SimRunner& sim, int off_ms = kPowerCycleMs);
 
 }  // namespace vna::test
