@@ -8,9 +8,9 @@
 // model; "U" or "T", 10 bytes, on the single-DDS model) and the 72-byte
 // reply. Goal: each read at most 1.3 times that.
 //
-// A Port B read also ranges the gain from step 1 (the gain command, 3
-// bytes, and its 5 ms wait come on top); through the simulator's through
-// connection it needs no other step.
+// A Port B read also ranges the gain from step 1; through the simulator's
+// through connection it needs no other step, and the instrument holds
+// step 1 from the read before, so no gain command goes out.
 //
 //   build/bench/bench_exported_reads
 #include <benchmark/benchmark.h>

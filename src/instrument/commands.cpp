@@ -121,7 +121,9 @@ void DDSAmplitude(double percent) {
   SendAmplitude(percent);
 }
 
-void ProgGain() {
+namespace {
+
+void SendGains(bool unless_held) {
   int m = 1;
   gain_factor_A = 1;
   if (PortA_Gain > 1) {
@@ -135,7 +137,13 @@ void ProgGain() {
     a_byte = 4 * m + PortA_Sens + 64 * sig_select;
     b_byte = PortB_Sens | (4 * PortB_Gain);
   }
-  Send(Bytes("A", {a_byte, b_byte}));
+  const int bytes = 256 * a_byte + b_byte;
+  const bool held =
+      unless_held && bytes == gain_bytes_sent && LinkLive() && InstrumentHoldsWhatItWasSent();
+  if (!held) {
+    Send(Bytes("A", {a_byte, b_byte}));
+    gain_bytes_sent = bytes;
+  }
   if (DIAGMODE) {
     SetDigits(2);
     MoveTo(main_win, graph_mid_x, graph_bottom + 10);
@@ -148,7 +156,17 @@ void ProgGain() {
   gain_factor_B = RngGain[step];
   if (model_uhf != 1 && PortB_Sens == 2) gain_factor_B = 4 * gain_factor_B;
   freq_changed = 1;
-  DelayMs(5);
+  if (!held) DelayMs(5);  // the gain stage settles only after a change
+}
+
+}  // namespace
+
+void ProgGain() {
+  SendGains(false);
+}
+
+void ProgGainUnlessHeld() {
+  SendGains(true);
 }
 
 void AverageADC(int n, bool quiet) {

@@ -17,6 +17,10 @@ void DDSAmplitude(double percent);
 int AmplitudeCode(double percent);
 // Sends the gains and sensitivities of both ports (also without an instrument).
 void ProgGain();
+// As ProgGain, but the command and its settling wait are left out when the
+// instrument holds these very gains already (InstrumentHoldsWhatItWasSent):
+// a read that ranges from gain step 1 finds it there after the last read.
+void ProgGainUnlessHeld();
 // Readings averaged per point, 1..256 (anything else takes 1). A quiet call
 // leaves the info panel alone.
 void AverageADC(int n, bool quiet = false);

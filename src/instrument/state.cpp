@@ -46,6 +46,7 @@ int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, ov
 int state_untold = 1;  // nothing was told yet
 uint64_t last_exchange_ms = 0, told_modal_waits = 0;
 int telling_state = 0;
+int gain_bytes_sent = -1;
 
 // External port
 int mux_select = 0, extport_b1 = 0, extport_analog = 0, extport_b2 = 0, extport_value = 0;

@@ -91,6 +91,7 @@ extern int state_untold;           // 1 after a failed reply, an open, a loss: t
 extern uint64_t last_exchange_ms;  // when it last answered, or was last told its state
 extern uint64_t told_modal_waits;  // ModalWaits() when it was last told its state
 extern int telling_state;          // 1 while TellInstrumentState runs
+extern int gain_bytes_sent;        // the gain command's two bytes last sent (256 x A + B), -1 none
 
 // ---- External port (Port B multiplexer and analog input) ----
 extern int mux_select;            // multiplexer channel the command sends

@@ -14,13 +14,21 @@ bool LinkIdle() {
   return TickMs64() - last_exchange_ms > static_cast<uint64_t>(kIdleLinkMs);
 }
 
+bool StateFresh() {
+  return state_untold == 0 && told_modal_waits == ModalWaits() && !LinkIdle();
+}
+
 }  // namespace
 
 bool EnsureInstrumentTold() {
   if (telling_state != 0 || live_data != 1 || vna_present != 1) return false;
-  if (state_untold == 0 && told_modal_waits == ModalWaits() && !LinkIdle()) return false;
+  if (StateFresh()) return false;
   TellInstrumentState();
   return true;
+}
+
+bool InstrumentHoldsWhatItWasSent() {
+  return telling_state == 0 && live_data == 1 && vna_present == 1 && StateFresh();
 }
 
 void InstrumentStateUntold() {

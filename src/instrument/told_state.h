@@ -29,6 +29,11 @@ constexpr int kIdleLinkMs = 1000;
 // an instrument.
 bool EnsureInstrumentTold();
 
+// Whether the instrument still holds what it was last sent: a live link,
+// told its state since anything that could make it forget, and not idle.
+// A command that would send the same again may then be left out.
+bool InstrumentHoldsWhatItWasSent();
+
 // The instrument may have forgotten what it was told: a reply failed or
 // never came, the port was (re)opened, the instrument went away.
 void InstrumentStateUntold();

@@ -198,7 +198,7 @@ void StartPortBRanging() {
   if (DIAGMODE < 1) autorange = 1;
   PortB_Gain = 1;
   PortB_Sens = 1;
-  ProgGain();
+  ProgGainUnlessHeld();
 }
 
 namespace {

@@ -173,6 +173,14 @@ class ToldStateSim : public ScanSim,
         port_b ? VNA_ReadPointB(0, mhz, &out1, &out2) : VNA_ReadPointA(0, mhz, &out1, &out2);
     EXPECT_EQ(status, 0) << (port_b ? "Port B" : "Port A") << " read";
   }
+  // A Port B read through an exported function at 10 MHz reading `ratio`
+  // within 2.5 %, from an instrument holding the gain step it was read at.
+  void ExportReadB(double ratio) {
+    double out1 = 0, out2 = 0;
+    EXPECT_EQ(VNA_ReadPointB(0, 10, &out1, &out2), 0) << "Port B read";
+    EXPECT_NEAR(out1 / ratio, 1, 0.025) << "Port B ratio";
+    EXPECT_EQ(std::to_string(PortB_Gain), Sim().Status("gainB")) << "the gain step read at";
+  }
   // "PORT B CAL" cancelled at its through prompt, or ended by the reference
   // lost a few readings into its first pass.
   void PortBCalEnds(bool cancel) {

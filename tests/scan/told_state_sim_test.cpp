@@ -58,6 +58,22 @@ const Row kRows[] = {
        t.PowerCycle();
        t.ExportRead(true);
      }},
+    {"export Port B reads back to back and across a power cycle",
+     [](ToldStateSim& t) {
+       // Each read ranges from gain step 1: through the through the
+       // instrument holds that step from the read before, through the pad
+       // the step the last read ranged to, and after a power cycle its
+       // power-up step.
+       for (const auto& [dut, ratio] : {std::pair{"thru", 1.0}, {"atten:db=40", 0.01}}) {
+         t.Simulator().SetDutB(dut);
+         t.ExportReadB(ratio);
+         t.ExportReadB(ratio);
+         EXPECT_EQ(PortB_Gain > 1, ratio < 1) << dut << ": ranged above step 1";
+         t.PowerCycle();
+         t.ExportReadB(ratio);
+         t.ExportReadB(ratio);
+       }
+     }},
     {"export Port A reads above 40 MHz",
      [](ToldStateSim& t) {
        // Another multiplier pair than the one the instrument comes up with.

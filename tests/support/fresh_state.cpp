@@ -129,7 +129,7 @@ void KeepInstrumentRunState() {
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
   Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);
   Keep(settle_ms, mult_code, new_mults, mult_changed, dds_mult1, dds_mult2);
-  Keep(state_untold, last_exchange_ms, told_modal_waits, telling_state);
+  Keep(state_untold, last_exchange_ms, told_modal_waits, telling_state, gain_bytes_sent);
   Keep(freqplan_bp, freqplan_code, freqplan_default_bp, freqplan_default_code, freq_mult_table);
   Keep(osc_band_count, osc_band_lo, osc_band_hi);
   Keep(MagLoad, MagRef, point_Rs, point_Xs, swr, s11);
