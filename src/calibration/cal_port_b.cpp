@@ -411,7 +411,9 @@ End PortBCal::LowPass() {
       const std::string text = " Be sure the Through Cable is properly connected from A to B." +
                                kCr + "Port B signal = " + NumStr(ratio) +
                                ". (Should be approx 1.0)" + kCr + "Do you want to continue?";
-      if (MsgBox(&main_win, text, " Check through cable", kMbYesNo, kIconNone, true, 1) != kIdYes) {
+      // No by default: Return must not take a weak path for the through.
+      if (MsgBox(&main_win, text, " Check through cable", kMbYesNo, kIconNone, true, kIdNo) !=
+          kIdYes) {
         return End::kWeak;
       }
     }

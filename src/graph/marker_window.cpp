@@ -85,8 +85,7 @@ bool Remeasure(int i, bool& said_by_link) {
   freq = markers[i].Freq;
   if (scan_recalled == 0 && vna_present != 0) {
     vna_status = 0;
-    MeasureAtFreq();
-    if (const FailedReading failure = ReadingFailed()) {
+    if (const FailedReading failure = MeasureCalibratedPoint()) {
       SayReadingFailed(failure, " Marker Data", "The markers keep the values they had.");
       said_by_link = failure.said_by_link;
       return false;

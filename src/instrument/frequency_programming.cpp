@@ -178,7 +178,7 @@ int SendFreqVHF(int flags) {
     std::string command(1, transmission_mode != 0 ? 'T' : 'U');
     command += static_cast<char>((DDSdelay + 1) & 255);
     command += digits;
-    SendData(command, 10);
+    StartExchange(command, 10);
     Get_Raw_Data(0);
   } else {
     SendData("G" + digits, 9);
@@ -279,7 +279,7 @@ int Send_FreqUHF(int flags) {
   // it would run at the first one's frequency. Nothing goes out, as in
   // demonstration mode without a port, and no answer is waited for.
   const bool identified = vna_present > 0;
-  if (identified) SendData(command, 20);
+  if (identified) StartExchange(command, 20);
 
   if (flags == 0) {
     Get_Raw_Data(0);

@@ -68,7 +68,7 @@ void ReadTemperature() {
   raw_valid = 0;
   vna_status = 0;
   const std::string cmd = model_uhf == 1 ? "ZU" : "ZT";
-  SendData(cmd, 2);
+  StartExchange(cmd, 2);
   if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
     msg_text = " Check VNA power and comm cable.";
     if (!api_busy && !InstrumentGone()) {
@@ -88,7 +88,7 @@ void GetBattV() {
   }
   port_status = -1;
   raw_valid = 0;
-  SendData("B", 1);
+  StartExchange("B", 1);
   if (ReadReplyBytes(2, kBattEmptyLimit) < 2) {
     msg_text = " Check Tarvo power and comm cable.";
     if (!InstrumentGone()) {

@@ -116,7 +116,9 @@ bool Usable(const Identity& id) {
   return true;
 }
 
-// Reads the reply into trace_label. True when it ended with "@".
+// Reads the reply into trace_label. True when it ended with "@". While a
+// reply is owed it may come first, and its bytes may hold an "@": the reply
+// ends only at an "@" after the instrument's mark "vna".
 bool ReadReply() {
   const uint64_t start = TickMs64();
   const uint64_t last = start + kMostReplyMs;
@@ -127,7 +129,10 @@ bool ReadReply() {
       trace_label += static_cast<char>(rx_byte[0]);
       deadline = TickMs64() + kNextByteMs;
       late = false;
-      if (rx_byte[0] == '@') return true;
+      if (rx_byte[0] == '@' &&
+          (reply_owed == 0 || Lower(trace_label).find("vna") != std::string::npos)) {
+        return true;
+      }
       if (++received >= kMostReplyBytes || TickMs64() > last) return false;
       continue;
     }
@@ -247,12 +252,13 @@ void GetVersion(int detect) {
   port_status = -1;
   raw_valid = 0;
   msg_text = "V";
-  SendData(msg_text, 1);
+  StartExchange(msg_text, 1);
   trace_label = "xxx  ";
   rx_byte[0] = rx_byte[1] = 0;
   version_reply.clear();
 
   const bool ended = ReadReply();
+  reply_owed = ended ? 0 : 1;
   msg_text = Lower(trace_label);
   if (size_t pos = msg_text.find("vna"); pos != std::string::npos) msg_text.erase(0, pos);
   comm_ok = 0;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calibration/coverage.h"
+#include "calibration/state.h"
 #include "files/read_errors.h"
 #include "files/read_limits.h"
 #include "files/settings.h"
@@ -122,6 +124,16 @@ void TakeRequest() {
     vna_status = kStatusNotCalibrated;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     PortBNotCalibratedBox();
+    return;
+  }
+  // A calibration that does not hold records over the whole request would
+  // leave its points below the first record an earlier point's values, and
+  // stop its scan short of the end asked for: refused before it is taken.
+  if ((port != 0 ? PortB_cal : PortA_cal) > 0 && !CalibrationCovers(request.start, request.end)) {
+    vna_status = kStatusOutsideCalibration;
+    ShowInvalid("Scan limits are outside the calibration," + NumStr(cal_start_freq) + " to" +
+                NumStr(cal_end_freq) + " MHz  ");
+    StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
   // The user's limits, step and port (with the Port A title the request

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/clear_graph.h"
@@ -58,7 +59,7 @@ double SweepTop(int n) {
 // The calibration must hold records from the first sweep point to the last:
 // outside them the correction extrapolates or keeps stale values.
 bool CalibrationCoversSweep(double top) {
-  return cal_start_freq <= kFirstFreq + 1e-9 && cal_end_freq >= top - 1e-9;
+  return CalibrationCovers(kFirstFreq, top);
 }
 
 void RefuseUncoveredSweep(double top) {
@@ -165,11 +166,10 @@ int SweepTDR(FailedReading& failure) {
   int measured = 0;
   for (int i = 0; i <= Numpts / 2; ++i) {
     freq = i == 0 ? kFirstFreq : Tdr_delf * i;
-    MeasureAtFreq();
     // Judged before anything else is sent: a point that was not read leaves
     // the values of another point, and the transform would spread them over
     // the whole trace.
-    failure = ReadingFailed();
+    failure = MeasureCalibratedPoint();
     if (i == 0) RestoreAveraging(a0);
     if (failure) break;
     const Complex z{Zmag_A * std::cos(phase_A), Zmag_A * std::sin(phase_A)};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calibration/cal_file.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/setting_ranges.h"
 #include "files/settings.h"
@@ -100,7 +101,7 @@ Outcome MeasureElement(int chan, double f, Failure& failure) {
     mux_chan = 0;
     return Outcome::kSkipped;
   }
-  if (f < cal_start_freq || f > cal_end_freq - 0.0001) {
+  if (!CalibrationCovers(f, f + 0.0001)) {
     OutOfRangeBox(chan, f);
     mux_chan = 0;
     return Outcome::kSkipped;
@@ -210,11 +211,11 @@ bool ReadArraySwr(Failure& failure) {
   transmission_mode = 0;
   PortB_on = 0;
   AverageADC(16);
-  MeasureAtFreq();
   // Also a reading without a reference below 10 MHz, or without an
-  // instrument to read.
-  const int status = ReadingFailed() ? vna_status : 0;
-  if (status != 0) failure = FailureOf(status);
+  // instrument to read, or outside the calibration of the last channel.
+  const FailedReading read = MeasureCalibratedPoint();
+  const int status = read ? read.status : 0;
+  if (read) failure = {read.status, read.said_by_link};
   if (status == 0) {
     SetDigits(4);
     SetCtlText(win_vector_scope, kVsSwrText, " SWR = " + NumStr(swr));

@@ -27,6 +27,7 @@
 #include "support/file_lines.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
+#include "support/text_numbers.h"
 #include "support/through_cal.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 #include "tools/bandwidth.h"
@@ -37,14 +38,6 @@
 
 namespace vna::test {
 namespace {
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> out;
-  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
-  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-    out.push_back(std::stod(it->str()));
-  return out;
-}
 
 class PortATools : public TdrSim {
  protected:
