@@ -32,6 +32,7 @@
 #include "shell/dialogs.h"
 #include "shell/menus.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -443,6 +444,7 @@ double NextCalFreq(double f, double step, double end) {
 }
 
 bool CalA() {
+  const RunReading reading;
   const Entry entry;
   const bool taken = Calibrate();
   if (!taken) {

@@ -26,6 +26,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/menus.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -595,6 +596,7 @@ void PortBCal::Run() {
 }  // namespace
 
 void CalB() {
+  const RunReading reading;
   // Run within a Port A calibration, this one's saved scan settings are its
   // own: the Port A calibration's copies are handed back as they were.
   const KeepSavedScanSettings outer;

@@ -20,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -184,6 +185,15 @@ void WipeRowsFrom(int y) {
   FillRect(marker_win, 0, y, w, h - y, marker_win.draw.text_bg);
 }
 
+int listings = 0;  // listings in progress, each one a run that reads
+
+// A listing is a run of its own: the main window's commands wait for it.
+struct Listing {
+  Listing() { ++listings; }
+  ~Listing() { --listings; }
+  const RunReading reading;
+};
+
 // Lets the window's buttons act between two passes.
 void PauseBetweenPasses() {
   PumpEvents();
@@ -282,6 +292,10 @@ void OpenMarkerWindow(bool port_b) {
 
 }  // namespace
 
+bool AnotherRunReads() {
+  return runs_reading > listings;
+}
+
 void MarkerData_A() {
   OpenMarkerWindow(PortB_on != 0);
 }
@@ -295,6 +309,7 @@ void ListMarkers_A() {
     ListMarkers_B();
     return;
   }
+  const Listing listing;
   do {
     bool relays_sent = false;
     FirstLine();
@@ -331,6 +346,7 @@ void ListMarkers_A() {
 
 void ListMarkers_B() {
   if (vna_present != 1) return;
+  const Listing listing;
   do {
     FirstLine();
     int y = 3 + 4 * kRowStep + 15;

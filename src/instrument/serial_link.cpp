@@ -11,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -121,6 +122,8 @@ void OpenCommPort() {
 }
 
 void CheckComm() {
+  // The port is opened and the instrument asked with the events let through.
+  const RunReading reading;
   QueryAt(kBaudLow);
   const int first_ok = comm_ok;
   if (highbaud == 0) return;

@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -134,6 +135,7 @@ void CheckDCVoltage(int low, int high, int mode) {
 }
 
 void TemperatureDrift() {
+  const RunReading reading;
   if (tdr_mode != 0) {
     LeaveTdrMode();
     ShowModeOnButtons();

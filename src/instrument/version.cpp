@@ -18,6 +18,7 @@
 #include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -248,6 +249,8 @@ void Detect() {
 }  // namespace
 
 void GetVersion(int detect) {
+  // Its reply is waited for with the events let through.
+  const RunReading reading;
   SetTextColor(main_win, Black);
   port_status = -1;
   raw_valid = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -205,6 +206,7 @@ void SayStreamStopped(double stopped_at) {
 }  // namespace
 
 void BandScan() {
+  const RunReading reading;
   relayA = 1;
   relayB = 0;
   ProgRelay(1);

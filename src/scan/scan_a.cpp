@@ -32,6 +32,7 @@
 #include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -437,6 +438,7 @@ void Scan_A() {
   int status = 0;
   {
     const ActiveScan active;
+    const RunReading reading;
     PortAScan scan;
     if (scan.Start() && scan.SetOut()) scan.Points();
     scan.End();

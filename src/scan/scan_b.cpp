@@ -34,6 +34,7 @@
 #include "scan/scan_common.h"
 #include "scan/smoothing.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -826,6 +827,7 @@ void Scan_B() {
   int status = 0;
   {
     const ActiveScan active;
+    const RunReading reading;
     PortBScan scan;
     if (scan.Start()) {
       scan.StartAndRanging();

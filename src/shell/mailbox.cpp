@@ -35,6 +35,7 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/quoted_text.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -110,12 +111,13 @@ void TakeRequest() {
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
-  if (scan_running != 0) {
-    // The running scan goes on over its own limits.
+  if (scan_running != 0 || RunReads()) {
+    // The running scan or measurement goes on with what it started with.
     vna_status = kCtlScanRunning;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
+  const RunReading reading;
   const int port = Rnd(request.port) != 0 ? 1 : 0;
   if (port != 0 && PortB_cal < 1) {
     // Refused before the menus are rebuilt: without a Port B calibration

@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -347,6 +348,7 @@ struct ResultField {
 }  // namespace
 
 void MeasureCrystal() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   if (xtal_freq < 0.1) xtal_freq = 10;

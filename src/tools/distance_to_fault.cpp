@@ -15,6 +15,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -78,6 +79,7 @@ int VelocityFactorHandler() {
 }
 
 void DistanceToFaultCheck() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   if (!CalibrationCovers(0.05, 0.9 * maximumfreq)) {

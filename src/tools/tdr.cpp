@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -275,6 +276,7 @@ void RunTDR() {
   // second run on the same arrays, which would also keep averaging 1 as the
   // user's averaging.
   if (scan_running != 0) return;
+  const RunReading reading;
   if (vna_present == 0) {
     NeedsHardware();
     return;

@@ -22,6 +22,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -256,6 +257,7 @@ int TuningStubHandler() {
 }
 
 void MeasureVelocityFactor() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   ref_to_antenna = 0;

@@ -24,6 +24,7 @@
 #include "scan/state.h"
 #include "shell/main_window.h"
 #include "shell/quoted_text.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -295,6 +296,7 @@ int ReadElement(int n) {
   // measure the running element on the wrong channel.
   if (scan_running != 0 || mux_busy != 0) return 0;
   const BusyMux busy;
+  const RunReading reading;
   Failure failure;
   int failed_at = 0;
   ReadElementNow(n, failure, failed_at);
@@ -310,6 +312,7 @@ int ReadElement(int n) {
 int ReadAllElements() {
   if (scan_running != 0 || mux_busy != 0) return 0;
   const BusyMux busy;
+  const RunReading reading;
   const int e1 = chan_enabled[1];
   vscope_reading_all = 1;
   // An instrument lost on the way (at a scan's supply query) has said so:

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@
 #include "tools/tdr.h"
 
 namespace vna::test {
+
+// The numbers of a text, in order (the values a tool's box or line gives).
+inline std::vector<double> NumbersIn(const std::string& text) {
+  std::vector<double> out;
+  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
+    out.push_back(std::stod(it->str()));
+  return out;
+}
 
 // The calibration frequencies: the standard 2 MHz grid from 0.1 MHz to the
 // model's top, with 0.05 MHz below it (the distance to fault asks for both
