@@ -40,7 +40,7 @@ double PortA_HiGain = 0, GainAfreq5x = 0, GainAfreq2 = 0, z_factor = 0, amp_chan
 int average_saved = 0;
 int sync_count = 0;
 int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, overload_said = 0,
-    vna_test_open = 0, link_lines_held = 0;
+    vna_silent = 0, vna_test_open = 0, link_lines_held = 0;
 
 // External port
 int mux_select = 0, extport_b1 = 0, extport_analog = 0, extport_b2 = 0, extport_value = 0;

@@ -31,8 +31,8 @@ namespace {
 
 constexpr double kNoTemperature = 76.543;
 constexpr int kStatusNoSensor = 34515;
-constexpr int kStatusNoTemperatureReply = 34516;
 constexpr double kNoSupply = 12.345;
+constexpr int kStatusNoSupplyReply = 171;
 constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
 constexpr int kDriftLogMs = 5000;
@@ -86,6 +86,13 @@ void GetBattV() {
     dc_voltage = kNoSupply;
     return;
   }
+  // The query that found the instrument silent has said so: no second wait
+  // and no second box until it answers again.
+  if (vna_silent != 0) {
+    vna_status = kStatusNoSupplyReply;
+    dc_voltage = kNoSupply;
+    return;
+  }
   port_status = -1;
   raw_valid = 0;
   SendData("B", 1);
@@ -94,7 +101,7 @@ void GetBattV() {
     if (!InstrumentGone()) {
       MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
     }
-    vna_status = 171;
+    vna_status = kStatusNoSupplyReply;
     dc_voltage = kNoSupply;
     return;
   }

@@ -5,12 +5,16 @@
 
 namespace vna {
 
+// ReadTemperature's status when the instrument did not answer its query.
+constexpr int kStatusNoTemperatureReply = 34516;
+
 // Sets temperature_F (76.543 without a sensor or an instrument) and vna_status.
 // A query that finds the instrument gone shows no box of its own: the loss
 // has been said.
 void ReadTemperature();
 // Sets dc_voltage (12.345 without an instrument or a valid reading) and
-// min_dc_voltage; no box of its own when it finds the instrument gone.
+// min_dc_voltage; no box of its own when it finds the instrument gone, and
+// no query of an instrument found silent since its last reply (vna_silent).
 void GetBattV();
 // Reads the supply up to three times and judges the last reading against
 // low (at or below is low) and high (above is high); mode 1 switches the

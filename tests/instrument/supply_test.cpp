@@ -115,6 +115,30 @@ TEST_F(Housekeeping, SilentSupplyReportsAndFallsBack) {
             " No data from Tarvo.\r Check Tarvo power and comm cable.");
 }
 
+// Found silent, the instrument is not asked its supply again (no wait, no
+// second box) until it has answered another query.
+TEST_F(Housekeeping, ASilentInstrumentIsNotAskedItsSupplyAgain) {
+  GetBattV();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  testhook::ClearLogs();
+  CheckDCVoltage(10, 16, 0);
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_DOUBLE_EQ(dc_voltage, 12.345);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "B");
+  EXPECT_TRUE(testhook::MsgBoxes().empty());
+
+  model_uhf = 0;
+  port_.Answer('Z', 2, Raw(1000));
+  ReadTemperature();
+  ASSERT_EQ(vna_status, 0);
+  port_.Answer('B', 1, Raw(2580));
+  GetBattV();
+  EXPECT_NEAR(dc_voltage, 2580 / 215.0 + 0.45, 1e-9);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "BZTB");
+}
+
 // Limits 10 and 16 V, with no offset so the raw values give whole volts.
 TEST_F(Housekeeping, SupplyLimitsReadAgainAndJudgeTheLast) {
   batt_offset = 0;
