@@ -57,9 +57,32 @@ if(VNA_FUZZ_READY)
                -DCMAKE_C_COMPILER=${VNA_FUZZ_CC} -DCMAKE_CXX_COMPILER=${VNA_FUZZ_CXX}
                -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
                -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target fuzz_harnesses
+    # Within the job limit of the build that runs it (sub_build.sh).
+    BUILD_COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sub_build.sh ${CMAKE_COMMAND} <BINARY_DIR>
+                  fuzz_harnesses
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
+  # The sub-build takes the whole limit, so it starts once every other
+  # target of the build is made: the two never compile side by side. Taken
+  # at the end of the top folder, where every target is known.
+  function(vna_fuzz_after_the_rest)
+    set(targets "")
+    set(dirs ${PROJECT_SOURCE_DIR})
+    while(dirs)
+      list(POP_FRONT dirs dir)
+      get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+      list(APPEND dirs ${subdirs})
+      get_property(in_dir DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(t IN LISTS in_dir)
+        get_target_property(left_out ${t} EXCLUDE_FROM_ALL)
+        if(NOT left_out AND NOT t STREQUAL "vna_fuzz")
+          list(APPEND targets ${t})
+        endif()
+      endforeach()
+    endwhile()
+    add_dependencies(vna_fuzz ${targets})
+  endfunction()
+  cmake_language(DEFER CALL vna_fuzz_after_the_rest)
   foreach(name IN LISTS VNA_FUZZ_HARNESSES)
     # Each seed named as a file: run once, no fuzzing, and nothing is ever
     # written into the seed folder.

@@ -1,7 +1,9 @@
 // What the instrument sends over the serial line: the version text up to its
 // "@", read by the detecting version query, then the bytes of a measured
 // point's 72-byte replies on whichever model the text named. The bytes come
-// through a pseudo-terminal, as the instrument's come through its port.
+// through a pseudo-terminal, as the instrument's come through its port, each
+// part once the command it answers has gone out: the program takes no byte
+// that came before its command as the reply to it.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -43,6 +45,24 @@ void OpenLine() {
   setenv("VNA_COM1", device, 1);
 }
 
+// The parts of the input still to be sent: the version text answers "V",
+// the rest the first measuring command ("E", or "U" and "T").
+std::string g_to_version, g_to_measure;
+
+void Answer(const char* data, int n) {
+  std::string* part = nullptr;
+  if (n == 1 && data[0] == 'V') {
+    part = &g_to_version;
+  } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T'))) {
+    part = &g_to_measure;
+  }
+  if (part == nullptr || part->empty()) return;
+  vna::fuzz::Expect(
+      write(g_master, part->data(), part->size()) == static_cast<ssize_t>(part->size()),
+      "the input sent over the line");
+  part->clear();
+}
+
 void Drain() {
   char buf[4096];
   while (read(g_master, buf, sizeof buf) > 0) {
@@ -65,6 +85,7 @@ vna::fuzz::Guard& Identity() {
     // The outcome of the exchange and the model it found, also none, whatever
     // the reply.
     g->Drop(&port_status).Drop(&comm_ok).Drop(&vna_present).Drop(&model_uhf).Drop(&model7306);
+    g->Drop(&exchange_cmd).Drop(&reply_owed);
     // Set for the identification of a usable reply, and the file that
     // records it.
     g->Add("number_decimals", number_decimals);
@@ -90,13 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenCommPort();
     port = hcom;
     if (port == kInvalidPort) std::abort();
+    SetSerialWriteHook(Answer);
   }
   // An "@" ends the version text if the input has none, and zeros follow
   // the input, so no read waits for bytes that never come: five replies' worth.
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (bytes.find('@') == std::string::npos) bytes += '@';
   bytes.append(5 * 72, '\0');
-  const auto read = [&bytes] {
+  const size_t text_end = bytes.find('@') + 1;
+  const auto read = [&bytes, text_end] {
     hcom = port;
     baudrate = kBaudHigh;
     live_data = 1;
@@ -105,8 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain();
     for (uint8_t b; SerialReadByte(hcom, b) == 1;) {
     }
-    fuzz::Expect(write(g_master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
-                 "the input sent over the line");
+    reply_owed = 0;
+    g_to_version = bytes.substr(0, text_end);
+    g_to_measure = bytes.substr(text_end);
     GetVersion(1);
   };
   // No usable version text: demonstration mode.
@@ -123,7 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Decided(vna_status);
   fuzz::Expect(freq == 14.2, "the frequency handed back by a point read");
   // 128 is added to any of them for a weak reference.
-  auto link_status = [](int s) { return s == 0 || s == 10 || s == 17 || s == 72 || s == 1274; };
+  auto link_status = [](int s) {
+    return s == 0 || s == 10 || s == 17 || s == 72 || s == 73 || s == 1274;
+  };
   fuzz::Expect(link_status(vna_status) || link_status(vna_status - 128),
                "a point read's status " + std::to_string(vna_status));
   return 0;

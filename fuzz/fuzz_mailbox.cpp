@@ -1,10 +1,12 @@
 // The registry mailbox: the store's file as another program may have left
 // it, polled once for a request. A request refused for its limits or its
-// port, or for a Port B scan without a Port B calibration, runs no scan and
+// port, for a Port B scan without a Port B calibration, or for limits the
+// calibration does not cover (it runs from 0.1 MHz), runs no scan and
 // takes nothing: the stored scans, the scan limits, the Port A title and
 // the port stay as they were, no result file is written, and the answer
 // names the refusal. An input whose first byte is ";" (a comment line the
 // store passes over) is polled without a Port B calibration.
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "fuzz/fuzz_check.h"
@@ -26,7 +28,8 @@ using namespace vna;
 int Refusal() {
   const bool refused = (vna_status >= kCtlDeltaRange && vna_status <= kCtlTooManyPoints) ||
                        vna_status == kCtlScanRunning || vna_status == kCtlScanPortRange ||
-                       vna_status == kStatusNotCalibrated;
+                       vna_status == kStatusNotCalibrated ||
+                       vna_status == kStatusOutsideCalibration;
   return refused ? vna_status : 0;
 }
 
@@ -48,8 +51,10 @@ fuzz::Guard& Guarded() {
     g->Add("mult_changed", mult_changed).Add("dds_mult1", dds_mult1).Add("dds_mult2", dds_mult2);
     g->Add("MagLoad", MagLoad).Add("load_phase", load_phase).Add("ref_phase", ref_phase);
     g->Add("scan_stored_none", scan_stored_none);
+    g->Add("reply_owed", reply_owed).Add("exchange_cmd", exchange_cmd);
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
+    g->Drop(&vna_present);
     g->Watch("the result file", [] { return fuzz::FileBytes(ResultFile()); });
     return g;
   }();

@@ -239,7 +239,7 @@ Housekeeping values:
                          the instrument off (default 600)
 
 Faults (also from the control channel):
-  --fault KIND[:COUNT[:BYTES]]
+  --fault KIND[:COUNT[:BYTES|MS]]
       silence    withhold every reply (COUNT replies; default until cleared)
       checksum   damage the checksum of the next COUNT measurement replies,
                  resends included (default 1)
@@ -252,6 +252,10 @@ Faults (also from the control channel):
                  asks (default until cleared)
       short      cut the next COUNT measurement replies to BYTES (default 1, 40)
       hangup     close the link instead of the next reply, and end (default 1)
+      late       hold the next COUNT replies back MS ms, as an instrument
+                 that stalls past the program's wait and then answers;
+                 what it answers meanwhile follows them, in order; switched
+                 off meanwhile, it sends none of them (default 1, 1200)
   From the control channel, "after N" behind a fault holds it back until N
   more readings (measurement replies, band-scan levels) were taken: it
   starts at the reading after them. "on CMD" holds it back for the next
@@ -275,7 +279,7 @@ Control and logging:
 
 Control commands:
   dut DEVICE | dut-b DEVICE | chan N DEVICE | chan N none
-  fault KIND [COUNT [BYTES]] [on CMD | under MHZ] [after N] | fault none
+  fault KIND [COUNT [BYTES|MS]] [on CMD | under MHZ] [after N] | fault none
   temp C | supply V | extport VOLTS | bridge ideal|real|varying | noise SIGMA [SEED]
   tune-error MHZ
   power on|off | mark TEXT (a note in the log) | status | quit

@@ -62,7 +62,7 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   if (words.empty()) {
     error =
         "fault: name a fault (silence, checksum, overload, clip, noref, nosignal, gainstuck, "
-        "short, hangup, none)";
+        "short, hangup, late, none)";
     return false;
   }
   const std::string& kind = words[0];
@@ -122,6 +122,8 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     slot = &short_reply, once = true;
   else if (kind == "hangup")
     slot = &hangup, once = true;
+  else if (kind == "late")
+    slot = &late, once = true;
   if (!slot) {
     error = "fault: unknown fault \"" + kind + "\"";
     return false;
@@ -132,12 +134,20 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     return false;
   }
   if (words.size() > 2) {
-    long bytes;
-    if (kind != "short" || !ParseInt(words[2], bytes) || bytes < 0 || bytes > 71) {
-      error = "fault: only short takes a length, 0 to 71 bytes";
+    long value;
+    const bool parsed = ParseInt(words[2], value);
+    if (kind == "late") {
+      if (!parsed || value < 1 || value > 600000) {
+        error = "fault: late holds a reply back 1 to 600000 ms";
+        return false;
+      }
+      late_ms = static_cast<int>(value);
+    } else if (kind != "short" || !parsed || value < 0 || value > 71) {
+      error = "fault: only short takes a length, 0 to 71 bytes (and late a time)";
       return false;
+    } else {
+      short_bytes = static_cast<int>(value);
     }
-    short_bytes = static_cast<int>(bytes);
   }
   if (words.size() > 3) {
     error = "fault: too many values";
@@ -190,6 +200,7 @@ std::string Faults::Describe() const {
   add("gainstuck", gainstuck);
   add("short", short_reply);
   add("hangup", hangup);
+  add("late", late);
   for (const Waiting& w : waiting) {
     s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.count);
     if (!w.command.empty()) s += ":" + w.command;
@@ -260,6 +271,7 @@ const Device& Instrument::PortBDevice() const {
 
 void Instrument::Receive(const uint8_t* data, size_t n, double now, std::string& out) {
   if (n == 0) return;
+  now_ = now;
   if (inbuf_.empty()) pending_since_ = now;
   inbuf_.insert(inbuf_.end(), data, data + n);
   Process(now, out);
@@ -310,6 +322,7 @@ void Instrument::Process(double now, std::string& out) {
 }
 
 void Instrument::Tick(double now, std::string& out) {
+  now_ = now;
   if (!inbuf_.empty()) {
     if (inbuf_[0] == 'Q' && inbuf_.size() == 1 && now - pending_since_ >= kLoneQWait) {
       Process(now, out);
@@ -342,6 +355,12 @@ void Instrument::Send(const std::string& bytes, std::string& out) {
     log_.Note("fault: link hung up instead of the reply");
     hung_up_ = true;
     return;
+  }
+  if (Take(env_.faults.late)) {
+    // A stalled instrument: the reply leaves once the stall is over, and
+    // whatever it answers meanwhile follows it, in order.
+    hold_until_ = std::max(hold_until_, now_ + env_.faults.late_ms * 1e-3);
+    log_.Note(Format("fault: reply held back %d ms", env_.faults.late_ms));
   }
   out += bytes;
 }

@@ -27,6 +27,8 @@ struct Faults {
   int short_reply = 0;
   int short_bytes = 40;  // length of a short measurement reply
   int hangup = 0;        // the link closes instead of the reply (a cable pulled mid-exchange)
+  int late = 0;          // replies held back past the reader's patience, then sent
+  int late_ms = 1200;    // how long a late reply is held back
 
   // Faults waiting for their turn: each starts when `count` more readings
   // (measurement replies, band-scan levels) have been taken, so a cable can
@@ -91,7 +93,8 @@ class Instrument {
   bool PoweredOn() const { return power_ == Power::kOn; }
   // A hangup fault withheld a reply: the link must close now.
   bool HungUp() const { return hung_up_; }
-  // Until then nothing leaves: a measurement still settling (--settle).
+  // Until then nothing leaves: a measurement still settling (--settle), or a
+  // reply held back by the late fault; the replies after it wait behind it.
   double HoldUntil() const { return hold_until_; }
 
   Environment& Env() { return env_; }
@@ -144,6 +147,7 @@ class Instrument {
   FrontEnd front_;
 
   // Line framing.
+  double now_ = 0;  // when the bytes being processed arrived
   std::vector<uint8_t> inbuf_;
   double pending_since_ = 0;
   double last_activity_ = 0;

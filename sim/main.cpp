@@ -154,6 +154,8 @@ int Run(const SimConfig& config) {
     pty.ReleaseExclusive();
     if (ready > 0) control.Service(fds, 1, run_control);
     instrument.Tick(Now(), out);
+    // Switched off, the instrument never sends what it was still holding back.
+    if (!instrument.PoweredOn() && Now() < instrument.HoldUntil()) out.clear();
     if (Now() < instrument.HoldUntil()) {
       // The reply is still being measured.
     } else if (config.pace) {

@@ -42,7 +42,8 @@ void Instrument::Measure(double mhz, double clock, std::string& out) {
   last_reply_ = PackReply(FoldedWord(mhz, clock), words);
   ++measurements_;
   // The samples are taken once the synthesizer has settled.
-  if (honour_settle_) hold_until_ = last_activity_ + settle_ * 1e-3;
+  // A reply held back longer (the late fault) is not hurried by this one.
+  if (honour_settle_) hold_until_ = std::max(hold_until_, last_activity_ + settle_ * 1e-3);
   SendMeasurement(last_reply_, out);
 }
 

@@ -32,6 +32,7 @@
 #include "shell/dialogs.h"
 #include "shell/menus.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -464,6 +465,7 @@ bool CalA() {
     LeaveTdrMode();
     ShowModeOnButtons();
   }
+  const RunReading reading;
   const Entry entry;
   const ModeAtEntry mode;
   const bool taken = Calibrate();

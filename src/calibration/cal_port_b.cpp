@@ -26,6 +26,7 @@
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/menus.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -424,7 +425,9 @@ End PortBCal::LowPass() {
       const std::string text = " Be sure the Through Cable is properly connected from A to B." +
                                kCr + "Port B signal = " + NumStr(ratio) +
                                ". (Should be approx 1.0)" + kCr + "Do you want to continue?";
-      if (MsgBox(&main_win, text, " Check through cable", kMbYesNo, kIconNone, true, 1) != kIdYes) {
+      // No by default: Return must not take a weak path for the through.
+      if (MsgBox(&main_win, text, " Check through cable", kMbYesNo, kIconNone, true, kIdNo) !=
+          kIdYes) {
         return End::kWeak;
       }
     }
@@ -623,6 +626,7 @@ void PortBCal::Run() {
 }  // namespace
 
 void CalB() {
+  const RunReading reading;
   // Run within a Port A calibration, this one's saved scan settings are its
   // own: the Port A calibration's copies are handed back as they were.
   const KeepSavedScanSettings outer;

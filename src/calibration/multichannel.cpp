@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -56,6 +57,7 @@ int CleaningCycles(int today, int last, int count) {
 }
 
 void CleanRelays(int count) {
+  const RunReading reading;
   GetDayNumber();
   const int cycles = CleaningCycles(day_number, Mux_Cal, count);
   Mux_Cal = day_number;
@@ -71,6 +73,7 @@ void CleanRelays(int count) {
 }
 
 void CalMultiChannel() {
+  const RunReading reading;
   // A calibration of channel 1 that ends without a new calibration leaves
   // the multiplexer as it was, and the calibration in force in force.
   const int chan_before = mux_chan, select_before = mux_select, indep_before = indep_chan;

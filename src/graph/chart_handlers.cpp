@@ -15,6 +15,7 @@
 #include "shell/chart_loops.h"
 #include "shell/keys.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 
 namespace vna {
@@ -94,6 +95,7 @@ int SmithHandler() {
   } else if (id == 2206) {
     PrintWindowImage(smith_win);
   } else if (id == 2207) {
+    if (RunReads()) return 0;  // the markers are measured once the run is done
     marker_measure = 1;
     MarkerData_A();
   } else if (id == 2208) {
@@ -152,13 +154,14 @@ int MarkerWindowHandler() {
   if (msg_id != kEvCommand) return 0;
   switch (msg_ctl_id) {
     case 3174:
-      if (scan_running == 0 && markerwin_open > 0) {
+      if (scan_running == 0 && !AnotherRunReads() && markerwin_open > 0) {
         recycle_on = 0;
         ListMarkers_A();
       }
       break;
     case 3193:
-      if (markerwin_open > 0) {
+      // Not switched on inside another run; off, it ends repeats as Halt.
+      if (markerwin_open > 0 && (recycle_on != 0 || !AnotherRunReads())) {
         recycle_on = 1 - recycle_on;
         if (scan_running == 0 && recycle_on > 0) ListMarkers_A();
       }
@@ -178,6 +181,7 @@ int MarkerWindowHandler() {
       if (markerwin_open == 1) FocusForm(marker_win);
       break;
     case 3178:
+      if (AnotherRunReads()) break;
       LoadMarkers();
       markerwin_open = 0;
       CloseWindow(marker_win);

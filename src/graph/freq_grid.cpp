@@ -42,7 +42,9 @@ void FreqGrid() {
   graph_start = left;
   graph_end = graph_start + freq_per_div * freq_divs;
   end_freq = graph_end;
-  if (graph_end > cal_end_freq) end_freq = cal_end_freq;
+  // Never below the start: a start at or above the calibration's end is the
+  // scan's to refuse, not the settings' to replace for want of a span.
+  if (graph_end > cal_end_freq && cal_end_freq > start_freq) end_freq = cal_end_freq;
   if (end_freq > maximumfreq) end_freq = maximumfreq;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -84,8 +85,7 @@ bool Remeasure(int i) {
   freq = markers[i].Freq;
   if (scan_recalled == 0 && vna_present != 0) {
     vna_status = 0;
-    MeasureAtFreq();
-    if (const FailedReading failure = ReadingFailed()) {
+    if (const FailedReading failure = MeasureCalibratedPoint()) {
       SayReadingFailed(failure, " Marker Data", "The markers keep the values they had.");
       return false;
     }
@@ -175,6 +175,15 @@ void PrintRowB(int i, int y) {
   PrintText(marker_win, FormatUsing("  &  ###.######     ##.####        ####.## ",
                                     {Label(i), f > maximumfreq ? 0 : f, m.s21mag, m.s21phase}));
 }
+
+int listings = 0;  // listings in progress, each one a run that reads
+
+// A listing is a run of its own: the main window's commands wait for it.
+struct Listing {
+  Listing() { ++listings; }
+  ~Listing() { --listings; }
+  const RunReading reading;
+};
 
 // Lets the window's buttons act between two passes.
 void PauseBetweenPasses() {
@@ -274,6 +283,10 @@ void OpenMarkerWindow(bool port_b) {
 
 }  // namespace
 
+bool AnotherRunReads() {
+  return runs_reading > listings;
+}
+
 void MarkerData_A() {
   OpenMarkerWindow(PortB_on != 0);
 }
@@ -287,6 +300,7 @@ void ListMarkers_A() {
     ListMarkers_B();
     return;
   }
+  const Listing listing;
   do {
     bool relays_sent = false;
     FirstLine();
@@ -318,6 +332,7 @@ void ListMarkers_A() {
 
 void ListMarkers_B() {
   if (vna_present != 1) return;
+  const Listing listing;
   do {
     FirstLine();
     int y = 3 + 4 * kRowStep + 15;

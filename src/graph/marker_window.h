@@ -17,5 +17,8 @@ void ListMarkers_A();
 // The Port B listing: S21 and its phase off the stored Port B scan, only
 // with an instrument.
 void ListMarkers_B();
+// True while a run other than the marker listings reads: the window's own
+// buttons (Recycle, Recall) act on its listing, not inside another run.
+bool AnotherRunReads();
 
 }  // namespace vna

@@ -247,7 +247,7 @@ void ExternalPort() {
   extport_b2 = mux_select & 7;
   if (extport_analog != 0) extport_b2 |= 128;
   // Each data value travels plus 1; the third is always 0.
-  Send(Bytes("L", {extport_b1 + 1, extport_b2 + 1, 1}));
+  StartExchange(Bytes("L", {extport_b1 + 1, extport_b2 + 1, 1}), 4);
   if (ReadReplyBytes(2, 5000) < 2) {
     msg_text = " Check VNA power and comm cable.";
     if (!InstrumentGone()) {

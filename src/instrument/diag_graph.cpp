@@ -16,6 +16,7 @@
 #include "scan/state.h"
 #include "shell/menus.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -117,6 +118,7 @@ struct PlotPoint {
 }  // namespace
 
 void DiagGraph() {
+  const RunReading reading;
   TellInstrumentState();
   relayA = 1;
   relayB = 0;

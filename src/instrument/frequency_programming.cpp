@@ -117,6 +117,12 @@ int Send_Freq(int flags) {
   SelectOscBand();
   flags &= 127;
   freq_changed = 1;
+  // The port measured is the one whose correction the reading takes, not the
+  // one an earlier run, tool or port change left the single-DDS model's
+  // switch (its command letter, and the fit's phase sign on both models) at.
+  // The runs that set the switch get their own value back.
+  const int kept_switch = transmission_mode;
+  transmission_mode = PortB_on != 0 ? 1 : 0;
   if (model_uhf != 0) SendFreqUHF(flags);
   if (model7306 != 0) SendFreqVHF(flags);
   AnaRawDat();
@@ -129,6 +135,7 @@ int Send_Freq(int flags) {
     }
   }
   CalcRho(point_Rs, point_Xs);
+  transmission_mode = kept_switch;
   freq = caller_freq;
   return 0;
 }
@@ -171,7 +178,7 @@ int SendFreqVHF(int flags) {
     std::string command(1, transmission_mode != 0 ? 'T' : 'U');
     command += static_cast<char>((DDSdelay + 1) & 255);
     command += digits;
-    SendData(command, 10);
+    StartExchange(command, 10);
     Get_Raw_Data(0);
   } else {
     SendData("G" + digits, 9);
@@ -272,7 +279,7 @@ int Send_FreqUHF(int flags) {
   // it would run at the first one's frequency. Nothing goes out, as in
   // demonstration mode without a port, and no answer is waited for.
   const bool identified = vna_present > 0;
-  if (identified) SendData(command, 20);
+  if (identified) StartExchange(command, 20);
 
   if (flags == 0) {
     Get_Raw_Data(0);

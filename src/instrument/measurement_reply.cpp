@@ -45,6 +45,33 @@ void SetReplyChecksum(int* bytes) {
   bytes[71] = sum % 256;
 }
 
+bool ReplyAnswersCommand(const int* bytes, const std::string& command) {
+  size_t at = 0;
+  double clock = 0;
+  if ((command[0] == 'U' || command[0] == 'T') && command.size() == 10) {
+    at = 2;
+    clock = osc_freq;
+  } else if (command[0] == 'E' && command.size() == 20) {
+    at = 4;
+    clock = DDS_Clk * dds_mult1;
+  } else {
+    return true;
+  }
+  uint32_t sent = 0;
+  for (size_t i = at; i < at + 8; ++i) {
+    const char c = command[i];
+    if (c >= '0' && c <= '9') {
+      sent = sent * 16 + static_cast<uint32_t>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      sent = sent * 16 + static_cast<uint32_t>(c - 'A' + 10);
+    } else {
+      return true;  // not a word this program writes
+    }
+  }
+  const double apart = std::abs(static_cast<double>(ReplyTuningWord(bytes)) - sent);
+  return apart * clock / 4294967296.0 <= kReadBackSpan;
+}
+
 namespace {
 
 const char kCr[] = "\r";
@@ -63,12 +90,14 @@ void SayReadFailure(int status) {
   if (weak) status &= ~kStatusWeakReference;
   if (link_lines_held != 0) return;
   Window& w = main_win;
-  if (status == kStatusNoData || status == kStatusBadChecksums) {
+  if (status == kStatusNoData || status == kStatusBadChecksums || status == kStatusWrongReply) {
     SetTextColor(w, RedColor);
     // On the first text line above the graph, where it covers none of the
     // graph's texts (the SWR title under it, the calibration range).
     PrintHeadStatus(20, status == kStatusNoData ? "  === No data from I/O port. ===        "
-                                                : "  === Bad data from I/O port. ===        ");
+                        : status == kStatusBadChecksums
+                            ? "  === Bad data from I/O port. ===        "
+                            : "  === Reply for another frequency from I/O port. ===        ");
   } else if (status == kStatusNoReference) {
     SetFont(w, "arial", font_size, font_weight);
     MoveTo(w, 40, 20);
@@ -88,7 +117,10 @@ void HardwareResetBox() {
       "Freq = " + NumStr(freq) + " Turn the VNA power off and back on to reset." + kCr + kCr +
       " If this problem persists, check the USB driver associated with port" + NumStr(commport) +
       "." + kCr + kCr + "        Click Abort to close the program.";
-  if (MsgBox(&main_win, text, " Hardware Reset", kMbAbortRetryIgnore, kIconNone, true) ==
+  // Retry by default, which only closes the box as Ignore does: the advice
+  // is to switch the instrument off and on and go on. Abort ends the
+  // program, and must never be the answer to a key pressed out of habit.
+  if (MsgBox(&main_win, text, " Hardware Reset", kMbAbortRetryIgnore, kIconNone, true, kIdRetry) ==
       kIdAbort) {
     main_loop_on = 0;  // the main loop ends and the application exits
     vna_present = 0;   // until then it runs without the instrument
@@ -149,7 +181,7 @@ void UnpackReply() {
   if (overloaded) OverloadReaction();
   double w = ReplyTuningWord(rx_buf);
   double reported = model_uhf == 0 ? w * osc_freq / dds_scale : w * DDS_Clk * dds_mult1 / dds_scale;
-  if (std::abs(reported - freq) <= 0.005 && freq_comp != 0) freq = reported / freq_comp;
+  if (std::abs(reported - freq) <= kReadBackSpan && freq_comp != 0) freq = reported / freq_comp;
 }
 
 int Get_Raw_Data(int resend) {
@@ -159,6 +191,8 @@ int Get_Raw_Data(int resend) {
     overload_said = 0;
     int tries = 0;
     const int limit = average >= 130 ? 1000 : 500;
+    bool confirm = reply_owed != 0;  // an owed reply may come ahead of this one
+    reply_owed = 0;
     do {
       raw_valid = 1;
       port_status = -1;
@@ -191,6 +225,23 @@ int Get_Raw_Data(int resend) {
         resend = 1;
         PrintItems(main_win, {"  retry:", tries});
       }
+      if (port_status == 1 && confirm && vna_status == 0) {
+        // This command's reply is the instrument's last: asked for again, it
+        // ends what comes, the owed reply ahead of it and all.
+        confirm = false;
+        reply_owed = 1;
+        resend = 1;
+        port_status = -1;
+        continue;
+      }
+      if (port_status == 1 && vna_status != kStatusNoDataCal &&
+          !ReplyAnswersCommand(rx_buf, exchange_cmd)) {
+        vna_status = kStatusWrongReply;
+        raw_valid = 0;
+        reply_owed = 1;  // this command's own reply may still come
+        SayReadFailure(vna_status);
+        break;
+      }
       // Only a reply whose checksum held reaches ADCdata: a damaged one would
       // pass for the point's data.
       if (port_status == 1) UnpackReply();
@@ -203,8 +254,9 @@ int Get_Raw_Data(int resend) {
   }
 
   // After five damaged replies ADCdata holds the blanks of the last resend
-  // request, not samples: testing them would report a missing reference.
-  if (vna_status != kStatusBadChecksums) NoReferenceCheck();
+  // request, not samples, and a reply to another command was not unpacked:
+  // testing them would report a missing reference.
+  if (vna_status != kStatusBadChecksums && vna_status != kStatusWrongReply) NoReferenceCheck();
 
   if (vna_status > 0 || port_status == 0) {
     raw_valid = 0;

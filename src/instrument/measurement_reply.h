@@ -10,6 +10,7 @@
 #include "instrument/state.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vna {
 
@@ -22,6 +23,7 @@ enum : int {
   kStatusNoReference = 17,      // ADC word 1 below 10 above 10 MHz
   kStatusNoDataCal = 23,        // no reply during a calibration: filler reply used
   kStatusBadChecksums = 72,     // five replies in a row failed their checksum
+  kStatusWrongReply = 73,       // the reply's read-back word is not the one programmed
   kStatusWeakReference = 128,   // OR-ed in by the sine fit: reference magnitude below 50
   kStatusOverload = 1274,       // an ADC word above 65500 at the lowest gain step
   kStatusNotProgrammed = 2711,  // no valid multiplier pair or clock: nothing was sent
@@ -38,6 +40,17 @@ int32_t ReplyTuningWord(const int* bytes);
 // Fills in the checksum field of a reply whose first 70 bytes are set.
 void SetReplyChecksum(int* bytes);
 
+// How far (MHz) the frequency a reply's read-back word reports may lie from
+// the one programmed: within it the report is the point's frequency, and
+// the reply one to the command that programmed it.
+constexpr double kReadBackSpan = 0.005;
+// Whether the reply answers `command`, the measuring command that started
+// the exchange ("U"/"T" of the single-DDS model, "E" of the two-multiplier
+// model): its read-back word reports a frequency within kReadBackSpan of
+// the word the command carried (word 1 of "E"), on the clock of that word.
+// A command that carries no word is answered by any reply.
+bool ReplyAnswersCommand(const int* bytes, const std::string& command);
+
 // The ADC words of the reply in rx_buf into ADCdata, scaled by adc_scale and
 // each tested for overload at the lowest gain step; then freq from the
 // read-back word when it lies within 0.005 MHz of it. For a reply whose
@@ -49,6 +62,11 @@ void UnpackReply();
 // at most), unpacks it into ADCdata and refines freq from the read-back word.
 // Failures set vna_status (values above) and, except for a silent port, stop
 // the running scan. resend > 0 asks with "R" before the first read.
+// While a reply is owed (reply_owed), the owed one may come first: once a
+// whole reply is in, the instrument is asked with "R" for its last reply,
+// which is this command's, and the reply is what ends the bytes up to it.
+// A reply that does not answer the command (ReplyAnswersCommand) is no
+// reading of it: kStatusWrongReply.
 int Get_Raw_Data(int resend);
 
 // The status that names the cause of the last reading's failure to a caller

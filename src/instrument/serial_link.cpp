@@ -1,5 +1,6 @@
 #include "instrument/serial_link.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "files/settings.h"
@@ -10,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -39,6 +41,29 @@ void EchoCommand(const std::string& text, int n) {
   PrintItems(main_win, {"next data: " + line + "  -----------------------"});
   prev_trace = line;
   SetTextColor(main_win, Black);
+}
+
+// The quiet that ends what follows a reply on its heels: the instrument
+// answers a command it already holds at once, and a USB adapter passes
+// bytes on at least every 16 ms.
+constexpr int kHeelsQuietReads = 50;
+// More than a late reply and the reply behind it together (the longest is
+// the version text): a device that sends more never falls quiet.
+constexpr int kHeelsMostBytes = 1024;
+
+// The bytes that follow the reply in rx_buf[0 .. expected) on its heels,
+// until the line is quiet: the reply is the last `expected` of them.
+void KeepLastOfWhatFollows(int expected) {
+  for (int quiet = 0, taken = 0; quiet <= kHeelsQuietReads && taken < kHeelsMostBytes;) {
+    if (ReadOneByte(1, kHeelsQuietReads + 1 - quiet) == 1) {
+      std::copy(rx_buf + 1, rx_buf + expected, rx_buf);
+      rx_buf[expected - 1] = rx_byte[0];
+      quiet = 0;
+      ++taken;
+    } else {
+      ++quiet;
+    }
+  }
 }
 
 // One open at baudrate and one version query, as each step of CheckComm does.
@@ -98,6 +123,8 @@ void OpenCommPort() {
 }
 
 void CheckComm() {
+  // The port is opened and the instrument asked with the events let through.
+  const RunReading reading;
   QueryAt(kBaudLow);
   const int first_ok = comm_ok;
   if (highbaud == 0) return;
@@ -119,6 +146,12 @@ void SendData(const std::string& text, int n) {
 
 void WriteDirect(const std::string& bytes) {
   bytes_written = SerialWrite(hcom, bytes, static_cast<int>(bytes.size()));
+}
+
+void StartExchange(const std::string& text, int n) {
+  SerialDiscardInput(hcom);
+  exchange_cmd = text.substr(0, static_cast<size_t>(std::max(n, 0)));
+  SendData(text, n);
 }
 
 int ReadOneByte(int expected, int patience) {
@@ -155,6 +188,12 @@ int ReadReplyBytes(int expected, int empty_limit) {
     }
   }
   if (count == 0) vna_silent = 1;
+  if (count < expected) {
+    reply_owed = 1;  // it may still come, ahead of the next command's reply
+  } else if (reply_owed != 0 && expected > 0) {
+    KeepLastOfWhatFollows(expected);
+    reply_owed = 0;
+  }
   return count;
 }
 

@@ -26,6 +26,13 @@ std::string CommPortName(int port);
 void SendData(const std::string& text, int n);
 // Writes bytes straight to the port, without the diagnostic echo.
 void WriteDirect(const std::string& bytes);
+// Writes a command the instrument answers, as SendData does, after dropping
+// every byte the port received before it: none of it is this command's reply
+// (a reply that came after its reader gave up, the rest of a damaged one).
+// The command is kept in exchange_cmd for the checks of its reply. What
+// belongs to an exchange under way (the resend "R", the band scan's stream
+// bytes) goes with WriteDirect or SendData instead.
+void StartExchange(const std::string& text, int n);
 
 // One read of one byte into rx_byte: 1 with a byte, 0 for an empty read (about
 // 1 ms). An empty read sets port_status to 0, as every reader expects; a byte
@@ -43,6 +50,10 @@ int ReadOneByte(int expected = 1, int patience = 0);
 // once per empty read. Returns the number of bytes stored; none at all marks
 // the instrument silent (vna_silent). The caller sets port_status to -1
 // before its command, as the convention asks.
+// A reply that does not come whole leaves reply_owed set. While it is set,
+// the reply that does come may have the owed one ahead of it: the bytes
+// that follow on its heels are read too, until the line has been quiet for
+// a while, and the reply is the last `expected` of them.
 int ReadReplyBytes(int expected, int empty_limit);
 
 // Upper-case hexadecimal text of v padded on the left with "0" to `width`

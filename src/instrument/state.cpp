@@ -19,6 +19,8 @@ unsigned char rx_byte[2] = {};
 int rx_buf[kRxBufSize] = {};
 int bytes_read = 0, bytes_written = 0;
 std::string prev_trace;
+std::string exchange_cmd;
+int reply_owed = 0;
 
 // Model, clocks and identification
 int model_uhf = 0, model7306 = 0, two_osc = 0, OSC = 1, has_temp = 0, sync_allowed = 0;

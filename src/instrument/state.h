@@ -31,6 +31,12 @@ extern unsigned char rx_byte[2];       // one-byte receive buffer of every read 
 extern int rx_buf[kRxBufSize];         // received byte values, index 0 first
 extern int bytes_read, bytes_written;  // counts of the last single read and the last write
 extern std::string prev_trace;         // the last echo line of SendData
+// The command that started the exchange under way (StartExchange): its reply
+// is checked against it.
+extern std::string exchange_cmd;
+// 1 after a reader gave up before its reply was whole: the instrument may
+// still send it, ahead of the reply to the next command.
+extern int reply_owed;
 
 // ---- Model, clocks and identification ----
 extern int model_uhf;                      // 1 on the two-multiplier model

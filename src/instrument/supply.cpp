@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -68,7 +69,7 @@ void ReadTemperature() {
   raw_valid = 0;
   vna_status = 0;
   const std::string cmd = model_uhf == 1 ? "ZU" : "ZT";
-  SendData(cmd, 2);
+  StartExchange(cmd, 2);
   if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
     msg_text = " Check VNA power and comm cable.";
     if (!api_busy && !InstrumentGone()) {
@@ -86,16 +87,9 @@ void GetBattV() {
     dc_voltage = kNoSupply;
     return;
   }
-  // The query that found the instrument silent has said so: no second wait
-  // and no second box until it answers again.
-  if (vna_silent != 0) {
-    vna_status = kStatusNoSupplyReply;
-    dc_voltage = kNoSupply;
-    return;
-  }
   port_status = -1;
   raw_valid = 0;
-  SendData("B", 1);
+  StartExchange("B", 1);
   if (ReadReplyBytes(2, kBattEmptyLimit) < 2) {
     msg_text = " Check Tarvo power and comm cable.";
     if (!InstrumentGone()) {
@@ -111,15 +105,22 @@ void GetBattV() {
 }
 
 void CheckDCVoltage(int low, int high, int mode) {
-  if (vna_present == 0) {
+  // The query that found the instrument silent has said so: the check asks
+  // no more, with no wait and no box, until the instrument answers again.
+  if (vna_present == 0 || vna_silent != 0) {
     dc_voltage = kNoSupply;
     return;
   }
   int result = 0;
-  // A reading out of range is read again, twice at most; only the last counts.
+  // A reading out of range is read again, twice at most; only the last
+  // counts. A silent instrument has no reading to judge.
   GetBattV();
-  if (OutOfRange(low, high)) GetBattV();
-  if (OutOfRange(low, high)) GetBattV();
+  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
+  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
+  if (vna_silent != 0) {
+    vna_status = result;
+    return;
+  }
   if (dc_voltage > high) {
     if (mode == 1) {
       WriteDirect("Q");
@@ -141,6 +142,7 @@ void CheckDCVoltage(int low, int high, int mode) {
 }
 
 void TemperatureDrift() {
+  const RunReading reading;
   if (tdr_mode != 0) {
     LeaveTdrMode();
     ShowModeOnButtons();

@@ -13,12 +13,13 @@ constexpr int kStatusNoTemperatureReply = 34516;
 // has been said.
 void ReadTemperature();
 // Sets dc_voltage (12.345 without an instrument or a valid reading) and
-// min_dc_voltage; no box of its own when it finds the instrument gone, and
-// no query of an instrument found silent since its last reply (vna_silent).
+// min_dc_voltage; no box of its own when it finds the instrument gone.
 void GetBattV();
 // Reads the supply up to three times and judges the last reading against
 // low (at or below is low) and high (above is high); mode 1 switches the
-// instrument off on over-voltage. vna_status: 0, 13 low, 19 high.
+// instrument off on over-voltage. vna_status: 0, 13 low, 19 high. An
+// instrument found silent since its last reply (vna_silent) is not asked:
+// the query that found it said so.
 void CheckDCVoltage(int low, int high, int mode);
 // Measures one Port A point at 101 MHz until Halt, logging temperature and
 // drift every 5 s to "_Zelmar_TemperatureDrift.txt". A reading of the

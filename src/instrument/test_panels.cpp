@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -367,7 +368,13 @@ int VnaTestHandler() {
   } else {
     return 0;
   }
-  VnaTestCommand(id);
+  // Its switches would change what a running reading computes with; it
+  // closes, keeping its values, all the same.
+  if (RunReads() && id != kVtExitKeep) return 0;
+  {
+    const RunReading reading;
+    VnaTestCommand(id);
+  }
   InfoPanel(0);
   test_freq = freq;
   Dialog& d = dlg_vna_test;
@@ -390,6 +397,8 @@ int ConstantTestFreqHandler() {
 }
 
 void EnterConstantFreq() {
+  // The instrument makes the panel's frequency for as long as it is open.
+  const RunReading reading;
   const int result = RunModal(dlg_const_freq, &main_win);
   dlg_result = result;
   relayA = 0;
@@ -414,7 +423,9 @@ int MuxHandler() {
   }
   if (msg_id != kEvCommand) return 0;
   const int k = IndexOf(kMuxBoxes, msg_ctl_id);
-  if (k == 0) return 0;
+  // A running reading keeps the channel it measures.
+  if (k == 0 || RunReads()) return 0;
+  const RunReading reading;
   if (mux_select == k) {
     mux_select = 0;  // switched off; mux_chan keeps the channel measured last
   } else {

@@ -18,6 +18,7 @@
 #include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -116,7 +117,9 @@ bool Usable(const Identity& id) {
   return true;
 }
 
-// Reads the reply into trace_label. True when it ended with "@".
+// Reads the reply into trace_label. True when it ended with "@". While a
+// reply is owed it may come first, and its bytes may hold an "@": the reply
+// ends only at an "@" after the instrument's mark "vna".
 bool ReadReply() {
   const uint64_t start = TickMs64();
   const uint64_t last = start + kMostReplyMs;
@@ -127,7 +130,10 @@ bool ReadReply() {
       trace_label += static_cast<char>(rx_byte[0]);
       deadline = TickMs64() + kNextByteMs;
       late = false;
-      if (rx_byte[0] == '@') return true;
+      if (rx_byte[0] == '@' &&
+          (reply_owed == 0 || Lower(trace_label).find("vna") != std::string::npos)) {
+        return true;
+      }
       if (++received >= kMostReplyBytes || TickMs64() > last) return false;
       continue;
     }
@@ -243,16 +249,19 @@ void Detect() {
 }  // namespace
 
 void GetVersion(int detect) {
+  // Its reply is waited for with the events let through.
+  const RunReading reading;
   SetTextColor(main_win, Black);
   port_status = -1;
   raw_valid = 0;
   msg_text = "V";
-  SendData(msg_text, 1);
+  StartExchange(msg_text, 1);
   trace_label = "xxx  ";
   rx_byte[0] = rx_byte[1] = 0;
   version_reply.clear();
 
   const bool ended = ReadReply();
+  reply_owed = ended ? 0 : 1;
   msg_text = Lower(trace_label);
   if (size_t pos = msg_text.find("vna"); pos != std::string::npos) msg_text.erase(0, pos);
   comm_ok = 0;

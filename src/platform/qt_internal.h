@@ -179,7 +179,23 @@ QWidget* TieToOwner(QWidget* top, Form* owner, bool modal);
 QWidget* TopModal(const QWidget* except = nullptr);
 // Raises a box or dialog just shown and gives it the keyboard focus.
 void TakeFocus(QWidget* top);
-// A box or dialog waiting for an answer while the object lives.
+// The window that has the keyboard focus when a box or dialog opens, given
+// it back when that closes: the point window a box of the main window was
+// shown over, not the main window hidden behind it.
+class FocusKeeper {
+ public:
+  FocusKeeper();
+  // To the window kept while it is shown and takes input, else to
+  // `fallback` (when not nullptr).
+  void GiveBack(QWidget* fallback) const;
+
+ private:
+  QPointer<QWidget> had_;
+};
+// A box or dialog waiting for an answer while the object lives. Meanwhile a
+// window disabled under it that the person activates (a click on the owner)
+// hands the focus on to it and raises it, so a box covered by another
+// window comes back.
 class ModalGuard {
  public:
   explicit ModalGuard(QWidget* w);

@@ -259,6 +259,10 @@ bool SerialRaiseRts(int handle) {
   return errno == ENOTTY || errno == EINVAL;
 }
 
+namespace {
+void (*write_hook)(const char*, int) = nullptr;
+}  // namespace
+
 int SerialWrite(int handle, const char* data, int n) {
   Port* p = Find(handle);
   if (!p || p->lost || n < 0) return -1;
@@ -284,6 +288,7 @@ int SerialWrite(int handle, const char* data, int n) {
         std::max(p->line_free, now) + std::chrono::microseconds(done * 10'000'000L / p->baud);
     p->reply_due = p->awaiting = true;
   }
+  if (write_hook && done > 0) write_hook(data, done);
   return done;
 }
 
@@ -433,6 +438,10 @@ void SetSerialWaitHook(void (*hook)()) {
   wait_hook = hook;
 }
 
+void SetSerialWriteHook(void (*hook)(const char* data, int n)) {
+  write_hook = hook;
+}
+
 int SerialTakeHeld(int handle, uint8_t* bytes, int max) {
   Port* p = Find(handle);
   if (!p || p->lost) return -1;
@@ -441,6 +450,22 @@ int SerialTakeHeld(int handle, uint8_t* bytes, int max) {
   std::copy_n(p->buf.data() + p->head, n, bytes);
   p->head += n;
   return static_cast<int>(n);
+}
+
+void SerialDiscardInput(int handle) {
+  Port* p = Find(handle);
+  if (!p || p->lost) return;
+  tcflush(p->fd, TCIFLUSH);
+  // Bytes still on their way into the device's queue (a pseudo-terminal's)
+  // go too, as many as a device's queue holds: one that sends without end
+  // leaves the rest to the reader. A device found gone is told by the next
+  // read.
+  for (int round = 0; round < 8; ++round) {
+    p->head = p->tail = 0;
+    if (Drain(*p) == 0) break;
+  }
+  p->head = p->tail = 0;
+  p->empty_owed = 0;
 }
 
 void SerialClose(int handle) {

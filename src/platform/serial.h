@@ -91,12 +91,22 @@ int SerialReadByte(int handle, uint8_t& byte, int expected = 1, int patience = 0
 // poll), before the wait's length is taken; a test makes a wait last longer,
 // as on a busy machine, without relying on load. nullptr removes it.
 void SetSerialWaitHook(void (*hook)());
+// Test seam: runs after every write that put bytes on a line, with those
+// bytes; a harness playing the far end answers each command once it has
+// gone out, as an instrument does. nullptr removes it.
+void SetSerialWriteHook(void (*hook)(const char* data, int n));
 
 // Up to max bytes the port has already taken in, handed out as that many
 // SerialReadByte calls would hand them, without waiting or reading the
 // device: 0 while none are held or a wait's empty reads are still owed
 // (SerialReadByte counts those first), -1 on a closed, invalid or lost handle.
 int SerialTakeHeld(int handle, uint8_t* bytes, int max);
+
+// Drops every byte that came in before the call: those the port took in and
+// holds, those the device still holds, and the empty reads an earlier wait
+// still owes. The next byte read is one that arrives after it. Nothing on a
+// closed, invalid or lost handle.
+void SerialDiscardInput(int handle);
 
 // Closing an invalid or already closed handle does nothing.
 void SerialClose(int handle);

@@ -11,8 +11,9 @@
 namespace vna::testhook {
 
 // Once enabled, a message box or dialog with no queued answer is answered at
-// once (the default button; a dialog by its close box) and logged as
-// unscripted, so a test never hangs on a box it did not expect.
+// once (a box by Return, which presses its default button; a dialog by its
+// close box) and logged as unscripted, so a test never hangs on a box it did
+// not expect.
 void Enable(bool on = true);
 bool Enabled();
 

@@ -238,8 +238,11 @@ enum : int {
   kIdYes = 6,
   kIdNo = 7
 };
-// Returns the button pressed. default_button 0 = the first button. Closing a
-// box without a button gives Cancel, No or the only button: never Yes.
+// Returns the button pressed. default_button is the id of the button Return
+// presses (kIdNo), 0 the first button; an id the box has not is a slip
+// that gives it the close box's answer instead. Closing a box without a
+// button gives Cancel, No or the only button (Ignore of Abort, Retry and
+// Ignore): never Yes.
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons = kMbOk,
            int icon = kIconNone, bool topmost = true, int default_button = 0);
 

@@ -1,15 +1,18 @@
 // Message boxes and the common dialogs (file, colour), their answers given
 // back as the program numbers them.
+#include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdio>
 #include <map>
 
+#include "platform/debug_out.h"
 #include "platform/line_breaks.h"
 #include "platform/qt_internal.h"
 #include "platform/testhook.h"
@@ -68,6 +71,31 @@ int EscapeId(int buttons) {
   }
 }
 
+// A Return key pressed and let go where the box's keys go.
+void PressReturn(QWidget* box) {
+  QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(to, &down);
+  if (!box->isVisible()) return;
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(to, &up);
+}
+
+// The button Return presses: the one the caller names, else the first. A
+// button the box has not is the caller's slip: Return then gives what the
+// close box gives (never a Yes), not the first button.
+int DefaultId(const std::vector<BoxButton>& list, int buttons, int wanted,
+              const std::string& caption) {
+  if (wanted == 0) return list.front().id;
+  for (const BoxButton& b : list)
+    if (b.id == wanted) return wanted;
+  const std::string slip = "message box \"" + caption + "\" has no button " +
+                           std::to_string(wanted) + " to be its default";
+  testhook::AddProblem(slip);
+  DebugOutput(slip);
+  return EscapeId(buttons);
+}
+
 }  // namespace
 
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons, int icon,
@@ -75,7 +103,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   testhook::MsgBoxRecord rec{
       owner ? owner->name : "", caption, text, buttons, icon, topmost, 0, false, {}};
   const auto list = BoxButtons(buttons);
-  int def = default_button ? default_button : list.front().id;
+  const int def = DefaultId(list, buttons, default_button, caption);
   if (!PlatformReady()) {
     // No window system (a program that only loads the library): nobody can
     // answer, so the box counts as closed and its text goes to stderr.
@@ -125,6 +153,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   if (topmost || TopmostShown(&box)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const FocusKeeper focus;
   DisableOwner(owner);
   const QPointer<QWidget> above = TieToOwner(&box, owner, true);
   box.show();
@@ -133,7 +162,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   rec.tie = {TransientOwnerName(&box), IsWindowModal(&box), StaysOnTop(&box)};
   if (testhook::Enabled()) {
     testhook::Answer a;
-    int press = def;
+    int press = 0;
     if (testhook::TakeAnswer(a)) {
       rec.scripted = true;
       if (a.act) a.act();
@@ -145,8 +174,20 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
       rec.scripted = true;
     }
     QPointer<QMessageBox> pbox(&box);
-    PostCall([pbox, press, ids, buttons] {
+    const bool by_key = !rec.scripted;
+    PostCall([pbox, press, ids, buttons, by_key] {
       if (!pbox) return;
+      if (by_key) {
+        // Nobody scripted an answer: the box gets Return, as a person
+        // pressing it at once would give it.
+        PressReturn(pbox);
+        if (pbox && pbox->isVisible()) {
+          testhook::AddProblem("message box \"" + S(pbox->windowTitle()) +
+                               "\" has no button that Return presses");
+          pbox->close();
+        }
+        return;
+      }
       for (auto& [qb, id] : ids) {
         if (id == press) {
           qb->click();
@@ -167,7 +208,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   if (box.isVisible()) loop.exec();
   std::erase(g_open_boxes, self);
   EnableOwner(owner);
-  if (above) above->activateWindow();
+  focus.GiveBack(above);
   int result = EscapeId(buttons);
   if (QAbstractButton* clicked = box.clickedButton()) {
     auto it = ids.find(clicked);
@@ -239,9 +280,13 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
   if (!confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setOption(QFileDialog::ReadOnly, false);
   std::string path;
-  const ModalGuard waiting(&dlg);
-  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-    path = S(dlg.selectedFiles().front());
+  const FocusKeeper focus;
+  {
+    const ModalGuard waiting(&dlg);
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+      path = S(dlg.selectedFiles().front());
+  }
+  focus.GiveBack(nullptr);
   rec.result = path;
   testhook::LogFileDialog(rec);
   return path;
@@ -259,10 +304,15 @@ int ColorPicker(Form* owner, int start_color) {
     dlg.setOption(QColorDialog::DontUseNativeDialog, true);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }
-  const ModalGuard waiting(&dlg);
-  if (dlg.exec() != QDialog::Accepted) return -1;
-  const QColor c = dlg.selectedColor();
-  return c.isValid() ? Packed(c) : -1;
+  const FocusKeeper focus;
+  int result = -1;
+  {
+    const ModalGuard waiting(&dlg);
+    if (dlg.exec() == QDialog::Accepted && dlg.selectedColor().isValid())
+      result = Packed(dlg.selectedColor());
+  }
+  focus.GiveBack(nullptr);
+  return result;
 }
 
 }  // namespace vna

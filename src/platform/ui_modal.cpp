@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
@@ -99,10 +100,32 @@ QWidget* OpenedFrom(const QWidget* except) {
   return w;
 }
 
+// Qt activates a window the person clicks even when it is disabled; one
+// disabled under a box or dialog passes that on to the one waiting.
+void WatchDisabledWindows() {
+  static bool watching = false;
+  if (watching || !qGuiApp) return;
+  watching = true;
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
+    if (!w) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() != w || top->isEnabled()) continue;
+      const QPointer<QWidget> waiting = TopModal(top);
+      if (!waiting) return;
+      // Not from inside the activation being delivered.
+      PostCall([waiting] {
+        if (waiting && waiting->isVisible()) TakeFocus(waiting);
+      });
+      return;
+    }
+  });
+}
+
 }  // namespace
 
 ModalGuard::ModalGuard(QWidget* w) : w_(w) {
   g_modal_stack.emplace_back(w);
+  WatchDisabledWindows();
 }
 ModalGuard::~ModalGuard() {
   std::erase_if(g_modal_stack, [this](const QPointer<QWidget>& w) { return !w || w == w_; });
@@ -150,6 +173,14 @@ QWidget* TieToOwner(QWidget* top, Form* owner, bool modal) {
 void TakeFocus(QWidget* top) {
   top->raise();
   top->activateWindow();
+}
+
+FocusKeeper::FocusKeeper() : had_(QApplication::activeWindow()) {}
+
+void FocusKeeper::GiveBack(QWidget* fallback) const {
+  QWidget* to = fallback;
+  if (had_ && had_->isVisible() && !had_->isMinimized() && had_->isEnabled()) to = had_;
+  if (to) to->activateWindow();
 }
 
 std::string TransientOwnerName(QWidget* top) {
@@ -400,6 +431,7 @@ int RunModal(Dialog& dlg, Form* owner) {
     dlg_result = 2;
     return 2;
   }
+  const FocusKeeper focus;
   FormImpl* impl = NewDialogImpl(dlg, owner);
   DisableOwner(owner);
   QWidget* top = impl->top;
@@ -426,12 +458,9 @@ int RunModal(Dialog& dlg, Form* owner) {
   impl->form = nullptr;
   EnableOwner(owner);
   DeleteSoon(top);
-  // Back to the window it was opened over.
-  if (above) {
-    above->activateWindow();
-  } else if (owner && owner->impl && owner->impl->top) {
-    owner->impl->top->activateWindow();
-  }
+  // Back to the window that had the focus, else to the one it was opened
+  // over.
+  focus.GiveBack(above ? above.data() : OwnerWidget(owner));
   dlg_result = code;
   return code;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -78,7 +79,7 @@ bool Pass(int estimate, double step) {
   const double fs = freq_comp * start_freq, fe = freq_comp * end_freq;
   const double fd = freq_comp * step;
   last_step = fd;
-  SendData("N" + TuningWord(fs), 9);
+  StartExchange("N" + TuningWord(fs), 9);
   SendData(TuningWord(fe), 8);
   SendData(TuningWord(fd), 8);
 
@@ -96,12 +97,22 @@ bool Pass(int estimate, double step) {
   bool marker_seen = false;  // an early end marker: the stream may have ended there
   bool silent = false;
   bool gate_open = false;
+  bool ended = false;  // by the stream's end marker, after which nothing more comes
+  // A reply the link still owes comes ahead of the first level: the level
+  // is the last two bytes of what arrives before the instrument waits for
+  // the byte that asks for the next.
+  const bool owed = reply_owed != 0;
+  const int first = owed ? ReadReplyBytes(2, kSilentReads) : 0;
+  if (owed && first < 2) quiet = kSilentReads;  // silent that long already
+  int taken = 0;
   while (scan_running != 0 && main_loop_on != 0) {
     // The read before the pass gives up looks at the line, whatever reads a
     // wait that lasted longer (a busy machine) still owes: a level that came
     // meanwhile is no stopped stream.
     const bool last = quiet >= kSilentReads || empty_reads >= kMaxEmptyReads;
-    if (ReadOneByte(high < 0 ? 2 : 1, last ? 1 : 0) == 0) {
+    if (taken < first) {
+      rx_byte[0] = static_cast<unsigned char>(rx_buf[taken++]);
+    } else if (ReadOneByte(high < 0 ? 2 : 1, last ? 1 : 0) == 0) {
       port_status = 0;
       ++empty_reads;
       if (empty_reads % 101 == 0) PumpEvents();
@@ -122,7 +133,10 @@ bool Pass(int estimate, double step) {
     ++readings;
     // The end marker is no level: drawn, it would stand as a peak far above
     // the scale at the end of the sweep.
-    if (value == kBandScanEnd && readings > 15) break;
+    if (value == kBandScanEnd && readings > 15) {
+      ended = true;
+      break;
+    }
     if (value == kBandScanEnd) marker_seen = true;
     const int x = Rnd((d - graph_start) * px_per_MHz + graph_left);
     int level = value - 5;
@@ -173,6 +187,9 @@ bool Pass(int estimate, double step) {
   }
   const bool lost = vna_present == 0;  // the link went away meanwhile, and said so
   scan_running = 0;
+  // Cut short (Halt, a silent stream, the most readings), the instrument may
+  // still send a level it was asked for.
+  if (!ended) reply_owed = 1;
   return !silent && !lost;
 }
 
@@ -189,6 +206,7 @@ void SayStreamStopped(double stopped_at) {
 }  // namespace
 
 void BandScan() {
+  const RunReading reading;
   relayA = 1;
   relayB = 0;
   ProgRelay(1);

@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/tones.h"
@@ -144,6 +145,9 @@ void PointDataMode() {
     NoteOff();
     return;
   }
+  // Until its window closes: it gives back the averaging it found, and its
+  // readings are taken with its own.
+  const RunReading reading;
   const int kept_average = average;
   const int kept_plot_s11 = plot_s11;
   dot_zoom = smith_zoom;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/scan_file_a.h"
 #include "files/settings.h"
@@ -31,6 +32,7 @@
 #include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -169,6 +171,7 @@ class PortAScan {
   void Stop(int status);
 
   const bool live = live_data != 0;
+  const double asked_start = start_freq;  // as set, before the settings' clamps
   Reached reached = Reached::kRefused;
   int failure = 0;      // status of the first failure; kept to the end
   int read_points = 0;  // points 0 .. read_points - 1 were read from the instrument
@@ -225,6 +228,12 @@ bool PortAScan::Start() {
     MsgBox(&main_win, "No frequency of the scan limits lies in a band of the band skip.",
            " Band Skip", kMbOk, kIconNone, true);
     Stop(kStatusEmptyList);
+    return false;
+  }
+  // Below the calibration's first record the correction would leave each
+  // point the values of an earlier one, above its last it would extrapolate.
+  if (live && !ScanStartCovered(asked_start, scanA_freq[0])) {
+    Stop(kStatusOutsideCalibration);
     return false;
   }
   return Numscanpts >= 1;  // a replay with no point stored draws nothing
@@ -330,7 +339,7 @@ void PortAScan::Points() {
   do {
     if (!PointValues()) break;
     StorePoint();
-  } while (scanloop < Numscanpts && WithinCalibration(freq));
+  } while (scanloop < Numscanpts && CalibrationReaches(freq));
 }
 
 void PortAScan::StoreScan(int points) {
@@ -429,6 +438,7 @@ void Scan_A() {
   int status = 0;
   {
     const ActiveScan active;
+    const RunReading reading;
     PortAScan scan;
     if (scan.Start() && scan.SetOut()) scan.Points();
     scan.End();

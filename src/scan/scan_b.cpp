@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calibration/correct_b.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/scan_file_b.h"
 #include "files/settings.h"
@@ -33,6 +34,7 @@
 #include "scan/scan_common.h"
 #include "scan/smoothing.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -298,6 +300,7 @@ class PortBScan {
   void Stop(int status);
 
   const bool live = live_data != 0;
+  const double asked_start = start_freq;  // as set, before the settings' clamps
   Reached reached = Reached::kRefused;
   bool points_run = false;  // the scan went through its points (it may have stored none)
   bool ok_cleared = false;  // scanb_ok was cleared for the new scan
@@ -372,6 +375,12 @@ bool PortBScan::Start() {
   if (live && !(PortB_cal > 0 && vna_status == 0 && PortB_Gain > 0)) {
     if (PortB_cal < 1 && vna_present > 0) PortBNotCalibratedBox();
     Stop(vna_status != 0 ? vna_status : kStatusNotCalibrated);
+    return false;
+  }
+  // Below the calibration's first record the correction would give each
+  // point the raw ratio, above its last it would extrapolate.
+  if (live && Numscanpts >= 1 && !ScanStartCovered(asked_start, scanB_freq[0])) {
+    Stop(kStatusOutsideCalibration);
     return false;
   }
   reached = Reached::kSetOut;
@@ -708,7 +717,7 @@ void PortBScan::Points() {
     Rows row;
     RowsAndDrawing(row, read_now);
     StorePoint(row);
-  } while (scanloop < Numscanpts && vna_status <= 0 && WithinCalibration(freq));
+  } while (scanloop < Numscanpts && vna_status <= 0 && CalibrationReaches(freq));
 }
 
 void PortBScan::RowsAndDrawing(Rows& row, bool read_now) {
@@ -818,6 +827,7 @@ void Scan_B() {
   int status = 0;
   {
     const ActiveScan active;
+    const RunReading reading;
     PortBScan scan;
     if (scan.Start()) {
       scan.StartAndRanging();

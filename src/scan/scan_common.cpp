@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/redraw.h"
@@ -43,9 +44,18 @@ void StoredList::Restore() const {
   std::copy(freq_.begin(), freq_.end(), list_);
 }
 
-bool WithinCalibration(double f) {
-  constexpr double kOneHertz = 1e-6;  // MHz
-  return f <= cal_end_freq + kOneHertz;
+bool ScanStartCovered(double asked, double first) {
+  // The list is what is measured: with band skip it may start above the
+  // start set, and its points only rise from there.
+  if (CalibrationCovers(first, first)) return true;
+  // A start the settings' clamps moved is named as it was set.
+  const double f = CalibrationCovers(asked, asked) ? first : asked;
+  MsgBox(&main_win,
+         "The scan starts at" + NumStr(f) + " MHz, outside the calibration.\r" +
+             CalibrationRangeText() +
+             "\rSet the scan limits within it, or load a calibration that covers them.",
+         "Cal Problem  4484", kMbOk, kIconNone, true);
+  return false;
 }
 
 void NoReferenceText() {

@@ -28,10 +28,14 @@ class StoredList {
   int points_ = 0;
 };
 
-// True while f lies within the loaded calibration: at or below its last
-// record (to a hertz, for the rounding of a list built step by step). A
-// scan measures a list frequency that falls on that record and none above.
-bool WithinCalibration(double f);
+// Whether a live scan may set out: the calibration in force covers the
+// first frequency of its list (`first`). False after the "Cal Problem  4484"
+// box that names the start outside the calibration (`asked`, the start as
+// it was set before the settings' clamps, when that lies outside too) and
+// what the calibration covers. The list's end needs no check: a scan
+// measures no list frequency past the calibration's last record
+// (CalibrationReaches).
+bool ScanStartCovered(double asked, double first);
 
 // "There is no reference signal from the VNA at" the frequency, in the main
 // window: the scan that found no reference stops there.

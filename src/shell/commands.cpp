@@ -32,6 +32,7 @@
 #include "shell/command_table.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "shell/run_reading.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
 #include "shell/status.h"
@@ -47,6 +48,9 @@ namespace {
 
 // How often the pause between Recycle passes looks whether it was ended.
 constexpr uint64_t kRecyclePauseSliceMs = 20;
+
+// Menu commands that only look, or end the program.
+constexpr int kMenuQuit = 9, kMenuPrint = 3, kMenuSaveBitmap = 2173, kMenuCursorOn = 3163;
 
 const std::map<int, Command>& CommandTable() {
   static const std::map<int, Command> table = [] {
@@ -124,6 +128,9 @@ void RecycleButton() {
     scan_running = 0;
   }
   if (scan_running != 0) return;
+  // The passes keep their relays and mode from one to the next: the pause
+  // between them is part of the run.
+  const RunReading reading;
   bool passes = false;
   while (main_loop_on > 0 && recycle_on > 0) {
     passes = true;
@@ -151,7 +158,6 @@ void RecycleButton() {
 }
 
 void PortABButton() {
-  if (scan_running != 0) return;
   if (DIAGMODE > 0 || PortB_cal > 0) {
     ChangePort(1 - PortB_on);
   } else {
@@ -161,6 +167,26 @@ void PortABButton() {
 
 void SmithButton() {
   if (tdr_mode == 0 && MeasuredPointsA() > 1 && PortB_on == 0 && recycle_on == 0) RepeatSmith();
+}
+
+// While a run reads, what stops it (Halt, a second Recycle click), ends the
+// program or only looks acts; every other command would change what the run
+// computes with, or start another reading, wait or window inside it, and
+// does nothing, as Port A/B always did during a scan.
+bool ActsWhileReading(int id) {
+  switch (id) {
+    case kBtnHalt:
+    case kBtnQuit:
+    case kMenuQuit:
+    case kMenuPrint:
+    case kMenuSaveBitmap:
+    case kMenuCursorOn:
+      return true;
+    case kBtnRecycle:
+      return recycle_on > 0;  // ends the loop, as Halt
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -255,6 +281,7 @@ void DispatchCommand(int id) {
   const auto it = table.find(id);
   if (it == table.end()) return;
   const Command& c = it->second;
+  if (RunReads() && !ActsWhileReading(id)) return;
   if (c.guard != Guard::kNone && vna_present == 0) {
     if (c.guard == Guard::kInstrument) NeedsHardware();
     return;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calibration/correct_b.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/file_commands.h"
 #include "files/settings.h"
@@ -106,8 +107,9 @@ bool InstrumentReachable() {
 // The shared start of both point reads; false, with vna_status saying why,
 // when nothing may be measured: an output the mode writes is missing, the
 // frequency cannot be measured, a corrected result needs a calibration that
-// is not loaded, or there is no instrument to read.
-bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given) {
+// is not loaded or (`corrected`: the read hands out a corrected result)
+// does not cover the frequency, or there is no instrument to read.
+bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given, bool corrected) {
   smoothing = 0;
   scan_running = 1;
   vna_status = 0;
@@ -121,6 +123,13 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given)
   }
   if (mode > 0 && port_cal == 0) {
     vna_status = VNA_NOT_CALIBRATED;
+    return false;
+  }
+  // Below the calibration's first record the correction would hand out the
+  // point read before, above its last an extrapolation.
+  const double read_at = ProgrammableFreq(freq_MHz);
+  if (corrected && !CalibrationCovers(read_at, read_at)) {
+    vna_status = VNA_OUTSIDE_CALIBRATION;
     return false;
   }
   if (!InstrumentReachable()) return false;
@@ -185,7 +194,8 @@ int VNA_Sync(int n) {
 int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   const bool writes = mode == 1 || mode == 2;
-  if (!StartPointRead(mode, freq_MHz, PortA_cal, !writes || (out1 != nullptr && out2 != nullptr))) {
+  if (!StartPointRead(mode, freq_MHz, PortA_cal, !writes || (out1 != nullptr && out2 != nullptr),
+                      mode == 1)) {
     return vna_status;
   }
   {
@@ -208,7 +218,9 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   plot_s11 = 0;
-  if (!StartPointRead(mode, freq_MHz, PortB_cal, out1 != nullptr && out2 != nullptr)) {
+  // With a Port B calibration loaded every mode hands out the corrected point.
+  if (!StartPointRead(mode, freq_MHz, PortB_cal, out1 != nullptr && out2 != nullptr,
+                      PortB_cal != 0)) {
     return vna_status;
   }
   // Read as the Port B scan and point data read: from gain step 1 at low

@@ -20,6 +20,7 @@
 #include "shell/mailbox.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "tools/state.h"
@@ -109,7 +110,8 @@ void WithInstrument(void (*command)()) {
 
 int HandleKey() {
   key_code = msg_wparam;
-  if (scan_running != 0) return 0;
+  // Every key starts, changes or prints something: none acts in a run.
+  if (scan_running != 0 || RunReads()) return 0;
   CheckKeyCodes();
   switch (key_code) {
     case kVkCtrl:

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calibration/coverage.h"
+#include "calibration/state.h"
 #include "files/read_errors.h"
 #include "files/read_limits.h"
 #include "files/settings.h"
@@ -31,6 +33,7 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/quoted_text.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -88,12 +91,13 @@ void TakeRequest() {
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
-  if (scan_running != 0) {
-    // The running scan goes on over its own limits.
+  if (scan_running != 0 || RunReads()) {
+    // The running scan or measurement goes on with what it started with.
     vna_status = kCtlScanRunning;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
+  const RunReading reading;
   const int port = Rnd(request.port) != 0 ? 1 : 0;
   if (port != 0 && PortB_cal < 1) {
     // Refused before the menus are rebuilt: without a Port B calibration
@@ -102,6 +106,16 @@ void TakeRequest() {
     vna_status = kStatusNotCalibrated;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     PortBNotCalibratedBox();
+    return;
+  }
+  // A calibration that does not hold records over the whole request would
+  // leave its points below the first record an earlier point's values, and
+  // stop its scan short of the end asked for: refused before it is taken.
+  if ((port != 0 ? PortB_cal : PortA_cal) > 0 && !CalibrationCovers(request.start, request.end)) {
+    vna_status = kStatusOutsideCalibration;
+    ShowInvalid("Scan limits are outside the calibration," + NumStr(cal_start_freq) + " to" +
+                NumStr(cal_end_freq) + " MHz  ");
+    StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
   // The user's limits, step and port (with the Port A title the request

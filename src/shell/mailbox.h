@@ -15,7 +15,7 @@ enum : int {
   kCtlEndNotAboveStart = 4,
   kCtlTooManyPoints = 5,  // more points than a frequency list holds
   kCtlCsvNotWritten = 6,
-  kCtlScanRunning = 7,  // a scan was running: the request is dropped
+  kCtlScanRunning = 7,  // a scan or another reading was running: the request is dropped
   kCtlNotScanned = 8,   // the scan did not run
   // The scan was halted before it measured a point.
   kCtlNothingMeasured = 9,

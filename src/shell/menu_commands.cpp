@@ -41,6 +41,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "shell/run_reading.h"
 #include "shell/setup_dialogs.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -118,6 +119,8 @@ void PrintFocusWindow() {
 // unless its own end drew just that (a finished Port A calibration shows its
 // range).
 void RunCalibration(const std::function<void()>& run) {
+  // Its saving and reading back of the file are part of it too.
+  const RunReading reading;
   const int mode = PortB_on, redraws = graph_redraws;
   run();
   if (PortB_on != mode) SetScanCaptions();

@@ -33,6 +33,11 @@ extern std::string key_sequence;  // keys typed so far of a hidden key code
 extern int focus_win;             // window that had the focus last: 1 main, 3 status/point data,
                        // 4 help or web, 5 Smith, 6 second Smith, 7 SWR Ratio, 8 polar or markers
 extern int help_open;  // 1 while a browser window is open
+// Runs reading the instrument at this moment (a scan, a calibration, a tool, a
+// test panel, a mailbox request; one run inside another counts again). While
+// above 0, the commands that arrive through the events a run lets through and
+// would change what it computes with are refused (RunReading, RunReads).
+extern int runs_reading;
 
 // ---- Shared texts ----
 extern std::string command_line;  // the process's command line, each argument quoted

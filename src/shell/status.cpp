@@ -70,12 +70,7 @@ void PrintRows() {
        " ohms     VF=" + NumStr(ExtensionVP) + (ExtensionFlag != 0 ? "  Enabled" : "  Disabled")});
 
   int b = a + 120;
-  // The person asks for the supply here: the instrument is asked even when
-  // an earlier query found it silent, since it may have been switched on.
-  if (vna_present != 0) {
-    vna_silent = 0;
-    GetBattV();
-  }
+  if (vna_present != 0) GetBattV();
   // An instrument the query found gone has no voltage to show.
   if (vna_present != 0) {
     SetDigits(2);

@@ -18,8 +18,9 @@ extern "C" {
 #define VNA_NO_SYNC 34524        /* the instrument does not support sync */
 #define VNA_PORT_NOT_OPEN 34503  /* close asked with no port open */
 /* A point read refused before anything is measured or written: */
-#define VNA_NULL_OUTPUT 34531       /* an output the mode writes is NULL */
-#define VNA_FREQ_OUT_OF_RANGE 34532 /* not a number, or outside the model's range */
+#define VNA_NULL_OUTPUT 34531         /* an output the mode writes is NULL */
+#define VNA_FREQ_OUT_OF_RANGE 34532   /* not a number, or outside the model's range */
+#define VNA_OUTSIDE_CALIBRATION 34533 /* a corrected read outside the port's calibration */
 /* Statuses of the instrument link handed on unchanged, among them
  * VNA_NO_REPLY: no instrument (no port open, the open failed, the port was
  * closed or is gone, or none was identified on it), or it did not answer; */
@@ -74,8 +75,11 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * Both point reads check, in this order, and return without measuring or
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
- * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_NO_REPLY (no
- * instrument). A read that fails returns its status and writes nothing. */
+ * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_OUTSIDE_CALIBRATION (a
+ * corrected read below the port's first calibration frequency or more than
+ * 1 Hz past its last: VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode
+ * once a Port B calibration is loaded), VNA_NO_REPLY (no instrument). A read
+ * that fails returns its status and writes nothing. */
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2);
 /* n == 1: a sync before the next point read; n > 1: before every read;
  * n <= 0: none. */

@@ -11,6 +11,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -141,6 +142,8 @@ void AntennaBandwidth() {
     ClearHeldKeys();
     return;
   }
+  // The walk lets events through: nothing may replace the scan it walks.
+  const RunReading reading;
   vna_status = 0;
   scan_running = 1;
   const int n = MeasuredPointsA();

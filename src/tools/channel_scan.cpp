@@ -8,6 +8,7 @@
 #include "scan/scan_b.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -130,6 +131,7 @@ int ScanMuxChannel(int ask) {
   // Another scan or a scope reading has the multiplexer.
   if (mux_busy != 0) return 0;
   const BusyMux busy;
+  const RunReading reading;
   ScanChannel(ask);
   return 0;
 }
@@ -142,6 +144,7 @@ int ScanAllChannels() {
     return 0;
   }
   const BusyMux busy;
+  const RunReading reading;
   const bool from_array = multichan_scan != 0;
   chan_scan_stop = 0;
   mux_ref_npoints = 0;  // an earlier run's channel 1 is no reference for this one

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "files/xtal_file.h"
@@ -24,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -98,8 +100,7 @@ void ShowProgress(double step, int pass) {
 // One point at freq; what ReadingFailed found of it (its status stays in
 // vna_status).
 FailedReading ReadPoint() {
-  MeasureAtFreq();
-  const FailedReading failure = ReadingFailed();
+  const FailedReading failure = MeasureCalibratedPoint();
   if (!failure && DIAGMODE != 0) {
     MoveTo(main_win, graph_left, graph_bottom - 20);
     PrintItems(main_win, {"  Freq =", freq, "  Phase =", Zphase * 57.296, "      "});
@@ -225,10 +226,10 @@ void ComputeMotionalArm() {
 // The calibration must cover every frequency the measurement reads: the
 // holder capacitance at 0.78 f (or f - 1 MHz when that is lower, never
 // below the instrument's lowest frequency) up to half a MHz above f.
-bool CalibrationCovers(double f, double& lowest, double& highest) {
+bool CrystalCovered(double f, double& lowest, double& highest) {
   lowest = std::max(std::min(f - 1, 0.78 * f), min_freq);
   highest = f + 0.5;
-  return cal_start_freq <= lowest && cal_end_freq >= highest;
+  return CalibrationCovers(lowest, highest);
 }
 
 // The search from the entered frequency on; the relays are on and the
@@ -239,14 +240,13 @@ void Measure(const SavedSettings& saved) {
   const double f_lo = f - 0.001 * f / q;
   double f_hi = std::max(f + 0.04 * f / q, end_freq);
   if (std::fabs(f_hi - f_lo) > 1) f_hi = f_lo + 1;
+  // The searches end at the calibration's last record: past it a point
+  // would be extrapolated.
+  if (f_hi > cal_end_freq) f_hi = cal_end_freq;
 
   double lowest = 0, highest = 0;
-  if (!CalibrationCovers(f, lowest, highest)) {
-    Abandon(saved,
-            "Note: the cal range is not appropriate for this crystal measurement.\r"
-            "The min cal limits are:" +
-                NumStr(lowest) + " to" + NumStr(highest),
-            "");
+  if (!CrystalCovered(f, lowest, highest)) {
+    Abandon(saved, CalRangeNote("crystal", lowest, highest), "");
     return;
   }
   DDSdelay = 20;
@@ -348,6 +348,7 @@ struct ResultField {
 }  // namespace
 
 void MeasureCrystal() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   if (xtal_freq < 0.1) xtal_freq = 10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "files/state.h"
@@ -14,6 +15,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -77,9 +79,10 @@ int VelocityFactorHandler() {
 }
 
 void DistanceToFaultCheck() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
-  if (cal_end_freq < 0.9 * maximumfreq || cal_start_freq > 0.05) {
+  if (!CalibrationCovers(0.05, 0.9 * maximumfreq)) {
     MsgBox(&main_win,
            "The Distance to Fault function requires Cal Data over\rthe range of 0.05 to " +
                NumStr(maximumfreq) + " MHz.\r\nThis file only covers " + NumStr(cal_start_freq) +
@@ -180,8 +183,7 @@ void DistanceToFault() {
 
   // |Z| of a loss-free open or shorted line is Zo where it is an eighth wave long.
   freq = fz;
-  MeasureAtFreq();
-  if (const FailedReading failure = ReadingFailed()) {
+  if (const FailedReading failure = MeasureCalibratedPoint()) {
     CannotMeasure(failure);
     EndTool();
     return;

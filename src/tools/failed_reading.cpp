@@ -1,6 +1,8 @@
 #include "tools/failed_reading.h"
 
+#include "calibration/coverage.h"
 #include "files/settings.h"
+#include "instrument/frequency_programming.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/state.h"
 #include "platform/ui.h"
@@ -26,6 +28,15 @@ FailedReading ReadingFailed() {
   return {vna_status, FailureSaidByLink(vna_status)};
 }
 
+FailedReading MeasureCalibratedPoint() {
+  if (!PortPointCovered(ProgrammableFreq(freq))) {
+    vna_status = kStatusOutsideCalibration;
+    return {vna_status, false};
+  }
+  MeasureAtFreq();
+  return ReadingFailed();
+}
+
 bool FailureSaidByLink(int status) {
   if (vna_present == 0 || main_loop_on == 0) return true;
   // Above 10 MHz the overloaded reply also fails the reference check, whose
@@ -37,10 +48,12 @@ bool FailureSaidByLink(int status) {
 void SayReadingFailed(const FailedReading& failure, const std::string& caption,
                       const std::string& consequence) {
   if (failure.said_by_link) return;
-  MsgBox(&main_win,
-         "The instrument failed to measure at" + NumStr(freq) + " MHz (status" +
-             NumStr(failure.status) + ").\r\n" + consequence,
-         caption, kMbOk, kIconExclamation, true);
+  const std::string what = failure.status == kStatusOutsideCalibration
+                               ? "The calibration does not cover" + NumStr(freq) + " MHz (status" +
+                                     NumStr(failure.status) + ").\r\n" + CalibrationRangeText()
+                               : "The instrument failed to measure at" + NumStr(freq) +
+                                     " MHz (status" + NumStr(failure.status) + ").";
+  MsgBox(&main_win, what + "\r\n" + consequence, caption, kMbOk, kIconExclamation, true);
 }
 
 }  // namespace vna

@@ -28,6 +28,11 @@ struct FailedReading {
 // as things stand then.
 FailedReading ReadingFailed();
 
+// One corrected point at freq as the tools read it (MeasureAtFreq), judged
+// by ReadingFailed. A point the calibration of the port in force does not
+// cover is not measured: it fails with kStatusOutsideCalibration.
+FailedReading MeasureCalibratedPoint();
+
 // Whether the link has said in a box of its own that a reading with this
 // status failed, as things stand now: the " Hardware Reset" question of a
 // silent instrument, the overload (also when the reference check then gave
@@ -36,7 +41,8 @@ bool FailureSaidByLink(int status);
 
 // Says once that the reading at freq failed, unless the link said so when
 // ReadingFailed found it: a box with `caption`, the failure and its status
-// on the first line and `consequence` on the second.
+// on the first line and `consequence` on the last; a point outside the
+// calibration says what the calibration covers between them.
 void SayReadingFailed(const FailedReading& failure, const std::string& caption,
                       const std::string& consequence);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/state.h"
 #include "graph/text_panels.h"
@@ -59,19 +60,22 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
   const int saved_average = average;
   AverageADC(4);
 
+  // The calibration's last record ends the search where the calibration
+  // ends first: its last step lands on that record, and nothing beyond it
+  // is read.
+  const bool cal_ends_first = cal_end_freq < f_max;
   freq = f_start;
-  MeasureAtFreq();
   // A failed reading ends the search with its own status: it is no point
   // on either side of a crossing.
-  FailedReading failed = ReadingFailed();
+  FailedReading failed = MeasureCalibratedPoint();
   int s = failed.status;
   double p_prev = Zphase, f_prev = freq;
   int i = 0;
   bool found = false;
   search_max_phase = 0;
-  while (s == 0 && recycle_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 && freq < f_max) {
-    MeasureAtFreq();
-    if ((failed = ReadingFailed())) {
+  while (s == 0 && recycle_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 &&
+         (cal_ends_first ? freq <= cal_end_freq : freq < f_max)) {
+    if ((failed = MeasureCalibratedPoint())) {
       s = failed.status;
       break;
     }
@@ -82,6 +86,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
       f_prev = freq;
       freq += step;
       step *= 1.5;
+      if (cal_ends_first && freq > cal_end_freq && f_prev < cal_end_freq) freq = cal_end_freq;
     } else {
       found = true;
     }
@@ -103,8 +108,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
       f_prev = f_cur;
       p_prev = p_cur;
       freq += delta;
-      MeasureAtFreq();
-      if ((failed = ReadingFailed())) {
+      if ((failed = MeasureCalibratedPoint())) {
         s = failed.status;
         break;
       }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/clear_graph.h"
@@ -23,6 +24,7 @@
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -58,7 +60,7 @@ double SweepTop(int n) {
 // The calibration must hold records from the first sweep point to the last:
 // outside them the correction extrapolates or keeps stale values.
 bool CalibrationCoversSweep(double top) {
-  return cal_start_freq <= kFirstFreq + 1e-9 && cal_end_freq >= top - 1e-9;
+  return CalibrationCovers(kFirstFreq, top);
 }
 
 void RefuseUncoveredSweep(double top) {
@@ -165,11 +167,10 @@ int SweepTDR(FailedReading& failure) {
   int measured = 0;
   for (int i = 0; i <= Numpts / 2; ++i) {
     freq = i == 0 ? kFirstFreq : Tdr_delf * i;
-    MeasureAtFreq();
     // Judged before anything else is sent: a point that was not read leaves
     // the values of another point, and the transform would spread them over
     // the whole trace.
-    failure = ReadingFailed();
+    failure = MeasureCalibratedPoint();
     if (i == 0) RestoreAveraging(a0);
     if (failure) break;
     const Complex z{Zmag_A * std::cos(phase_A), Zmag_A * std::sin(phase_A)};
@@ -275,6 +276,7 @@ void RunTDR() {
   // second run on the same arrays, which would also keep averaging 1 as the
   // user's averaging.
   if (scan_running != 0) return;
+  const RunReading reading;
   if (vna_present == 0) {
     NeedsHardware();
     return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/freq_grid.h"
@@ -20,6 +21,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/number_entry.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -122,8 +124,23 @@ void TrimGuidance(double target, double u) {
   RestoreAveraging(saved_average);  // a failure's status stays
 }
 
+// What the measurement reads, from the search's start at 1 MHz (or the
+// trim scan's start, which lies lower for a cable whose quarter wave is
+// below 2 MHz at the lowest velocity factor taken, 0.5) up to the trim
+// scan's end: false after the note when the calibration does not cover it.
+bool StubCovered() {
+  const double lowest_quarter_wave = 0.5 * 299.8 / (4 * stub_length);
+  const double lowest = std::min(1.0, std::max(std::floor(lowest_quarter_wave - 1), 0.1));
+  const double highest = std::min(std::floor(stub_freq + 0.5) + 0.75, maximumfreq);
+  if (CalibrationCovers(lowest, highest)) return true;
+  Topmost(CalRangeNote("stub", lowest, highest));
+  vna_status = kStatusOutsideCalibration;
+  return false;
+}
+
 // Measures VF and, when it and the cable are usable, guides the trimming.
 void Measure(double u) {
+  if (!StubCovered()) return;
   SetWaitCursor(true);
   freq = 1;
   freq_per_div = 0.005;
@@ -196,6 +213,7 @@ int TuningStubHandler() {
 }
 
 void MeasureVelocityFactor() {
+  const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
   ref_to_antenna = 0;

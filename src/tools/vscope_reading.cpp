@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calibration/cal_file.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/setting_ranges.h"
 #include "files/settings.h"
@@ -21,6 +22,7 @@
 #include "scan/state.h"
 #include "shell/main_window.h"
 #include "shell/quoted_text.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -87,7 +89,7 @@ Outcome MeasureElement(int chan, double f) {
     mux_chan = 0;
     return Outcome::kSkipped;
   }
-  if (f < cal_start_freq || f > cal_end_freq - 0.0001) {
+  if (!CalibrationCovers(f, f + 0.0001)) {
     OutOfRangeBox(chan, f);
     mux_chan = 0;
     return Outcome::kSkipped;
@@ -164,10 +166,9 @@ bool ReadArraySwr() {
   transmission_mode = 0;
   PortB_on = 0;
   AverageADC(16);
-  MeasureAtFreq();
   // Also a reading without a reference below 10 MHz, or without an
-  // instrument to read.
-  const int status = ReadingFailed() ? vna_status : 0;
+  // instrument to read, or outside the calibration of the last channel.
+  const int status = MeasureCalibratedPoint() ? vna_status : 0;
   if (status == 0) {
     SetDigits(4);
     SetCtlText(win_vector_scope, kVsSwrText, " SWR = " + NumStr(swr));
@@ -247,6 +248,7 @@ int ReadElement(int n) {
   // measure the running element on the wrong channel.
   if (scan_running != 0 || mux_busy != 0) return 0;
   const BusyMux busy;
+  const RunReading reading;
   ReadElementNow(n);
   return 0;
 }
@@ -254,6 +256,7 @@ int ReadElement(int n) {
 int ReadAllElements() {
   if (scan_running != 0 || mux_busy != 0) return 0;
   const BusyMux busy;
+  const RunReading reading;
   const int e1 = chan_enabled[1];
   vscope_reading_all = 1;
   // An instrument lost on the way (at a scan's supply query) has said so:

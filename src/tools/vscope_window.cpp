@@ -13,6 +13,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "shell/main_window.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "tools/array_scan.h"
@@ -97,6 +98,7 @@ void Recycle() {
     return;
   }
   if (mux_busy != 0) return;  // a reading runs: the request is ignored
+  const RunReading reading;
   vscope_recycle = 1;
   SetCtlText(win_vector_scope, kRecycle, "stop/recycle");
   while (vscope_recycle == 1 && vscope_open == 1) {
@@ -125,6 +127,15 @@ void Command(int id) {
   if (id == kRefresh) {
     DrawVectorScope();
     DrawVectors();
+  }
+  if (RunReads()) {
+    // The frequency, the elements and the channel stay what the reading
+    // measures; RECYCLE and READ ALL still end the scope's own repeats.
+    if (id == kRecycle || id == kReadAll) {
+      vscope_recycle = 0;
+      if (vscope_open != 0) SetCtlText(win_vector_scope, kRecycle, "RECYCLE");
+    }
+    return;
   }
   for (const StepColumn& c : kSteps) {
     if (id == c.label_id + 10) freq += c.mhz;
@@ -321,8 +332,8 @@ int VectorScopeHandler() {
         if (vna_present == 0) {
           NeedsHardware();
         } else {
-          vscope_recycle = 0;
-          ReadAllElements();
+          vscope_recycle = 0;  // ends the scope's own repeats
+          if (!RunReads()) ReadAllElements();
         }
       }
       break;

@@ -308,6 +308,33 @@ TEST_F(CalBSim, PortBCalibrationFromTheMenuOffersTheCalibrationsOwnComment) {
   EXPECT_EQ(PortA_title, "dipole");
 }
 
+// "PORT B CAL" with a 40 dB path in place of the through: Return in the box
+// that asks whether to go on with so weak a signal (no answer scripted for
+// it: the box gets the key) refuses it, and the weak path is neither kept
+// nor offered for saving.
+TEST_F(CalBSim, ReturnOnAWeakThroughRefusesTheMenusPortBCalibration) {
+  BeginB("uhf");
+  PortB_cal = 1;
+  AnswerBox(kIdOk, " Cal Port B only ");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("atten:db=40"); });
+  testhook::AnswerAlways(" Cal Problem", kIdOk);  // a queued one would go to the box before
+  {
+    Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
+    DispatchCommand(39179);
+  }
+  ExpectScriptFollowed();
+  EXPECT_EQ(Captions(), (Strings{" Cal Port B only ", " Check through cable", " Cal Problem"}));
+  ASSERT_GE(testhook::MsgBoxes().size(), 2u);
+  const testhook::MsgBoxRecord& check = testhook::MsgBoxes()[1];
+  EXPECT_FALSE(check.scripted);
+  EXPECT_EQ(check.result, kIdNo);
+  EXPECT_EQ(calB_error, 999);
+  EXPECT_EQ(PortB_cal, 1);
+  ExpectOldTablesKept();
+  EXPECT_TRUE(testhook::FileDialogs().empty()) << "the refused calibration was offered for saving";
+  ExpectRelaysOff();
+}
+
 // Cancel at the prompt, and a Halt once the passes have begun: the Port B
 // calibration in force stays, with the mode and gains.
 TEST_F(CalBSim, CancelAndHaltKeepThePortBCalibration) {

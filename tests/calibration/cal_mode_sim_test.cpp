@@ -3,7 +3,8 @@
 // back the buttons TDR mode took away (as the temperature drift test does,
 // the other way out of TDR mode); a Port A and Port B calibration made in
 // Port A mode leaves the Scan and Rescan buttons naming Port A, the port they
-// then scan.
+// then scan; a calibration made after Point Data in Port B mode measures
+// its standards on Port A.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "graph/state.h"
 #include "instrument/supply.h"
 #include "platform/events.h"
+#include "scan/point_data.h"
 #include "scan/state.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
@@ -65,6 +67,16 @@ class CalModeSim : public CalSim {
   static void CalibrateFromTheMenu() {
     Watchdog dog(std::chrono::seconds(100), "a band calibration");
     DispatchCommand(21336);
+  }
+
+  // The Scan button over 2 .. 10 MHz of `device` on Port A.
+  void ScanPortA(const std::string& device) {
+    Sim().SetDut(device);
+    start_freq = 2;
+    end_freq = 10;
+    delta_freq = 1;
+    Watchdog dog(std::chrono::seconds(100), "a scan");
+    DispatchCommand(kBtnScan);
   }
 
   static void ExpectTdrModeOff() {
@@ -138,18 +150,61 @@ TEST_F(CalModeSim, APortAAndBCalibrationInPortAModeLeavesTheButtonsOnPortA) {
   EXPECT_EQ(GetCtlText(main_win, kBtnRescan), "Rescan A");
   // The button scans the port it names: Port A, not Port B.
   scana_ok = scanb_ok = 0;
-  Sim().SetDut("r=75");
-  start_freq = 2;
-  end_freq = 10;
-  delta_freq = 1;
-  {
-    Watchdog dog(std::chrono::seconds(100), "a scan");
-    DispatchCommand(kBtnScan);
-  }
+  ScanPortA("r=75");
   EXPECT_EQ(scana_ok, 1);
   EXPECT_EQ(scanb_ok, 0);
   EXPECT_NEAR(scanA_Rs[3], 75, 1);
   KeepPicture(main_win, "cal_a_and_b_then_scan");
+}
+
+// Point Data in Port B mode switches the single-DDS model to its Port B
+// path for its reading; back in Port A mode, the Port A calibration reads
+// its short, open and load on Port A (the "U" command), and the scan it
+// corrects reads the device.
+TEST_F(CalModeSim, APortACalibrationAfterPointDataInPortBModeMeasuresPortA) {
+  Begin("7306");
+  PortB_on = 0;
+  BuildMenus();
+  SetScanCaptions();
+  AnswerCalibration(true);
+  CalibrateFromTheMenu();
+  ExpectScriptFollowed();
+  ASSERT_EQ(PortB_cal, 1);
+  DispatchCommand(kBtnPortAB);
+  ASSERT_EQ(PortB_on, 1);
+  // Point Data's Single Shot at 10 MHz; its window closed once it shows.
+  PointWinWidth = 1024;
+  PointWinHeight = 700;
+  point_smith = tone_on = voice = 0;
+  pointdata_on = 0;
+  AnswerDialog(" Enter Frequency (MHz)", {{1, "10"}}, 7);
+  testhook::SetPumpHook([] {
+    if (pointwin_run != 0 && pointdata_on != 0) PostEvent(point_win, kEvClose);
+  });
+  DispatchCommand(kBtnPointData);
+  testhook::SetPumpHook(nullptr);
+  ASSERT_EQ(vna_status, 0);
+  DispatchCommand(kBtnPortAB);
+  ASSERT_EQ(PortB_on, 0);
+  ExpectScriptFollowed();
+
+  testhook::ClearLogs();
+  Mark();
+  AnswerCalibration(false);
+  CalibrateFromTheMenu();
+  ExpectScriptFollowed();
+  ASSERT_EQ(PortA_cal, 1);
+  int port_a = 0, port_b = 0;
+  for (const Command& c : Sent()) {
+    if (c.size() == 10 && c[0] == 'U') ++port_a;
+    if (c.size() == 10 && c[0] == 'T') ++port_b;
+  }
+  EXPECT_GE(port_a, 90) << "30 frequencies, three standards";
+  EXPECT_EQ(port_b, 0);
+  ScanPortA("z=75,-30");
+  ASSERT_EQ(scana_ok, 1);
+  EXPECT_NEAR(scanA_Rs[3], 75, 1);
+  EXPECT_NEAR(scanA_Xs[3], -30, 1);
 }
 
 // "PORT B CAL" calibrates Port B alone; a Port A and Port B calibration

@@ -5,6 +5,7 @@
 #include "commands/commands_fixture.h"
 #include "support/watchdog.h"
 #include "platform/testhook.h"
+#include "shell/run_reading.h"
 #include "tools/state.h"
 
 namespace vna::test {
@@ -90,8 +91,8 @@ TEST_F(CommandsTest, RescanDrawsOverTheLastScanInTheNextColour) {
   bandscan_mode = 0;
 }
 
-// A scan lets events through; a second Scan or Rescan click then is ignored,
-// Halt stops it, and Port A/B does nothing.
+// A scan lets events through, reading as a scan does; a second Scan or
+// Rescan click then is ignored, Halt stops it, and Port A/B does nothing.
 TEST_F(CommandsTest, ClicksDuringAScan) {
   int nested_scans = 0, halted = -1;
   OnCall("Scan_A", [&] {
@@ -99,6 +100,7 @@ TEST_F(CommandsTest, ClicksDuringAScan) {
       ++nested_scans;
       return;
     }
+    const RunReading reading;
     scan_running = 1;
     recycle_on = 0;
     Click(201);
@@ -113,15 +115,19 @@ TEST_F(CommandsTest, ClicksDuringAScan) {
   EXPECT_EQ(nested_scans, 0);
   EXPECT_EQ(halted, 0);
   EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Scan_A"), 1);
-  // Commands without the scanning guard run nested inside the scan.
+  // The other commands are refused while it reads, Limits too; once it has
+  // ended they act.
   ClearBehaviours();
   OnCall("Scan_A", [] {
+    const RunReading reading;
     scan_running = 1;
     Click(203);
     scan_running = 0;
   });
   ClearCalls();
   Click(201);
+  EXPECT_EQ(Calls(), (Strings{"DrawGraph", "Scan_A"}));
+  Click(203);
   EXPECT_EQ(Calls(), (Strings{"DrawGraph", "Scan_A", "SetScanLimits"}));
 }
 

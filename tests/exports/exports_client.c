@@ -7,13 +7,14 @@
  * The simulator starts with an ideal bridge, r=75 on Port A and a through
  * connection on Port B; the COM port 1 of the environment leads to it.
  * PART is one of the checks below: tour, port-b, refused, no-instrument,
- * failed-reads, told, relays, overload, load-before-open, reopen (COM port 2
- * then leads to an instrument of the other model). Exit status 0 when every
- * check held; each failed check prints a line "FAIL ...". */
+ * failed-reads, told, relays, overload, load-before-open, late, reopen (COM
+ * port 2 then leads to an instrument of the other model). Exit status 0 when
+ * every check held; each failed check prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include "shell/vna_exports.h"
 
@@ -674,6 +675,67 @@ static void LoadBeforeOpen(const char* cal) {
   if (failures != 0) printf("stderr said: %s\n", said);
 }
 
+/* One point of the late-reply checks: Port A raw (mode 2) or Port B raw
+ * (mode 0); its magnitude, |Z| or the ratio B/A, in *value. */
+typedef struct {
+  int port_b;
+  double mhz;
+} Point;
+
+static int ReadAt(Point p, double* value) {
+  double out1 = -999, out2 = -999;
+  const int status = p.port_b ? read_b(0, p.mhz, &out1, &out2) : read_a(2, p.mhz, &out1, &out2);
+  *value = p.port_b ? out1 : out1 * out1 + out2 * out2;
+  return status;
+}
+
+/* The instrument holds a reply back past the read's wait and sends it then:
+ * the read fails, and every read after it gives the device's value or fails
+ * with a status, never the late reply's value with status 0, whether the
+ * late reply lands before the next read or behind its command, at another
+ * frequency or at the same one on the other port; the last read of each
+ * case is in step again. */
+static void Late(const char* cal) {
+  static const Point points[] = {{0, 50}, {0, 100}, {1, 100}};
+  static const struct {
+    const char* what;
+    int late, wait_ms, count;
+    int next[3];
+  } cases[] = {
+      {"landing before the next read", 0, 600, 3, {1, 2, 0}},
+      {"landing behind the next read", 0, 0, 2, {1, 1}},
+      {"behind a Port B read at its frequency", 1, 0, 2, {2, 2}},
+      {"of Port B, behind a Port A read", 2, 0, 2, {1, 1}},
+  };
+  double clean[3];
+  char text[200];
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("dut series:r=33,l=0.47u");
+  Send("dut-b atten:db=20");
+  for (int i = 0; i < 3; ++i) Check(ReadAt(points[i], &clean[i]) == 0, "a clean read", i);
+  for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+    double value = 0;
+    Send("fault late 1 800");
+    int status = ReadAt(points[cases[c].late], &value);
+    snprintf(text, sizeof text, "late reply %s: the read it was for fails", cases[c].what);
+    Check(status == VNA_NO_REPLY, text, status);
+    if (cases[c].wait_ms > 0) {
+      const struct timespec wait = {0, cases[c].wait_ms * 1000000L};
+      nanosleep(&wait, NULL);
+    }
+    for (int k = 0; k < cases[c].count; ++k) {
+      const int i = cases[c].next[k];
+      status = ReadAt(points[i], &value);
+      snprintf(text, sizeof text, "late reply %s: Port %c at %g MHz with status 0 reads true",
+               cases[c].what, points[i].port_b ? 'B' : 'A', points[i].mhz);
+      if (status == 0) Check(Abs(value / clean[i] - 1) <= 0.002, text, value / clean[i]);
+    }
+    snprintf(text, sizeof text, "late reply %s: the last read is in step", cases[c].what);
+    Check(status == 0, text, status);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 7) {
     fprintf(stderr, "usage: exports_client LIBVNA VNA_SIM CONTROL MAXFREQ CALFILE PART\n");
@@ -728,6 +790,8 @@ int main(int argc, char** argv) {
     OverloadsSayOverload(maxfreq);
   } else if (strcmp(part, "load-before-open") == 0) {
     LoadBeforeOpen(cal);
+  } else if (strcmp(part, "late") == 0) {
+    Late(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);

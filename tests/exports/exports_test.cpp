@@ -165,6 +165,12 @@ TEST_P(ExportsTest, ACalibrationLoadedBeforeAnyOpenSaysNoInstrumentIsOpen) {
   RunClient("load-before-open", CalibrateAndSave());
 }
 
+// A reply that comes after its read gave up is never taken by a later read.
+TEST_P(ExportsTest, ALateReplyIsNoLaterReadsReply) {
+  Begin();
+  RunClient("late", CalibrateAndSave());
+}
+
 // The defaults VNA_InitVars puts back leave the open port the one in use:
 // its messages name the port the instrument is on, not the default one.
 TEST_P(ExportsTest, InitVarsKeepsThePortInUse) {

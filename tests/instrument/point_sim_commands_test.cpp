@@ -40,7 +40,7 @@ class PointSimVhf : public PointSim {
     freq = f;
     Mark();
     Send_Freq(flags);
-    const char letter = flags != 0 ? 'G' : transmission_mode != 0 ? 'T' : 'U';
+    const char letter = flags != 0 ? 'G' : PortB_on != 0 ? 'T' : 'U';
     std::vector<Command> c = SentOf(letter, 1);
     return c.empty() ? Command() : c.back();
   }
@@ -72,9 +72,17 @@ TEST_F(PointSimVhf, FrequencyOnlyAndTransmission) {
   EXPECT_EQ(Programmed(10, 2), Cmd("G06666667"));
   EXPECT_EQ(Programmed(10, 1), Cmd("G06666667"));
   EXPECT_EQ(Sim().Status("measurements"), before);  // no reply asked for
-  transmission_mode = 1;
+  // A Port B reading goes through the transmission path, a Port A reading
+  // through the reflection path, whatever a run left the switch at; the run
+  // keeps its own value.
+  PortB_on = 1;
   EXPECT_EQ(Programmed(10), FreqCmd("T", {3}, "06666667"));
   EXPECT_EQ(Sim().Status("port"), "B");
+  PortB_on = 0;
+  transmission_mode = 1;
+  EXPECT_EQ(Programmed(10), FreqCmd("U", {3}, "06666667"));
+  EXPECT_EQ(Sim().Status("port"), "A");
+  EXPECT_EQ(transmission_mode, 1);
 }
 
 TEST_F(PointSimVhf, LowFrequencyAveragingIsQuietAndRestored) {

@@ -68,6 +68,18 @@ TEST_F(PointSimFaults, AbortInTheHardwareResetBoxEndsTheProgram) {
   EXPECT_EQ(vna_present, 0);
 }
 
+// Return (no answer scripted: the box gets the key) presses the button that
+// only closes the box: the program goes on.
+TEST_F(PointSimFaults, ReturnInTheHardwareResetBoxKeepsTheProgram) {
+  Sim().Fault("silence 1");
+  Send_Freq(0);
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_FALSE(testhook::MsgBoxes()[0].scripted);
+  EXPECT_EQ(testhook::MsgBoxes()[0].result, kIdRetry);
+  EXPECT_EQ(main_loop_on, 1);
+  EXPECT_EQ(vna_present, 1);
+}
+
 TEST_F(PointSimFaults, NoBoxUnlessARoutineAskedForIt) {
   hw_reset_prompt = 0;  // e.g. after the relays went off
   Sim().Fault("silence 1");
@@ -273,8 +285,9 @@ TEST_F(PointSimLowFrequency, TwoMultiplierModelKeepsTheFailure) {
 
 // The instrument reports the tuning word it really set. Within 0.005 MHz of
 // the frequency asked for, that is the point's frequency while it is
-// analysed; further away the report is not believed. The reference message
-// shows which frequency the reply check worked with.
+// analysed (the reference message shows which frequency the reply check
+// worked with); a word further away is no reply to this command: the point
+// fails with its own status, said as a failed reading is said.
 class PointSimReadBack : public PointSim {
  protected:
   void Check(const char* model) {
@@ -282,7 +295,7 @@ class PointSimReadBack : public PointSim {
     const struct {
       double error;
       const char* shown;
-    } cases[] = {{0.004, "14.004"}, {-0.004, "13.996"}, {0.006, "14.000"}, {-0.006, "14.000"}};
+    } cases[] = {{0.004, "14.004"}, {-0.004, "13.996"}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.error);
       Sim().Control("tune-error " + std::to_string(c.error));
@@ -295,6 +308,24 @@ class PointSimReadBack : public PointSim {
           << testhook::PrintedText("main_win");
       EXPECT_EQ(freq, 14);  // the caller gets its own frequency back
     }
+    for (double error : {0.006, -0.006}) {
+      SCOPED_TRACE(error);
+      Sim().Control("tune-error " + std::to_string(error));
+      testhook::ClearLogs();
+      freq = 14;
+      Send_Freq(0);
+      EXPECT_EQ(vna_status, kStatusWrongReply);
+      EXPECT_EQ(raw_valid, 0);
+      EXPECT_NE(testhook::PrintedText("main_win")
+                    .find("  === Reply for another frequency from I/O port. ==="),
+                std::string::npos)
+          << testhook::PrintedText("main_win");
+      EXPECT_EQ(freq, 14);
+    }
+    Sim().Control("tune-error 0");
+    freq = 14;
+    Send_Freq(0);
+    EXPECT_EQ(vna_status, 0);
   }
 };
 

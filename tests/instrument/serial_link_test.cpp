@@ -255,6 +255,16 @@ TEST_F(SerialLink, ReadLoopGivesUpAfterItsEmptyReads) {
   EXPECT_GE(TickMs64() - t0, 90u);           // each empty read takes about a millisecond
   EXPECT_LE(test::ThreadWakeups() - w0, 3);  // but the wait is taken in one piece
   EXPECT_EQ(port_status, 0);
+  EXPECT_EQ(reply_owed, 1) << "the reply may still come";
+
+  // It comes ahead of the next command's reply: that reply is what ends the
+  // bytes that come on its heels.
+  port.Answer('B', 1, "\x07\x08\x0a\x01");
+  StartExchange("B", 1);
+  EXPECT_EQ(ReadReplyBytes(2, 1000), 2);
+  EXPECT_EQ(rx_buf[0], 10);
+  EXPECT_EQ(rx_buf[1], 1);
+  EXPECT_EQ(reply_owed, 0);
 
   port.Answer('B', 1, "\x0a\x01\x02");
   SendData("B", 1);
@@ -263,6 +273,15 @@ TEST_F(SerialLink, ReadLoopGivesUpAfterItsEmptyReads) {
   EXPECT_EQ(rx_buf[1], 1);
   EXPECT_EQ(ReadReplyBytes(1, 1000), 1);  // the extra byte waits for the next reader
   EXPECT_EQ(rx_buf[0], 2);
+  // But no byte that came before a command is its reply.
+  SendData("B", 1);
+  DelayMs(50);
+  port.Answer('B', 1, "\x0b\x02");
+  StartExchange("B", 1);
+  EXPECT_EQ(ReadReplyBytes(2, 1000), 2);
+  EXPECT_EQ(rx_buf[0], 11);
+  EXPECT_EQ(rx_buf[1], 2);
+  EXPECT_EQ(exchange_cmd, "B");
 }
 
 // A wait that outlasts its time on a busy machine owes the empty reads it

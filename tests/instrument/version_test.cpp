@@ -140,6 +140,7 @@ TEST_F(VersionQuery, UnusableRepliesGiveDemonstrationMode) {
     model7306 = 1;
     vna_present = 1;
     sync_allowed = 0;
+    reply_owed = 0;  // each reply on a line that owes none
     Query(c.reply);
     EXPECT_EQ(comm_ok, 0) << c.reply;
     EXPECT_EQ(vna_present, 0) << c.reply;
@@ -154,6 +155,21 @@ TEST_F(VersionQuery, UnusableRepliesGiveDemonstrationMode) {
     OpenCommPort();
   }
   EXPECT_EQ(program_dir_.Read("version.txt"), "");
+}
+
+// A reply still owed after a query that got none may come ahead of the next
+// query's, an "@" among its bytes: the reply is the text from the
+// instrument's mark to the "@" after it, and the line is in step again.
+TEST_F(VersionQuery, AnOwedReplyAheadOfTheVersionTextIsNotIt) {
+  Query("", 0);
+  EXPECT_EQ(reply_owed, 1);
+  Query(std::string("\x40\x00\x12@", 4) + "VNA7306 ver 3.10 ddsclk=100.0000@", 0);
+  EXPECT_EQ(comm_ok, 1);
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_EQ(msg_text, "vna7306 ver 3.10 ddsclk=100.0000@");
+  EXPECT_EQ(reply_owed, 0);
+  Query("hello@", 0);  // in step: an "@" ends a reply that names no instrument
+  EXPECT_EQ(comm_ok, -1);
 }
 
 TEST_F(VersionQuery, LinkTestWithoutDetection) {

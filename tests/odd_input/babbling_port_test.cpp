@@ -83,6 +83,28 @@ TEST_F(BabblingPortTest, TheVersionQueryEndsAndSaysNoInstrumentAnswers) {
   }
 }
 
+// After a reply that never came, a reader takes the bytes that follow a
+// reply on its heels, the owed reply among them: a device that never falls
+// quiet still lets it end, with a reply of its bytes.
+TEST_F(BabblingPortTest, AReaderAfterAMissingReplyEnds) {
+  BabblingPort port(5, 'x', 0ms);
+  commport = 5;
+  baudrate = kBaudLow;
+  vna_present = 1;
+  OpenCommPort();
+  ASSERT_NE(hcom, kInvalidPort);
+  reply_owed = 1;
+  {
+    test::Watchdog dog(30s, "a reply read against a babbling device");
+    StartExchange("B", 1);
+    EXPECT_EQ(ReadReplyBytes(2, 5000), 2);
+  }
+  EXPECT_EQ(rx_buf[0], 'x');
+  EXPECT_EQ(reply_owed, 0);
+  SerialClose(hcom);
+  hcom = kInvalidPort;
+}
+
 TEST_F(BabblingPortTest, StartUpRunsInDemonstrationModeAsWithASilentPort) {
   BabblingPort port(8, 'x', 0ms);  // the program's default port
   {

@@ -528,6 +528,29 @@ TEST_F(PtyTest, ReplyBytesArriveOneByOne) {
   EXPECT_EQ(SerialReadByte(handle, b), 0);  // and nothing more
 }
 
+// Discarding drops every byte that came before it: those the port already
+// took in, those the device still holds (more than the port's buffer), and
+// the empty reads a long wait still owes. What comes after is read at once.
+TEST_F(PtyTest, DiscardDropsWhatCameBeforeIt) {
+  OpenPort();
+  ASSERT_EQ(write(master, "abcdef", 6), 6);
+  int empty = 0;
+  ASSERT_EQ(ReadLikeAReader(1, 500, empty, true), "a");  // "bcdef" held by the port
+  const std::string more(700, 'x');
+  ASSERT_EQ(write(master, more.data(), more.size()), 700);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // across to the program's side
+  SerialDiscardInput(handle);
+  uint8_t b = 0;
+  EXPECT_EQ(SerialReadByte(handle, b, 1, 1), 0);
+  // A wait that owes empty reads, then the reply of the next command.
+  EXPECT_EQ(SerialReadByte(handle, b, 2, 60), 0);
+  SerialDiscardInput(handle);
+  ASSERT_EQ(write(master, "k", 1), 1);
+  EXPECT_EQ(ReadLikeAReader(1, 100, empty, true), "k");
+  EXPECT_LT(empty, 20) << "the earlier wait's empty reads went with it";
+  SerialDiscardInput(kInvalidPort);  // harmless
+}
+
 TEST_F(PtyTest, ExclusiveOpen) {
   OpenPort();
   EXPECT_EQ(SerialOpen(slave_path), kInvalidPort);

@@ -281,6 +281,37 @@ TEST_F(UiTest, MessageBoxAnswersAndLog) {
   EXPECT_TRUE(win.impl->top->isEnabled());  // the owner is enabled again
 }
 
+// Return (an unscripted box gets the key) presses the default its caller
+// names by the button's own id, else the first button. A default the box
+// has not is a slip of the caller: it is reported, and Return gives what
+// the close box gives, never the first button (a Yes).
+TEST_F(UiTest, ReturnPressesTheDefaultTheCallerNames) {
+  struct Case {
+    int buttons, given, pressed;
+    bool slip;
+  };
+  const Case cases[] = {
+      {kMbYesNo, 0, kIdYes, false},
+      {kMbYesNo, kIdNo, kIdNo, false},
+      {kMbYesNo, kIdOk, kIdNo, true},
+      {kMbOkCancel, kIdCancel, kIdCancel, false},
+      {kMbOkCancel, kIdYes, kIdCancel, true},
+      {kMbAbortRetryIgnore, 0, kIdAbort, false},
+      {kMbAbortRetryIgnore, kIdRetry, kIdRetry, false},
+      {kMbAbortRetryIgnore, kIdNo, kIdIgnore, true},
+      {kMbOk, kIdCancel, kIdOk, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.buttons) + " given " + std::to_string(c.given));
+    testhook::ClearLogs();
+    EXPECT_EQ(MsgBox(&win, "text", " Caption", c.buttons, kIconNone, true, c.given), c.pressed);
+    ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+    EXPECT_FALSE(testhook::MsgBoxes()[0].scripted);
+    EXPECT_EQ(testhook::Problems().size(), c.slip ? 1u : 0u);
+  }
+  testhook::ClearLogs();
+}
+
 // The window manager keeps a box above its owner and modal for it only when
 // told so: transient for the owner's window and window-modal. A hidden or
 // absent owner gives a box of its own that freezes nothing.

@@ -17,10 +17,6 @@ using test::Advance;
 using test::MissingInk;
 using test::TextFont;
 
-std::string Trimmed(const std::string& s) {
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 TEST_F(ScanSim, AScanOverTheFirstFrameLeavesTheRangeOnceAfterItsResults) {
   Begin();
   font_size = 3;

@@ -117,7 +117,11 @@ class ScanSim : public PointSim {
   // the calibration table, as the calibration stores them; the calibrated
   // range is the list's.
   void Calibrate(double start, double end, double step) {
+    // The list goes into the Port A arrays whichever port is in force.
+    const int port = PortB_on;
+    PortB_on = 0;
     const std::vector<double> freqs = List(start, end, step);
+    PortB_on = port;
     CalinProgress = 1;
     const char* standards[] = {"short", "open", "load"};
     for (int s = 0; s < 3; ++s) {

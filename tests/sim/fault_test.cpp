@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "session.h"
 
@@ -213,6 +215,46 @@ TEST(SimFaults, AFaultWaitsForItsCommand) {
   EXPECT_EQ(s.port.Exchange("ZU", 2).size(), 2u);
   EXPECT_EQ(s.sim.Status("temperatures"), "2");
   EXPECT_EQ(s.sim.Status("faults"), "none");
+}
+
+// A late reply leaves once its hold is over, and the replies to commands
+// written meanwhile follow it in order, as from an instrument that stalled;
+// switched off during the hold, the instrument sends none of it.
+TEST(SimFaults, ALateReplyLeavesAfterItsHoldWithTheRestBehindIt) {
+  SimSession s({"--supply", "12.654"});  // the supply reply is 0A 40: "\n@"
+  const std::string version = s.Version();
+  EXPECT_THROW(s.sim.Fault("late 1 0"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("late 1 x"), std::runtime_error);
+  s.sim.Fault("late 1 400 on B");
+  EXPECT_EQ(s.sim.Status("faults"), "late@0:B");
+  s.port.Write("B");
+  EXPECT_TRUE(s.port.Read(1, 250).empty()) << "held back";
+  s.port.Write("V");
+  const std::vector<uint8_t> late = s.port.Read(2, 1000);
+  EXPECT_EQ(late, (std::vector<uint8_t>{0x0A, 0x40}));
+  EXPECT_EQ(s.port.ReadUntil('@'), version) << "the next reply follows the late one";
+  EXPECT_TRUE(s.port.Drain(100).empty());
+  // A count of measurement replies, each held from its own command.
+  s.Setup(1023, 1);
+  s.sim.Fault("late 2 200");
+  for (int i = 0; i < 2; ++i) {
+    s.port.Write(s.Uhf() ? UhfCommand(10, 14, 13, i == 0 ? 5 : 1, 2, false, s.version.offset1)
+                         : VhfCommand('U', 10));
+    EXPECT_TRUE(s.port.Read(1, 120).empty());
+    EXPECT_EQ(s.port.Read(72, 1000).size(), 72u);
+  }
+  EXPECT_EQ(s.MeasureBytes(10).size(), 72u) << "well again";
+  // Off during the hold: the reply never comes, and on again it answers anew.
+  s.sim.Fault("late 1 300 on B");
+  s.port.Write("B");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // taken in, and held
+  s.sim.Control("power off");
+  EXPECT_TRUE(s.port.Drain(500).empty());
+  s.sim.Control("power on");
+  EXPECT_EQ(s.Version(), version);
+  const auto notes = s.sim.Notes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "fault: reply held back 400 ms"), 1);
+  EXPECT_EQ(s.sim.Status("protocolerrors"), "0");
 }
 
 }  // namespace

@@ -430,6 +430,7 @@ TEST(SimProtocol, HelpDocumentsEveryOption) {
                              "--tune-error",
                              "--pace",
                              "clip",
+                             "late ",
                              "tune-error MHZ",
                              "--dut",
                              "--dut-b",

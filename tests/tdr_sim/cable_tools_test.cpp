@@ -10,6 +10,7 @@
 #include "support/glyphs.h"
 #include "support/series_rlc_scan.h"
 #include "support/shell_fixture.h"
+#include "support/text_numbers.h"
 #include "support/when.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 #include "tools/distance_to_fault.h"
@@ -27,15 +28,6 @@ std::string Letters(const std::string& s) {
 bool IsProgress(const testhook::PrintRecord& p) {
   static const std::regex line(" ?-?[0-9]+ {2,3}-?[0-9.]+ {2,3}-?[0-9.]+ {12}");
   return p.window == main_win.name && std::regex_match(p.text, line);
-}
-
-// The numbers of a text, in order.
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> out;
-  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
-  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-    out.push_back(std::stod(it->str()));
-  return out;
 }
 
 class CableTools : public TdrSim {

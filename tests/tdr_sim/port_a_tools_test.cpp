@@ -3,7 +3,9 @@
 // both ports calibrated, each result that of the port it reads through that
 // port's own correction, and the mode in force, its averaging and its graph
 // as they were when the tool ends; a tool that works on one mode's graph
-// changes nothing in the other.
+// changes nothing in the other. On both instrument models, and after runs
+// that switched the instrument to Port B before them: a tool that measures
+// Port A has the instrument measure Port A alone.
 #include <QImage>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "calibration/state.h"
 #include "graph/redraw.h"
 #include "instrument/commands.h"
+#include "instrument/diag_graph.h"
 #include "platform/draw.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
@@ -24,6 +27,7 @@
 #include "support/file_lines.h"
 #include "support/mailbox_request.h"
 #include "support/shell_fixture.h"
+#include "support/text_numbers.h"
 #include "support/through_cal.h"
 #include "tdr_sim/tdr_sim_fixture.h"
 #include "tools/bandwidth.h"
@@ -35,14 +39,6 @@
 namespace vna::test {
 namespace {
 
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> out;
-  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
-  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-    out.push_back(std::stod(it->str()));
-  return out;
-}
-
 class PortATools : public TdrSim {
  protected:
   static void SetUpTestSuite() {
@@ -51,6 +47,7 @@ class PortATools : public TdrSim {
   }
   void SetUp() override {
     TdrSim::SetUp();
+    tools_sim = &Sim();
     tdr_mode = 0;
     control_csv = folder_.path() + "/result.csv";
     PointWinWidth = 1024;
@@ -83,13 +80,56 @@ class PortATools : public TdrSim {
     average_other = port_b ? 4 : 16;
     RedrawGraph();
   }
+  void TearDown() override {
+    tools_sim = nullptr;
+    TdrSim::TearDown();
+  }
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", folder_.path() + "/registry.ini"};
 
   QImage Graph() const {
     return main_win.impl->image.copy(graph_left, graph_top, graph_right - graph_left + 1,
                                      graph_bottom - graph_top + 1);
   }
+
+ public:
+  // The simulator of the test that runs, for the steps of the tools table.
+  static test::SimRunner* tools_sim;
 };
+test::SimRunner* PortATools::tools_sim = nullptr;
+
+// The same on the model the parameter names.
+class PortAToolsOnModel : public PortATools, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    model_ = GetParam();
+    PortATools::SetUp();
+  }
+};
+
+// The trace of the TDR run just made.
+struct TdrTrace : TdrSim {
+  using TdrSim::Between;
+  using TdrSim::Crossing;
+  using TdrSim::Sample;
+};
+
+// The ports the instrument measured in these commands: the single-DDS
+// model's letter ("U" Port A, "T" Port B); the two-multiplier model's Port B
+// flag (32) in the settling byte of an "E" that measures (mode 1 or 5).
+struct PortsMeasured {
+  int a = 0, b = 0;
+};
+PortsMeasured Measured(const std::vector<Command>& sent) {
+  PortsMeasured n;
+  for (const Command& c : sent) {
+    if (c.size() == 10 && (c[0] == 'U' || c[0] == 'T')) {
+      ++(c[0] == 'T' ? n.b : n.a);
+    } else if (c.size() == 20 && c[0] == 'E' && (c[1] & 3) == 1) {
+      ++((c[3] & 32) != 0 ? n.b : n.a);
+    }
+  }
+  return n;
+}
 
 // What one tool gave, as numbers to hold against the device's own.
 struct Outcome {
@@ -117,6 +157,8 @@ struct Tool {
   // Marks its result on the graph of the mode in force.
   bool marks_graph = false;
   std::string device_b = "atten:db=6";
+  // Measures Port A only, whatever mode and whatever ran before it.
+  bool reads_port_a = false;
 };
 
 // Series 50 ohm, 10 uH, 25.33 pF: f0 = 10 MHz, Q = sqrt(L / C) / R = 12.57;
@@ -278,16 +320,82 @@ Outcome Stub() {
   return {{VF, Numbers(text)[0]}, text};
 }
 
+// TDR switched on and run (the Scan button), then off: where the trace
+// crosses rho 0.5 (feet on the distance axis) and the line's mean impedance
+// from 3 to 29 ft, short of the 10 m cable's end.
+constexpr int kTdrMenuItem = 32191;  // "TDR Mode on/off"
+Outcome Tdr() {
+  DispatchCommand(kTdrMenuItem);
+  DispatchCommand(kBtnScan);
+  const std::string box = LastBox();
+  const double edge = TdrTrace::Crossing(0.5, 2);
+  double sum = 0;
+  const std::vector<TdrTrace::Sample> line = TdrTrace::Between(3, 29);
+  for (const TdrTrace::Sample& s : line) sum += s.ohms;
+  DispatchCommand(kTdrMenuItem);
+  if (line.empty()) return {{}, box};
+  return {{edge, sum / line.size()}, box};
+}
+
+// Plot MagRef over 10 .. 12 MHz through an ideal bridge, where the raw
+// load / reference ratio of Port A is 50 ohm / |Z|: the mean ratio of its
+// status lines.
+Outcome PlotMagRef() {
+  start_freq = 10;
+  end_freq = 12;
+  delta_freq = 1;
+  PortATools::tools_sim->Control("bridge ideal");
+  DiagGraph();
+  PortATools::tools_sim->Control("bridge real");
+  double sum = 0;
+  int n = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != "main_win" || !p.text.starts_with("DDSclk=")) continue;
+    sum += After(p.text, "ratio=");
+    ++n;
+  }
+  if (n == 0) return {{}, LastBox()};
+  return {{sum / n}, LastBox()};
+}
+
 const Tool kTools[] = {
     // Cp read at 0.78 fs, where the motional arm adds 2.55 C1 to the holder.
-    {"crystal", "crystal:fs=10M,r=10,c1=10f,c0=5p", Crystal, {25.33, 0.01, 5.0255}, 0.02},
-    {"distance to fault",
-     "line:z0=50,vf=0.66,len=10,end=open",
-     DistanceToFault,
-     {10, 0.66 * 299.792458 / 40, 50},
-     0.01},
+    {.name = "crystal",
+     .device = "crystal:fs=10M,r=10,c1=10f,c0=5p",
+     .run = Crystal,
+     .expected = {25.33, 0.01, 5.0255},
+     .tolerance = 0.02,
+     .reads_port_a = true},
+    {.name = "distance to fault",
+     .device = "line:z0=50,vf=0.66,len=10,end=open",
+     .run = DistanceToFault,
+     .expected = {10, 0.66 * 299.792458 / 40, 50},
+     .tolerance = 0.01,
+     .reads_port_a = true},
     // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short.
-    {"1/4-wave stub", "line:z0=50,vf=0.66,len=10,end=open", Stub, {0.66, 7.76}, 0.01},
+    {.name = "1/4-wave stub",
+     .device = "line:z0=50,vf=0.66,len=10,end=open",
+     .run = Stub,
+     .expected = {0.66, 7.76},
+     .tolerance = 0.01,
+     .reads_port_a = true},
+    // The open end of 10 m at 32.81 ft, 50 ohm before it; TDR mode is Port
+    // A's, and it stays when TDR goes off.
+    {.name = "TDR",
+     .device = "line:z0=50,vf=0.66,len=10,end=open",
+     .run = Tdr,
+     .expected = {10 / 0.3048, 50},
+     .tolerance = 0.035,
+     .leaves_port = 0,
+     .reads_port_a = true},
+    // 50 / |75 - j30|; the plot ends in Port A mode.
+    {.name = "Plot MagRef",
+     .device = kPortADevice,
+     .run = PlotMagRef,
+     .expected = {50 / std::hypot(75, 30)},
+     .tolerance = 0.02,
+     .leaves_port = 0,
+     .reads_port_a = true},
     // The stored Port A scan: its phase, and its SWR under the ruler.
     {"Q", "series:r=50,l=10u,c=25.33p", Q, {12.57, 10}, 0.03, -1, "", ScanSeriesCircuit},
     {"antenna bandwidth",
@@ -333,47 +441,101 @@ const Tool kTools[] = {
      1},
 };
 
-TEST_F(PortATools, EachReaderReadsItsPortThroughItsOwnCorrectionInEitherMode) {
-  for (const Tool& t : kTools) {
-    for (int port_b : {0, 1}) {
-      SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode"));
-      Sim().SetDut(t.device);
-      Sim().SetDutB(t.device_b);
-      if (t.prepare) t.prepare();
-      EnterMode(port_b);
-      const QImage before = Graph();
-      testhook::ClearLogs();
-      const Outcome o = t.run();
-      const std::vector<double>& expected =
-          port_b && !t.expected_b.empty() ? t.expected_b : t.expected;
-      if (port_b == t.refused_in) {
-        EXPECT_TRUE(o.values.empty());
-        ASSERT_EQ(testhook::MsgBoxes().size(), t.refusal.empty() ? 0u : 1u);
-        EXPECT_EQ(o.last_box, t.refusal);
-        EXPECT_TRUE(Graph() == before) << "a refusal drew on the graph";
-      } else {
-        ASSERT_EQ(o.values.size(), expected.size()) << o.last_box;
-        for (size_t i = 0; i < o.values.size(); ++i)
-          EXPECT_NEAR(o.values[i], expected[i], std::fabs(t.tolerance * expected[i]))
-              << i << " " << o.last_box;
-      }
-      EXPECT_EQ(testhook::PendingAnswers(), 0u);
-      EXPECT_EQ(Sim().Status("relays"), "0");
-      if (t.leaves_port >= 0) {
-        EXPECT_EQ(PortB_on, t.leaves_port);
-        continue;
-      }
-      // The mode, its averaging and, in Port B mode, its graph as they were.
-      EXPECT_EQ(PortB_on, port_b);
-      EXPECT_EQ(average, port_b ? 16 : 4);
-      EXPECT_EQ(Sim().Status("avg"), port_b ? "16" : "4");
-      EXPECT_EQ(average_other, port_b ? 4 : 16);
-      if (port_b && !(t.marks_graph && t.refused_in != 1)) {
-        EXPECT_TRUE(Graph() == before) << "the Port B graph is not back";
+// What ran in Port B mode just before the tool, and left the instrument
+// switched to Port B; the user then picks the tool's mode.
+struct Before {
+  const char* name;
+  std::function<void()> run;  // none: the tool is the first thing run
+};
+const Before kBefore[] = {
+    {"", nullptr},
+    {" after Point Data in Port B mode",
+     [] {
+       const Outcome o = PointData();
+       ASSERT_EQ(o.values.size(), 3u) << o.last_box;
+     }},
+    {" after a Port B scan",
+     [] {
+       start_freq = 5;
+       end_freq = 15;
+       delta_freq = 1;
+       DispatchCommand(kBtnScan);
+       ASSERT_EQ(vna_status, 0);
+       ASSERT_EQ(scanb_ok, 1);
+     }},
+};
+
+TEST_P(PortAToolsOnModel, EachReaderReadsItsPortThroughItsOwnCorrectionInEitherMode) {
+  for (const Before& b : kBefore) {
+    for (const Tool& t : kTools) {
+      if (b.run && !t.reads_port_a) continue;
+      for (int port_b : {0, 1}) {
+        SCOPED_TRACE(std::string(t.name) + (port_b ? " in Port B mode" : " in Port A mode") +
+                     b.name);
+        Sim().SetDut(t.device);
+        Sim().SetDutB(t.device_b);
+        if (t.prepare) t.prepare();
+        if (b.run) {
+          // As in a session that has scanned no Port A yet: Port A/B has no
+          // Port A scan to replay.
+          scana_ok = 0;
+          EnterMode(1);
+          b.run();
+          // The user's own way to Port A mode, and nothing else between.
+          if (port_b == 0) DispatchCommand(kBtnPortAB);
+          ASSERT_EQ(PortB_on, port_b);
+          ASSERT_EQ(average, port_b ? 16 : 4);
+        } else {
+          EnterMode(port_b);
+        }
+        const QImage before = Graph();
+        testhook::ClearLogs();
+        Mark();
+        const Outcome o = t.run();
+        const std::vector<double>& expected =
+            port_b && !t.expected_b.empty() ? t.expected_b : t.expected;
+        if (port_b == t.refused_in) {
+          EXPECT_TRUE(o.values.empty());
+          ASSERT_EQ(testhook::MsgBoxes().size(), t.refusal.empty() ? 0u : 1u);
+          EXPECT_EQ(o.last_box, t.refusal);
+          EXPECT_TRUE(Graph() == before) << "a refusal drew on the graph";
+        } else if (o.values.size() != expected.size()) {
+          ADD_FAILURE() << "no result: " << o.last_box;
+        } else {
+          for (size_t i = 0; i < o.values.size(); ++i)
+            EXPECT_NEAR(o.values[i], expected[i], std::fabs(t.tolerance * expected[i]))
+                << i << " " << o.last_box;
+        }
+        if (t.reads_port_a) {
+          const PortsMeasured m = Measured(Sent());
+          EXPECT_GT(m.a, 0);
+          EXPECT_EQ(m.b, 0) << "Port B measurements of " << m.a + m.b;
+        }
+        // The answers a tool left would go to the boxes of the rows after it.
+        ASSERT_EQ(testhook::PendingAnswers(), 0u);
+        EXPECT_EQ(Sim().Status("relays"), "0");
+        if (t.leaves_port >= 0) {
+          EXPECT_EQ(PortB_on, t.leaves_port);
+          continue;
+        }
+        // The mode, its averaging and, in Port B mode, its graph as they were.
+        EXPECT_EQ(PortB_on, port_b);
+        EXPECT_EQ(average, port_b ? 16 : 4);
+        EXPECT_EQ(Sim().Status("avg"), port_b ? "16" : "4");
+        EXPECT_EQ(average_other, port_b ? 4 : 16);
+        if (port_b && !(t.marks_graph && t.refused_in != 1)) {
+          EXPECT_TRUE(Graph() == before) << "the Port B graph is not back";
+        }
       }
     }
   }
 }
+
+std::string ModelName(const ::testing::TestParamInfo<const char*>& p) {
+  return std::string(p.param) == "uhf" ? "TwoMultiplier" : "SingleDds";
+}
+INSTANTIATE_TEST_SUITE_P(BothModels, PortAToolsOnModel, ::testing::Values("7306", "uhf"),
+                         ModelName);
 
 // Port B mode without a Port A calibration (a Port-B-only file): each tool
 // says once that it cannot measure, before asking anything, and changes

@@ -1,6 +1,7 @@
 // The TDR and cable tools against the instrument simulator: the 180 MHz
-// model with its real (imperfect) bridge, the main window open at 1024 x 700
-// with the program's own layout, and a calibration from 0.05 to 180 MHz made
+// model (or the one a fixture sets in model_) with its real (imperfect)
+// bridge, the main window open at 1024 x 700 with the program's own layout,
+// and a calibration from 0.05 MHz to the model's top (180 or 1200 MHz) made
 // by measuring the simulator's short, open and 50 ohm load through the real
 // point reads at every calibration frequency, as the Port A calibration
 // stores them. The current folder is a folder of its own (the auto-save file
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,18 +39,28 @@
 
 namespace vna::test {
 
-// The calibration frequencies: the standard 2 MHz grid from 0.1 MHz, with
-// 0.05 MHz below it (the distance to fault asks for it).
+// The numbers of a text, in order (the values a tool's box or line gives).
+inline std::vector<double> NumbersIn(const std::string& text) {
+  std::vector<double> out;
+  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
+    out.push_back(std::stod(it->str()));
+  return out;
+}
+
+// The calibration frequencies: the standard 2 MHz grid from 0.1 MHz to the
+// model's top, with 0.05 MHz below it (the distance to fault asks for both
+// ends).
 inline std::vector<double> CalFrequencies() {
   std::vector<double> f = {0.05, 0.1};
-  for (int k = 1; k <= 90; ++k) f.push_back(2.0 * k);
+  for (int k = 1; 2.0 * k <= maximumfreq; ++k) f.push_back(2.0 * k);
   return f;
 }
 
 class TdrSim : public PointSim {
  protected:
   void SetUp() override {
-    Start("7306");
+    Start(model_);
     WinWidth = 1024;
     WinHeight = 700;
     WinLeft = 0;
@@ -183,6 +195,7 @@ class TdrSim : public PointSim {
   }
 
   testing::TempDir folder_{true};
+  std::string model_ = "7306";  // the instrument SetUp starts
 };
 
 }  // namespace vna::test

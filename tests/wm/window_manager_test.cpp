@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -201,6 +202,20 @@ class WindowManagerTest : public ::testing::Test {
     keys.insert(keys.end(), more.begin(), more.end());
     keys.push_back("Return");
     x_->Keys(keys);
+  }
+
+  // Point Data from the button bar and a Single Shot at 2 MHz, the
+  // instrument silent from that reading on: its question comes over the
+  // point window.
+  void SilentSingleShot() {
+    ClickBarButton(4);  // Point Data
+    ASSERT_NE(ExpectFocusedWindow(" Enter Frequency (MHz)", "point_data_frequency"), 0u);
+    x_->Keys({"ctrl+a"});
+    x_->Type("2");
+    // Silent from the reading on: the button's own check of the instrument
+    // before the entry reads it too.
+    sim_->Fault("silence 1");
+    x_->Keys({"Return"});  // Single Shot
   }
 
   // Clicks the Smith button until the chart comes: a click while the bar is
@@ -760,16 +775,7 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
       {"point_data_silent",
        " Point Data",
        " Hardware Reset",
-       [&] {
-         ClickBarButton(4);  // Point Data
-         ASSERT_NE(ExpectFocusedWindow(" Enter Frequency (MHz)", "point_data_frequency"), 0u);
-         x_->Keys({"ctrl+a"});
-         x_->Type("2");
-         // Silent from the reading on: the button's own check of the
-         // instrument before the entry reads it too.
-         sim_->Fault("silence 1");
-         x_->Keys({"Return"});  // Single Shot
-       },
+       [&] { SilentSingleShot(); },
        [] {},
        {"Escape"}},  // Ignore: Abort would end the program
       // The Smith chart (topmost) and a number entry of the main window
@@ -817,6 +823,103 @@ TEST_F(WindowManagerTest, BoxesStandAboveTheWindowsThatStayOnTop) {
       EXPECT_TRUE(x_->WaitGone(c.over, 10s));
     }
   }
+  QuitWithQ();
+}
+
+// PORT B CAL with a 40 dB path where the through cable belongs: the box
+// that asks whether to go on with so weak a signal answers No to Return, so
+// the calibration ends refused and nothing is offered for saving.
+TEST_F(WindowManagerTest, ReturnOnAWeakThroughRefusesThePortBCalibration) {
+  StartProgram("load");
+  sim_->SetDutB("atten:db=40");
+  const std::string cal_before = dir_.Read(kCalName);
+  PickMenu(2, 11);  // Calibrate -> PORT B CAL
+  ASSERT_NE(ExpectFocusedWindow(" Cal Port B only", "port_b_only"), 0u);
+  x_->Keys({"Return"});
+  const XWin prompt = ExpectFocusedWindow(" Port B Cal", "through_prompt");
+  ASSERT_NE(prompt, 0u);
+  x_->Keys({"Return"});  // Continue
+  ASSERT_TRUE(WaitLeft(prompt, 10s));
+  const XWin check = ExpectFocusedWindow(" Check through cable", "check_through_cable");
+  ASSERT_NE(check, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(check, 10s)) << "Return did not answer the box";
+  // Refused at once, or (Yes) measured through to its end.
+  XWin refused = 0, completed = 0;
+  const auto end = std::chrono::steady_clock::now() + 120s;
+  while (!refused && !completed && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    refused = x_->Find(" Cal Problem");
+    completed = x_->Find(" Port B Cal");
+  }
+  Shot("answered");
+  ASSERT_EQ(completed, 0u) << "Return answered Yes: the weak path was taken as the through";
+  ASSERT_NE(refused, 0u) << "no word that the calibration was aborted; stack:" << Titles();
+  ASSERT_TRUE(x_->WaitFocus(refused, 5s));
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(refused, 10s));
+  std::this_thread::sleep_for(2s);
+  Shot("after");
+  EXPECT_EQ(x_->Find(" Enter a comment"), 0u) << "a refused calibration is offered for saving";
+  EXPECT_EQ(x_->Find(" Save Calibration File"), 0u);
+  EXPECT_EQ(dir_.Read(kCalName), cal_before) << "the calibration file was written";
+  QuitWithQ();
+}
+
+// A silent instrument's " Hardware Reset" box over the point window, whose
+// reading asked it. The point window brought forward covers the box; a
+// click on the main window the box belongs to brings it back above with
+// the focus. Return keeps the program (its default loses nothing), the
+// focus goes back to the point window, and Alt+F4 there closes that window
+// alone.
+TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
+  // The main window taller than the point window (700), so part of it shows
+  // below that one to be clicked.
+  StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"}, 1000,
+               900);
+  auto running = [&] {
+    int status = 0;
+    if (app_ > 0 && waitpid(app_, &status, WNOHANG) == app_) app_ = -1;
+    return app_ > 0;
+  };
+  SilentSingleShot();
+  const XWin box = ExpectFocusedWindow(" Hardware Reset", "box");
+  ASSERT_NE(box, 0u);
+  const XWin point = x_->Find(" Point Data");
+  ASSERT_NE(point, 0u) << "no point window; stack:" << Titles();
+  ExpectAbove(box, point, "opened");
+  ClickTitle(point);
+  std::this_thread::sleep_for(500ms);
+  Shot("point_window_forward");
+  // The part of the main window below the point window.
+  const QRect m = x_->Rect(main_);
+  const int below = x_->FrameRect(point).bottom() + 1 - m.top();
+  ASSERT_LT(below + 40, m.height()) << "the main window does not show below the point window";
+  ClickIn(main_, m.width() / 2, (below + m.height()) / 2);
+  const bool back = x_->WaitFocus(box, 5s);
+  Shot("owner_clicked");
+  EXPECT_TRUE(back) << "a click on the main window left the box hidden; the focus is on \""
+                    << x_->Title(x_->Focused()) << "\"";
+  ExpectAbove(box, point, "after a click on its owner");
+  ExpectUncovered(box);
+  if (!back) {
+    ASSERT_EQ(x_->Xdo({"windowactivate", std::to_string(box)}), 0);
+    ASSERT_TRUE(x_->WaitFocus(box, 5s));
+  }
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(box, 10s)) << "Return did not answer the box";
+  std::this_thread::sleep_for(1s);
+  Shot("answered");
+  ASSERT_TRUE(running()) << "Return in the box ended the program";
+  EXPECT_TRUE(x_->WaitFocus(point, 5s))
+      << "the focus did not go back to the point window; it is on \"" << x_->Title(x_->Focused())
+      << "\"";
+  x_->Keys({"alt+F4"});
+  EXPECT_TRUE(WaitLeft(point, 10s)) << "Alt+F4 did not close the point window";
+  std::this_thread::sleep_for(1s);
+  Shot("point_window_closed");
+  ASSERT_TRUE(running()) << "Alt+F4 meant for the point window ended the program";
+  EXPECT_GE(x_->StackIndex(main_), 0) << "the main window is gone";
   QuitWithQ();
 }
 

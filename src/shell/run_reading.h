@@ -1,0 +1,26 @@
+// A run that reads the instrument lets window events through while it reads,
+// so commands reach the program in the middle of it. Held for as long as the
+// run reads, this makes those commands refuse (only Halt, Quit and what only
+// looks still act): the port, the calibration, the averaging, the limits, the
+// relays the run computes with stay what it set out with.
+#pragma once
+
+#include "shell/state.h"
+
+namespace vna {
+
+class RunReading {
+ public:
+  RunReading() { ++runs_reading; }
+  ~RunReading() { --runs_reading; }
+  RunReading(const RunReading&) = delete;
+  RunReading& operator=(const RunReading&) = delete;
+};
+
+// True while a run reads: a command that would change what it computes with
+// does nothing now.
+inline bool RunReads() {
+  return runs_reading > 0;
+}
+
+}  // namespace vna
