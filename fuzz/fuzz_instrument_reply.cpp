@@ -85,7 +85,7 @@ vna::fuzz::Guard& Identity() {
     // The outcome of the exchange and the model it found, also none, whatever
     // the reply.
     g->Drop(&port_status).Drop(&comm_ok).Drop(&vna_present).Drop(&model_uhf).Drop(&model7306);
-    g->Drop(&exchange_cmd).Drop(&reply_owed);
+    g->Drop(&exchange_cmd).Drop(&reply_owed).Drop(&last_exchange_ms).Drop(&told_modal_waits);
     // Set for the identification of a usable reply, and the file that
     // records it.
     g->Add("number_decimals", number_decimals);

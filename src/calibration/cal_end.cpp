@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "platform/ui.h"
 #include "scan/state.h"
+#include "shell/menus.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 
@@ -79,6 +80,19 @@ void PutBackCalInForce() {
   osc_band_count = k.bands;
   std::copy(k.band_lo, k.band_lo + kOscBandSize, osc_band_lo);
   std::copy(k.band_hi, k.band_hi + kOscBandSize, osc_band_hi);
+}
+
+bool CalInForceKept() {
+  return Kept().port_a > 0;
+}
+
+ModeAtEntry::ModeAtEntry() : port_b_on_(PortB_on), average_(average), other_(average_other) {}
+
+void ModeAtEntry::LeaveIn(int port, bool redraw) const {
+  PortB_on = port_b_on_;
+  average_other = other_;
+  if (average != average_) RestoreAveraging(average_);
+  if (port != port_b_on_) ChangePort(port, redraw);
 }
 
 void SaveScanSettings() {

@@ -32,6 +32,23 @@ void KeepCalInForce();
 // Puts the calibration KeepCalInForce remembered back in force (nothing
 // when it remembered none).
 void PutBackCalInForce();
+// Whether the calibration KeepCalInForce remembered calibrates Port A: one
+// a calibration that does not complete leaves in force.
+bool CalInForceKept();
+
+// The mode a calibration starts in, with each port's own averaging count.
+// Its readings select the port they measure as it runs, and its file read
+// back may end Port B mode; LeaveIn puts the counts back as they were and
+// the mode the calibration leaves in force as Port A/B does (ChangePort):
+// each port keeps its own count, and the captions and menus follow.
+class ModeAtEntry {
+ public:
+  ModeAtEntry();
+  void LeaveIn(int port, bool redraw) const;
+
+ private:
+  int port_b_on_, average_, other_;
+};
 
 // The ending of every Port A calibration: clears scan_running and
 // CalinProgress, puts back the calibration KeepCalInForce remembered and

@@ -542,7 +542,10 @@ void ShowSummary() {
 void NotLoadedBox() {
   const std::string why = NotReadText(file_name);
   const bool kept = PortA_cal != 0 && mux_chan == 0;
-  const std::string what = why.empty() ? "The calibration file was not found." : why;
+  const bool named = file_name.find_first_not_of(' ') != std::string::npos;
+  const std::string what = !named        ? "No calibration file has been loaded."
+                           : why.empty() ? "The calibration file was not found."
+                                         : why;
   if (kept) {
     Box(what + "\rThe calibration in force is kept.", " Calibration");
   } else {

@@ -89,11 +89,18 @@ void DiagPrint(int x, int y, const TextItems& items) {
   PrintItems(main_win, items);
 }
 
+// What an aborted calibration leaves: the calibration in force before it,
+// or none at all.
+std::string Aborted() {
+  return CalInForceKept() ? kAborted
+                          : "Calibration has been aborted. There is no previous cal data to use.";
+}
+
 // A standard the user refused after its check: the calibration in force
 // stays.
 void Abort(const std::string& caption) {
   RelaysOff();
-  MsgBox(&main_win, kAborted, caption, kMbOk, kIconNone, true);
+  MsgBox(&main_win, Aborted(), caption, kMbOk, kIconNone, true);
   EndCal();
 }
 
@@ -109,7 +116,7 @@ void NoData() {
                                  ? "No data from the VNA at" + NumStr(at) + " MHz."
                                  : "The instrument failed to measure at" + NumStr(at) +
                                        " MHz (status" + NumStr(status) + ").";
-    MsgBox(&main_win, what + kNl + kAborted, "  Cal Problem", kMbOk, kIconNone, true);
+    MsgBox(&main_win, what + kNl + Aborted(), "  Cal Problem", kMbOk, kIconNone, true);
   }
   EndCal();
   vna_status = status;
@@ -200,6 +207,14 @@ bool ShortStage(double& short_load, double& short_ref) {
     return false;
   }
   ReadTemperature();
+  if (vna_status == kStatusNoTemperatureReply) {
+    // The query found the instrument silent and said so: nothing is
+    // measured, and nothing waits on it again.
+    RelaysOff();
+    EndCal();
+    vna_status = kStatusNoTemperatureReply;
+    return false;
+  }
   cal_temperature = temperature_F;
   DiagPrint(400, 5, {"   Temperature = ", temperature_F, "     "});
   if (!CheckReading()) return false;
@@ -444,14 +459,22 @@ double NextCalFreq(double f, double step, double end) {
 }
 
 bool CalA() {
+  // The calibration measures as frequency scans do: TDR mode ends first, so
+  // that the averaging and smoothing it keeps and gives back are the user's.
+  if (tdr_mode != 0) {
+    LeaveTdrMode();
+    ShowModeOnButtons();
+  }
   const RunReading reading;
   const Entry entry;
+  const ModeAtEntry mode;
   const bool taken = Calibrate();
-  if (!taken) {
-    const int status = vna_status;  // the calibration's outcome, not the gains'
-    entry.GiveBack();
-    vna_status = status;
-  }
+  const int status = vna_status;  // the calibration's outcome, not the gains' or the averaging's
+  if (!taken) entry.GiveBack();
+  // A new calibration is in force in Port A mode (its Port B part, when it
+  // has one, measured there); the graph over its range is drawn already.
+  mode.LeaveIn(taken ? 0 : entry.port_b_on, false);
+  vna_status = status;
   return taken;
 }
 
@@ -459,12 +482,6 @@ namespace {
 
 bool Calibrate() {
   SUB = "CalA";
-  // The calibration measures as frequency scans do: TDR mode ends first, so
-  // that the averaging and smoothing it keeps and gives back are the user's.
-  if (tdr_mode != 0) {
-    LeaveTdrMode();
-    ShowModeOnButtons();
-  }
   ClampSettings();
   KeepCalInForce();
   CalinProgress = 1;
@@ -475,10 +492,12 @@ bool Calibrate() {
   ExtensionLength = 0;
   ExtensionFlag = 0;
   if (vna_present > 0) {
+    const int silent = vna_silent;
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
-    if (vna_present == 0) {
-      // The instrument went away at the supply query, which said so: there
-      // is nothing to calibrate with, and the calibration in force stays.
+    if (vna_present == 0 || vna_silent > silent) {
+      // The instrument went away or fell silent at the supply query, which
+      // said so: there is nothing to calibrate with, and the calibration in
+      // force stays.
       PutBackCalInForce();
       EndUnmeasured();
       vna_status = kStatusNoData;

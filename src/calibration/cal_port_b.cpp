@@ -131,6 +131,12 @@ class PortBCal {
   // After a reading: true when it failed, which fails the calibration
   // (instrument status error) unless an error is recorded already.
   bool ReadingFailedHere();
+  // One gain step's reading into r; false when it failed, or was not taken
+  // because a reading found the instrument silent.
+  bool ReadRange(RangeRead& r, int gain, double amplitude_percent, bool amplitude_first);
+  // What the calibration's abort leaves, said where `own`, the box's own
+  // words, would not be true.
+  std::string Aborted(const std::string& own) const;
   void ProgressLine(int index, const std::string& gap, double ratio, double phase);
 
   Saved sv_;
@@ -142,6 +148,8 @@ class PortBCal {
   const char* noref_code_ = "";
   bool said_by_link_ = false;  // the failed reading's box was the link's own
   int failed_status_ = 0;      // the status of the reading that failed
+  // A reading got no reply: no further reading waits on the instrument.
+  bool silent_ = false;
   // Phase continuity across the passes.
   double prev_phase_ = 0;
   bool low_measured_ = false, low_reached_1_ = false;
@@ -237,10 +245,11 @@ bool PortBCal::Start() {
   hw_reset_prompt = 1;
   ProgRelay(3);
   if (vna_present > 0) {
+    const int silent = vna_silent;
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 1);
-    if (vna_present == 0) {
-      // The instrument went away at the supply query, which said so: there
-      // is nothing left to calibrate with.
+    if (vna_present == 0 || vna_silent > silent) {
+      // The instrument went away or fell silent at the supply query, which
+      // said so: there is nothing left to calibrate with.
       GiveBack();
       calB_error = 1;
       return false;
@@ -266,15 +275,14 @@ void PortBCal::GainRanges() {
   // A range whose reading failed measured nothing: the calibration fails
   // with it, and the gain checks below (made only while no error is
   // recorded) say nothing of a gain that was never measured.
-  const RangeRead r1 = RangeReading(1, 100, true);
-  ReadingFailedHere();
+  RangeRead r1, r2, r3;
+  ReadRange(r1, 1, 100, true);
   const double m1 = r1.load;
   if (m1 > 25000 && calB_error == 0) {
     calB_error = 20;
     error_text_ = "BGain range 1 error";
   }
-  const RangeRead r2 = RangeReading(2, 20, false);
-  ReadingFailedHere();
+  ReadRange(r2, 2, 20, false);
   const double m2 = r2.load;
   if (m2 > 30000 && calB_error == 0) {
     calB_error = 30;
@@ -300,8 +308,7 @@ void PortBCal::GainRanges() {
     MsgBox(&main_win, "Port B gain range 2 out of spec. Gain =" + NumStr(g2),
            " Port B gain error  //7723", kMbOk, kIconNone, true);
   }
-  const RangeRead r3 = RangeReading(3, 4, true);
-  ReadingFailedHere();
+  ReadRange(r3, 3, 4, true);
   const double g3 = GainOf(r3, r1);
   if (g3 > 0) {
     RngGain[3] = g3;
@@ -316,10 +323,8 @@ void PortBCal::GainRanges() {
   const double level = std::min(m1, 16000.0);
   for (int k = 4; k <= 5 && m1 > 0; ++k) {
     const double drive = 100 * level / m1 / (RngGain[k - 1] * defaults[k] / defaults[k - 1]);
-    const RangeRead below = RangeReading(k - 1, drive, true);
-    if (ReadingFailedHere()) break;
-    const RangeRead step = RangeReading(k, drive, true);
-    if (ReadingFailedHere()) break;
+    RangeRead below, step;
+    if (!ReadRange(below, k - 1, drive, true) || !ReadRange(step, k, drive, true)) break;
     const double g = GainOf(step, below);
     if (!(g > 0)) break;
     RngGain[k] = RngGain[k - 1] * g;
@@ -342,8 +347,16 @@ void PortBCal::GainRanges() {
   for (int i = 0; i < cal_points; ++i) table_[i].freq = CalDataA[i].freq;
 }
 
+bool PortBCal::ReadRange(RangeRead& r, int gain, double amplitude_percent, bool amplitude_first) {
+  r = {};
+  if (silent_) return false;
+  r = RangeReading(gain, amplitude_percent, amplitude_first);
+  return !ReadingFailedHere();
+}
+
 bool PortBCal::ReadingFailedHere() {
   if (vna_status == 0) return false;
+  if (vna_silent != 0) silent_ = true;
   if (calB_error == 0) {
     calB_error = 1;
     failed_status_ = vna_status;
@@ -506,18 +519,35 @@ void PortBCal::GiveBack() {
   CalinProgress = 0;
 }
 
+std::string PortBCal::Aborted(const std::string& own) const {
+  // A further channel of a multichannel calibration: its file follows,
+  // and the multichannel calibration's end says what it holds.
+  if (mux_chan >= 2) return "Calibration of MUX Chan" + NumStr(mux_chan) + " has been aborted.";
+  // The Port B part of a Port A calibration: the Port A part goes on, and
+  // is saved without Port B.
+  if (calB_only == 0) {
+    return "Calibration of Port B has been aborted. The new cal data is for Port A only.";
+  }
+  // Port B alone: the Port B calibration before it, when there is one.
+  if (own == kAborted && PortB_cal == 0) {
+    return "Calibration has been aborted. Port B is not calibrated.";
+  }
+  return own;
+}
+
 void PortBCal::ExitNoRef() {
   GiveBack();
   calB_error = 999;
   MsgBox(&main_win,
          "There is no reference signal from the VNA at" + NumStr(noref_at_) + " MHz.   " +
-             noref_code_ + kNl + kAborted,
+             noref_code_ + kNl + Aborted(kAborted),
          " Cal Problem", kMbOk, kIconNone, true);
 }
 
 void PortBCal::ExitWeak() {
   RelaysOff();
-  MsgBox(&main_win, "Calibration has been aborted.", " Cal Problem", kMbOk, kIconNone, true);
+  MsgBox(&main_win, Aborted("Calibration has been aborted."), " Cal Problem", kMbOk, kIconNone,
+         true);
   GiveBack();
   calB_error = 999;
 }
@@ -568,7 +598,7 @@ void PortBCal::Run() {
   if (!Start()) return;
   GainRanges();
   End e = LowPass();
-  if (e == End::kGoOn && model_uhf == 0) e = HighPass();
+  if (e == End::kGoOn && model_uhf == 0 && !silent_) e = HighPass();
   switch (e) {
     case End::kGoOn:
       NormalEnd();
@@ -602,8 +632,15 @@ void CalB() {
   // Its passes blank the Port B title: one that does not complete leaves
   // the stored Port B scan its title, which Save writes.
   const std::string title = PortB_title;
+  // Within a Port A calibration, that calibration leaves its mode in force.
+  const bool within = CalinProgress != 0;
+  const ModeAtEntry mode;
   PortBCal().Run();
   if (calB_error != 0) PortB_title = title;
+  // Completed, it leaves Port B mode; otherwise the mode it started in. A
+  // further channel of a multichannel calibration leaves the graph to the
+  // multichannel calibration's end.
+  if (!within) mode.LeaveIn(PortB_on, mux_chan < 2);
 }
 
 }  // namespace vna

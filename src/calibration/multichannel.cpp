@@ -9,6 +9,7 @@
 #include "calibration/cal_port_b.h"
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "files/state.h"
 #include "instrument/commands.h"
 #include "instrument/state.h"
 #include "platform/clock.h"
@@ -96,8 +97,11 @@ void CalMultiChannel() {
     ExternalPort();
     return;
   }
+  // Channel 1's file, which the init file names for every channel's.
+  const std::string chan1 = cal_file_path;
   bool go_on = PortB_cal == 1;
   int done = go_on ? 1 : 0;
+  int failed = 0;  // the channel whose Port B calibration did not complete
   const std::string finish = "\r\n\r\n   Click 'NO' to finish the cal procedure.";
   for (int chan = 2; chan <= kChannels && go_on; ++chan) {
     mux_chan = chan;
@@ -116,7 +120,11 @@ void CalMultiChannel() {
     }
     CalB();
     go_on = calB_error == 0 && PortB_cal == 1;
-    if (go_on) ++done;
+    if (go_on) {
+      ++done;
+    } else {
+      failed = chan;
+    }
     // A channel whose Port B calibration failed is written too, with no
     // Port B data (the Port B calibration kept in force is another
     // channel's), so no older file of the channel stays behind.
@@ -124,10 +132,21 @@ void CalMultiChannel() {
     SaveCalFile();
   }
   if (done != 0) {
-    MsgBox(&main_win, " Multichannel cal for" + NumStr(done) + " channels is complete.",
-           " Multichan Cal Complete", kMbOk, kIconNone, true);
+    std::string text = " Multichannel cal for" + NumStr(done) + " channels is complete.";
+    if (failed != 0) {
+      text +=
+          "\rMUX Chan" + NumStr(failed) + " was not calibrated: its cal file holds Port A only.";
+    }
+    MsgBox(&main_win, text, " Multichan Cal Complete", kMbOk, kIconNone, true);
   }
   if (mux_chan != 0) mux_chan = 1;
+  // The channel files were written in turn, each in force as it was: channel
+  // 1's is put back in force, the one the init file names.
+  if (mux_chan == 1 && !chan1.empty() && cal_file_path != chan1) {
+    file_name = chan1;
+    GetPortACal(0);
+    if (vna_status == 0) cal_file_path = chan1;
+  }
 }
 
 }  // namespace vna

@@ -41,6 +41,7 @@ namespace {
 using scanfile::Box;
 using scanfile::CheckWritten;
 using scanfile::CommentForChoice;
+using scanfile::FullScaleLine;
 using scanfile::IsChoice;
 using scanfile::LimitsSavable;
 using scanfile::Line;
@@ -70,10 +71,10 @@ void WriteHeader(TextFile& f, int n) {
   WriteText(f, NumStr(scan_format_A) + (plot_at_zero != 0 ? "     plot_at_zero" : " "));
   Line(f, n);
   const ScanLimits& l = scanA_limits;  // the stored scan's own
-  for (double v : {l.start, l.end, l.step, graph_start, graph_end, swr_scale, zmag_scale,
-                   phase_scale, grid_units_per_div}) {
-    Line(f, v);
-  }
+  for (double v : {l.start, l.end, l.step, graph_start, graph_end, swr_scale}) Line(f, v);
+  FullScaleLine(f, zmag_scale);
+  Line(f, phase_scale);
+  Line(f, grid_units_per_div);
   Line(f, scn_spare_1);
   Line(f, scn_spare_2);
   Line(f, freq_per_div);

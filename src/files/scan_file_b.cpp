@@ -31,6 +31,7 @@ namespace vna {
 namespace {
 
 using scanfile::Box;
+using scanfile::FullScaleLine;
 using scanfile::Line;
 
 constexpr char kCR[] = "\r";
@@ -55,11 +56,12 @@ void WriteHeader(TextFile& f, int n) {
   WriteText(f, NumStr(scan_format_B) + (plot_at_zero != 0 ? "     plot_at_zero" : " "));
   Line(f, n);
   const ScanLimits& l = scanB_limits;  // the stored scan's own
-  for (double v : {l.start, l.end, l.step, graph_start, graph_end, swr_scale, zmag_scale,
-                   phase_scale, s21gain_scale, s11gain_scale, rtloss_scale, delay_scale, Q_scale,
-                   spare_scale_1, spare_scale_2, ruler_1}) {
-    Line(f, v);
-  }
+  for (double v : {l.start, l.end, l.step, graph_start, graph_end, swr_scale}) Line(f, v);
+  FullScaleLine(f, zmag_scale);
+  for (double v : {phase_scale, s21gain_scale, s11gain_scale, rtloss_scale}) Line(f, v);
+  FullScaleLine(f, delay_scale);
+  FullScaleLine(f, Q_scale);
+  for (double v : {spare_scale_1, spare_scale_2, ruler_1}) Line(f, v);
   Line(f, ruler1_on);
   Line(f, ruler_2);
   Line(f, ruler2_on);

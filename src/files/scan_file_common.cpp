@@ -8,6 +8,7 @@
 #include "files/read_limits.h"
 #include "files/scan_file_a.h"
 #include "files/settings.h"
+#include "files/settings_table.h"
 #include "files/split_path.h"
 #include "files/state.h"
 #include "files/write_errors.h"
@@ -110,6 +111,10 @@ int OpenForLoad(const std::string& port, int lines_per_point) {
 
 void Line(TextFile& f, double x) {
   WriteText(f, NumStr(std::isfinite(x) ? x : 0));
+}
+
+void FullScaleLine(TextFile& f, double x) {
+  WriteText(f, FullScaleNumber(x));
 }
 
 bool CheckWritten(const std::string& name, int close_error) {

@@ -61,6 +61,8 @@ int OpenForLoad(const std::string& port, int lines_per_point);
 
 // x as its number text, a value that is not finite as 0.
 void Line(TextFile& f, double x);
+// A full scale that may be any size above 0, as the init file writes it.
+void FullScaleLine(TextFile& f, double x);
 // After a write: the failure of the close, or a file that cannot be opened
 // again, is reported; true when the file is in place.
 bool CheckWritten(const std::string& name, int close_error);

@@ -39,6 +39,13 @@ std::string SettingNumber(double x) {
   return NumStr(std::isfinite(x) ? x : 0);
 }
 
+std::string FullScaleNumber(double x) {
+  if (x == 0 || !std::isfinite(x) || std::fabs(x) >= std::pow(10.0, 5 - number_decimals)) {
+    return SettingNumber(x);
+  }
+  return ExponentText(x, -1);
+}
+
 namespace {
 
 // Degrees per radian as the file has always used it (not 180 / pi).
@@ -108,6 +115,10 @@ void RangeRule(double v, const std::string&) {
 template <double* V>
 void ScaleRule(double v, const std::string&) {
   if (v != 0) TakeFullScale(*V, v);
+}
+template <double* V>
+std::string FullScaleWrite() {
+  return FullScaleNumber(*V);
 }
 // A double setting of the ranges table, held as its row says.
 template <double* V>
@@ -302,7 +313,8 @@ std::vector<InitLine> BuildTable() {
       Dbl("freq_comp2    ", &freq_comp2, CompRule<&freq_comp2>),
       Dbl("osc_freq    ", &osc_freq, ReadOscFreq),
       Written(Dbl("swr_scale    ", &swr_scale, ReadSwrScale), WriteSwrScale),  // 10
-      Dbl("zmag_scale    ", &zmag_scale, ScaleRule<&zmag_scale>),
+      Written(Dbl("zmag_scale    ", &zmag_scale, ScaleRule<&zmag_scale>),
+              FullScaleWrite<&zmag_scale>),
       Dbl("phase_scale   ", &phase_scale, ScaleRule<&phase_scale>),
       Dbl("Zref   ", &Zref, ReadZref),
       Dbl("VF   ", &VF, ReadVF),
@@ -335,7 +347,8 @@ std::vector<InitLine> BuildTable() {
       Dbl("s21gain_scale   ", &s21gain_scale, ScaleRule<&s21gain_scale>),
       Dbl("s21phase_scale  ", &s21phase_scale, ReadS21PhaseScale),
       Dbl("s11gain_scale   ", &s11gain_scale, DoubleRangeRule<&s11gain_scale>),
-      Dbl("delay_scale   ", &delay_scale, ScaleRule<&delay_scale>),
+      Written(Dbl("delay_scale   ", &delay_scale, ScaleRule<&delay_scale>),
+              FullScaleWrite<&delay_scale>),
       Int("delay_smoothing  ", &delay_smoothing, RangeRule<&delay_smoothing>),  // 45
       Int("grid_highlight ", &grid_highlight),
       Int("PortB_Gain   ", &PortB_Gain, RangeRule<&PortB_Gain>),
@@ -383,7 +396,7 @@ std::vector<InitLine> BuildTable() {
       Int("s21style   ", &s21style, RangeRule<&s21style>),
       Int("delaystyle   ", &delaystyle, RangeRule<&delaystyle>),  // 90
       Int("voice   ", &voice, FlagRule<&voice>),
-      Dbl("Q_scale   ", &Q_scale, ScaleRule<&Q_scale>),
+      Written(Dbl("Q_scale   ", &Q_scale, ScaleRule<&Q_scale>), FullScaleWrite<&Q_scale>),
       Int("plot_at_zero   ", &plot_at_zero, FlagRule<&plot_at_zero>),
       Dbl("Zextension   ", &Zextension, ReadZextension),
       Dbl("ExtensionVP   ", &ExtensionVP, ReadExtensionVP),  // 95

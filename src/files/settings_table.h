@@ -48,4 +48,11 @@ extern const char* const kInitEndLine;
 // 0 (the file is otherwise refused whole when read).
 std::string SettingNumber(double x);
 
+// The number text of a full scale that may be any size above 0 (|Z|, Q,
+// group delay): SettingNumber where the decimals in force keep six digits of
+// it, a smaller one with an exponent and the fewest digits that read back as
+// the same value (" 5E-324"). Eight decimals would write one below 5e-9 as
+// 0.00000000, which reads back as no scale at all.
+std::string FullScaleNumber(double x);
+
 }  // namespace vna

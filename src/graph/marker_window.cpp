@@ -78,15 +78,17 @@ void FirstLine() {
 
 // Measures (or, on a recalled scan, interpolates) row i anew; false when
 // the reading failed (a reading without a reference too, at any frequency,
-// as the scans take it), said once; the row then keeps what it held.
-// Without an instrument the stored scan is the only measurement there is;
-// without one either the row stays as it was.
-bool Remeasure(int i) {
+// as the scans take it), said once, by the link's own box when
+// `said_by_link`; the row then keeps what it held. Without an instrument
+// the stored scan is the only measurement there is; without one either the
+// row stays as it was.
+bool Remeasure(int i, bool& said_by_link) {
   freq = markers[i].Freq;
   if (scan_recalled == 0 && vna_present != 0) {
     vna_status = 0;
     if (const FailedReading failure = MeasureCalibratedPoint()) {
       SayReadingFailed(failure, " Marker Data", "The markers keep the values they had.");
+      said_by_link = failure.said_by_link;
       return false;
     }
   } else {
@@ -174,6 +176,13 @@ void PrintRowB(int i, int y) {
   MoveTo(marker_win, 20, y);
   PrintText(marker_win, FormatUsing("  &  ###.######     ##.####        ####.## ",
                                     {Label(i), f > maximumfreq ? 0 : f, m.s21mag, m.s21phase}));
+}
+
+// The rows from y to the window's bottom, left as the window was opened.
+void WipeRowsFrom(int y) {
+  int w = 0, h = 0;
+  ClientSize(marker_win, w, h);
+  FillRect(marker_win, 0, y, w, h - y, marker_win.draw.text_bg);
 }
 
 int listings = 0;  // listings in progress, each one a run that reads
@@ -314,8 +323,13 @@ void ListMarkers_A() {
         ProgRelay(3);
         relays_sent = true;
       }
-      if (marker_measure == 1 && !Remeasure(i)) {
-        // A failed reading ends the listing and Recycle; the row keeps its values.
+      bool said_by_link = false;
+      if (marker_measure == 1 && !Remeasure(i, said_by_link)) {
+        // A failed reading ends the listing and Recycle; the row keeps its
+        // values, as the box says. Where the link's own box said the
+        // failure, nothing says so: the rows from this one down, an earlier
+        // listing's under this listing's time, are wiped.
+        if (said_by_link) WipeRowsFrom(y);
         failed = true;
         recycle_on = 0;
         break;

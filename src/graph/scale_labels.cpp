@@ -3,6 +3,7 @@
 // trace's colour, and its title above the box.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,36 @@ int DivY(double k, int offset = 0) {
 // The text of a scale label as PrintItems prints the value.
 std::string LabelText(const TextItem& value) {
   return ItemsText({value});
+}
+
+// The most decimals a label gets; a scale whose labels need more is
+// labelled with an exponent.
+constexpr int kMostLabelDecimals = 9;
+
+// The decimals of the labels of a full scale: those given, the scale's own,
+// for a scale of 1 or more; below 1, from those up, the fewest at which
+// every label prints its value to within 0.5 % of the scale (0.5 ohms reads
+// 0.50 and 0.25, not 0 and 0). -1 where nine do not: the labels then carry
+// an exponent.
+int LabelDecimals(double scale, std::initializer_list<double> labels, int decimals) {
+  if (!(scale > 0 && scale < 1)) return decimals;
+  for (int d = decimals; d <= kMostLabelDecimals; ++d) {
+    const double unit = std::pow(10.0, d);
+    bool shown = true;
+    for (double v : labels)
+      shown = shown && std::fabs(std::round(v * unit) / unit - v) <= 0.005 * scale;
+    if (shown) return d;
+  }
+  return -1;
+}
+
+// A label: the value, printed with the decimals in force, or (decimals -1)
+// its text with an exponent, a minus sign in place of the blank as a value
+// prints.
+TextItem Label(double v, int decimals) {
+  if (decimals >= 0) return v;
+  const std::string t = ExponentText(std::fabs(v), 1);
+  return v < 0 ? "-" + t.substr(1) : t;
 }
 
 // The rightmost column that a label of the |S11| dB scale (at the box's left
@@ -222,28 +253,45 @@ void SwrScale() {
 
 // Four labels of a scale centred on the middle line: full, half, minus half
 // and minus full scale, at the top, a quarter, three quarters and the bottom.
-void CentredScale(int x, double scale, int top_offset) {
-  GraphPrint(x, graph_top + top_offset, {scale});
-  GraphPrint(x, DivY(5, -8), {scale * 0.5});
-  GraphPrint(x, DivY(15, -8), {-0.5 * scale});
-  GraphPrint(x, DivY(20, -8), {-scale});
+std::vector<double> CentredValues(double scale) {
+  return {scale, scale * 0.5, -0.5 * scale, -scale};
+}
+void CentredScale(int x, double scale, int top_offset, int decimals) {
+  if (decimals >= 0) SetDigits(decimals);
+  const std::vector<double> v = CentredValues(scale);
+  GraphPrint(x, graph_top + top_offset, {Label(v[0], decimals)});
+  GraphPrint(x, DivY(5, -8), {Label(v[1], decimals)});
+  GraphPrint(x, DivY(15, -8), {Label(v[2], decimals)});
+  GraphPrint(x, DivY(20, -8), {Label(v[3], decimals)});
+}
+// The decimals of such a scale: one for an odd scale, else none, and below
+// 1 what its labels need.
+int CentredDecimals(double scale) {
+  return LabelDecimals(scale, {scale, scale * 0.5}, OddScale(scale) ? 1 : 0);
 }
 
 void PortAScales() {
   Window& w = main_win;
-  // Impedance.
+  // Impedance: the labels end 8 pixels left of the box's right edge, an odd
+  // scale's 10 further left; labels given more decimals (a scale below 1)
+  // end 8 left of it whatever they hold.
   int tw = 0, th = 0;
   TextExtent(w, NumStr(zmag_scale), tw, th);
   int width = tw + 8;
-  if (OddScale(zmag_scale)) {
-    SetDigits(1);
-    width += 10;
-  } else {
-    SetDigits(0);
+  const int own = OddScale(zmag_scale) ? 1 : 0;
+  if (own == 1) width += 10;
+  const int decimals = CentredDecimals(zmag_scale);
+  if (decimals != own) {
+    if (decimals >= 0) SetDigits(decimals);
+    width = 0;
+    for (double v : CentredValues(zmag_scale)) {
+      TextExtent(w, LabelText(Label(v, decimals)), tw, th);
+      width = std::max(width, tw + 8);
+    }
   }
   SetTextColor(w, Black);
   if (plot_zmagA != 0 || plot_rsA != 0 || plot_rpA != 0) {
-    CentredScale(graph_right - width, zmag_scale, 0);
+    CentredScale(graph_right - width, zmag_scale, 0, decimals);
   }
   SetFont(w, "Arial", font_size + 1, font_weight);
   // Return loss: the lower part of the box, 0.3 to 1.0 of the scale.
@@ -254,16 +302,16 @@ void PortAScales() {
   }
   if (plot_Q != 0) {
     SetTextColor(w, RedColor);
-    SetDigits(0);
-    GraphPrint(15, graph_top - 8, {Q_scale});
-    GraphPrint(15, DivY(5, -8), {Q_scale * 0.5});
+    const int decimals = LabelDecimals(Q_scale, {Q_scale, Q_scale * 0.5}, 0);
+    if (decimals >= 0) SetDigits(decimals);
+    GraphPrint(15, graph_top - 8, {Label(Q_scale, decimals)});
+    GraphPrint(15, DivY(5, -8), {Label(Q_scale * 0.5, decimals)});
   }
   std::string title = "        ";
   if (plot_ZphaseA != 0) {
     title = "Zphase       ";
-    SetDigits(OddScale(phase_scale) ? 1 : 0);
     SetTextColor(w, Black);
-    CentredScale(graph_right + 10, phase_scale, -8);
+    CentredScale(graph_right + 10, phase_scale, -8, CentredDecimals(phase_scale));
   }
   SetTextColor(w, Magenta);
   SetFont(w, "Arial", font_size + 1, 600);
@@ -274,18 +322,23 @@ void PortAScales() {
 // dB per division labels from division Zero_Ref (0 dB) down, one per
 // division line.
 void DbPerDivisionScale(int x, double per_div) {
+  // One decimal above -100, none below; a step below 1 dB as many as it needs.
+  const int fine = LabelDecimals(per_div, {per_div}, 1);
+  const auto decimals = [fine](double value) {
+    const int d = value > -100 ? fine : 0;
+    if (d >= 0) SetDigits(d);
+    return d;
+  };
   std::vector<std::string> texts;
   for (int k = 0; k <= 20; ++k) {
     const double value = per_div * (Zero_Ref - k);
-    SetDigits(value > -100 ? 1 : 0);
-    texts.push_back(LabelText(value));
+    texts.push_back(LabelText(Label(value, decimals(value))));
   }
   x = InWindow(x, texts);
   for (int k = 0; k <= 20; ++k) {
     const int y = DivY(k);
     const double value = per_div * (Zero_Ref - k);
-    SetDigits(value > -100 ? 1 : 0);
-    GraphPrint(x, y - 9, {value});
+    GraphPrint(x, y - 9, {Label(value, decimals(value))});
   }
 }
 
@@ -301,10 +354,16 @@ void DelayScale() {
     d = d * 0.001;
     unit = "us";
   }
-  const std::string full = NumStr(d) + unit;
+  // Below 1 ns both with the decimals they need.
+  const int full_decimals = LabelDecimals(d, {d, d * 0.5}, 0);
+  const auto text = [](double v, int decimals) {
+    if (decimals < 0) return ExponentText(v, 1);
+    SetDigits(decimals);
+    return NumStr(v);
+  };
+  const std::string full = text(d, full_decimals) + unit;
   const int f = d < 9.99 ? 1 : 0;
-  SetDigits(f);
-  const std::string half = NumStr(d * 0.5) + (unit == "ns" ? "ns " : unit);
+  const std::string half = text(d * 0.5, d < 1 ? full_decimals : f) + (unit == "ns" ? "ns " : unit);
   int tw = 0, th = 0;
   TextExtent(w, full, tw, th);
   const int width = tw + 8;
@@ -327,8 +386,7 @@ void PortBScales() {
   const std::string title = PortBPhaseTitle();
   if (plot_ZphaseB != 0 || plot_phaseS21 != 0 || plot_phaseS11 != 0) {
     SetTextColor(w, Black);
-    SetDigits(OddScale(s21phase_scale) ? 1 : 0);
-    CentredScale(graph_right + 10, s21phase_scale, -8);
+    CentredScale(graph_right + 10, s21phase_scale, -8, CentredDecimals(s21phase_scale));
   }
   SetTextColor(w, Magenta);
   GraphPrint(graph_right + 10, line1_y - 4, {title});

@@ -121,6 +121,7 @@ void OpenCommPort() {
     }
     port_status = 1;
   }
+  vna_silent = 0;  // a new link: whatever is at its end has not been asked yet
   DelayMs(100);
 }
 
@@ -188,6 +189,7 @@ int ReadOneByte(int expected, int patience) {
   uint8_t b = 0;
   const int r = SerialReadByte(hcom, b, expected, patience);
   if (r == 1) {
+    vna_silent = 0;
     rx_byte[0] = b;
     rx_byte[1] = 0;
     bytes_read = 1;
@@ -217,6 +219,7 @@ int ReadReplyBytes(int expected, int empty_limit) {
       ++empty;
     }
   }
+  if (count == 0) vna_silent = 1;
   if (count < expected) {
     InstrumentStateUntold();  // a reply that failed or never came
     reply_owed = 1;           // it may still come, ahead of the next command's reply

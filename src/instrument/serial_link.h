@@ -41,7 +41,8 @@ void WriteDirect(const std::string& bytes);
 void StartExchange(const std::string& text, int n);
 
 // One read of one byte into rx_byte: 1 with a byte, 0 for an empty read (about
-// 1 ms). An empty read sets port_status to 0, as every reader expects.
+// 1 ms). An empty read sets port_status to 0, as every reader expects; a byte
+// says the instrument is not silent (vna_silent).
 // `expected`: the bytes the reader still waits for, this one included; the
 // port then takes a reply in a few wake-ups instead of one per byte.
 // `patience`: the empty reads the reader would still make, this one included,
@@ -52,8 +53,9 @@ int ReadOneByte(int expected = 1, int patience = 0);
 // The read loop of the short replies: stores up to `expected` bytes in rx_buf
 // from index 0 and gives up when the empty reads exceed `empty_limit` (5000
 // gives up at the 5001st), waking about once per burst of bytes rather than
-// once per empty read. Returns the number of bytes stored. The caller sets
-// port_status to -1 before its command, as the convention asks.
+// once per empty read. Returns the number of bytes stored; none at all marks
+// the instrument silent (vna_silent). The caller sets port_status to -1
+// before its command, as the convention asks.
 // A reply that does not come whole leaves reply_owed set. While it is set,
 // the reply that does come may have the owed one ahead of it: the bytes
 // that follow on its heels are read too, until the line has been quiet for

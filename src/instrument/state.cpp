@@ -42,7 +42,7 @@ double PortA_HiGain = 0, GainAfreq5x = 0, GainAfreq2 = 0, z_factor = 0, amp_chan
 int average_saved = 0;
 int sync_count = 0;
 int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, overload_said = 0,
-    vna_test_open = 0, link_lines_held = 0;
+    vna_silent = 0, vna_test_open = 0, link_lines_held = 0;
 int state_untold = 1;  // nothing was told yet
 uint64_t last_exchange_ms = 0, told_modal_waits = 0;
 int telling_state = 0;

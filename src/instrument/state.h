@@ -83,6 +83,8 @@ extern int hw_reset_said;        // the last reading's missing reply was put to 
 extern int overload_said;        // the last reading's overload was put to the user in its
                                  // box, whatever status a later check gave the reading
                                  // (cleared as a reading starts)
+extern int vna_silent;           // a query got no reply at all: the instrument is silent until
+                                 // it sends a byte again or the link is opened anew
 extern int vna_test_open;        // 1 while the VNA Test panel is open
 extern int link_lines_held;      // set while a tool says a failed reading in a box of its
                                  // own: the link prints no failure line of its own then

@@ -32,8 +32,8 @@ namespace {
 
 constexpr double kNoTemperature = 76.543;
 constexpr int kStatusNoSensor = 34515;
-constexpr int kStatusNoTemperatureReply = 34516;
 constexpr double kNoSupply = 12.345;
+constexpr int kStatusNoSupplyReply = 171;
 constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
 constexpr int kDriftLogMs = 5000;
@@ -95,7 +95,7 @@ void GetBattV() {
     if (!InstrumentGone()) {
       MsgBox(&main_win, " No data from Tarvo.\r" + msg_text, " Batt Voltage Data Error", kMbOk);
     }
-    vna_status = 171;
+    vna_status = kStatusNoSupplyReply;
     dc_voltage = kNoSupply;
     return;
   }
@@ -105,15 +105,22 @@ void GetBattV() {
 }
 
 void CheckDCVoltage(int low, int high, int mode) {
-  if (vna_present == 0) {
+  // The query that found the instrument silent has said so: the check asks
+  // no more, with no wait and no box, until the instrument answers again.
+  if (vna_present == 0 || vna_silent != 0) {
     dc_voltage = kNoSupply;
     return;
   }
   int result = 0;
-  // A reading out of range is read again, twice at most; only the last counts.
+  // A reading out of range is read again, twice at most; only the last
+  // counts. A silent instrument has no reading to judge.
   GetBattV();
-  if (OutOfRange(low, high)) GetBattV();
-  if (OutOfRange(low, high)) GetBattV();
+  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
+  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
+  if (vna_silent != 0) {
+    vna_status = result;
+    return;
+  }
   if (dc_voltage > high) {
     if (mode == 1) {
       WriteDirect("Q");

@@ -5,6 +5,9 @@
 
 namespace vna {
 
+// ReadTemperature's status when the instrument did not answer its query.
+constexpr int kStatusNoTemperatureReply = 34516;
+
 // Sets temperature_F (76.543 without a sensor or an instrument) and vna_status.
 // A query that finds the instrument gone shows no box of its own: the loss
 // has been said.
@@ -14,7 +17,9 @@ void ReadTemperature();
 void GetBattV();
 // Reads the supply up to three times and judges the last reading against
 // low (at or below is low) and high (above is high); mode 1 switches the
-// instrument off on over-voltage. vna_status: 0, 13 low, 19 high.
+// instrument off on over-voltage. vna_status: 0, 13 low, 19 high. An
+// instrument found silent since its last reply (vna_silent) is not asked:
+// the query that found it said so.
 void CheckDCVoltage(int low, int high, int mode);
 // Measures one Port A point at 101 MHz until Halt, logging temperature and
 // drift every 5 s to "_Zelmar_TemperatureDrift.txt". A reading of the

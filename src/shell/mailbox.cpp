@@ -1,7 +1,9 @@
 // The registry mailbox and its result CSV. Every request taken ends in an
 // answer in "csvready": the CSV's path after a completed scan written whole,
 // else "error" and a code, so a client never waits for a request that
-// vanished nor takes an old file for a new one. The CSV holds the points the
+// vanished nor takes an old file for a new one. "csvready" holds one
+// answer: a request written while another scans is dropped, and that is
+// the answer written, in place of the other's. The CSV holds the points the
 // scan measured: the rest of a halted scan repeats a reading and is none.
 #include "shell/mailbox.h"
 
@@ -75,6 +77,24 @@ void GiveBackPort(int port) {
   // The redraw after a failure: a plain replay of the port's scan would ask
   // the instrument again (its supply, its relays) after it failed.
   ShowStoredScan(vna_status, freq, scan_npoints < 1);
+}
+
+// Whether a client wrote a new request while the one taken was scanning
+// (the scan lets events through): that client has emptied "csvready" for
+// its own answer, where the answer to the one taken would read as its. The
+// new request is dropped and told so there, in place of that answer; true
+// then.
+bool DroppedRequestWrittenMeanwhile() {
+  if (StoreRead(regctl_key, "dataready", "null").find("null") != std::string::npos) return false;
+  StoreWrite(regctl_key, "dataready", "null");
+  StoreWrite(regctl_key, "csvready", ErrorAnswer(kCtlScanRunning));
+  return true;
+}
+
+// The answer to the request taken, unless one written meanwhile has the
+// answer's place.
+void Answer(const std::string& text) {
+  if (!DroppedRequestWrittenMeanwhile()) StoreWrite(regctl_key, "csvready", text);
 }
 
 // One request whose "dataready" was seen: checks it whole, takes it, answers
@@ -153,15 +173,17 @@ void TakeRequest() {
     vna_status = kCtlNothingMeasured;
   }
   if (vna_status != 0) {
-    StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
+    Answer(ErrorAnswer(vna_status));
     return;
   }
+  // Its CSV would be no one's answer.
+  if (DroppedRequestWrittenMeanwhile()) return;
   if (!WriteControlCsv()) {
     vna_status = kCtlCsvNotWritten;
-    StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
+    Answer(ErrorAnswer(vna_status));
     return;
   }
-  StoreWrite(regctl_key, "csvready", control_csv);
+  Answer(control_csv);
 }
 
 }  // namespace

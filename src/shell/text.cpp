@@ -97,6 +97,20 @@ std::string NumStr(double x) {
   return " " + Fixed(x, number_decimals);
 }
 
+std::string ExponentText(double x, int decimals) {
+  if (!std::isfinite(x)) return NumStr(x);
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  char buf[80];
+  const auto res =
+      decimals < 0
+          ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific)
+          : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals);
+  std::string s(buf, res.ptr);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return " " + s;
+}
+
 void SetDigits(int n) {
   if (n > kMaxDecimals) n = kMaxDecimals;
   if (n < 0) n = 0;

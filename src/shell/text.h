@@ -36,6 +36,12 @@ int RndDown(double x);
 std::string NumStr(double x);
 // Sets number_decimals (0 to 40).
 void SetDigits(int n);
+// " 1.5E-10", " -2.0E-07": a leading blank as NumStr gives, one digit before
+// the point, `decimals` after it and an exponent, for values too small for
+// decimals to show; with decimals below 0, the fewest digits that read back
+// (ParseNumber) as the value itself (" 5E-324"). Not-a-number and the
+// infinities as NumStr writes them.
+std::string ExponentText(double x, int decimals);
 
 // The decimals of a reader that sets its own to read a file: put back as
 // they were when it goes out of scope, unless Taken() was called once the

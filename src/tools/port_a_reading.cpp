@@ -27,8 +27,8 @@ bool PortAReading::Take() {
   return true;
 }
 
-void PortAReading::GiveBack() {
-  if (!taken_) return;
+bool PortAReading::GiveBack() {
+  if (!taken_) return false;
   taken_ = false;
   PortB_on = 1;
   transmission_mode = kept_transmission_;
@@ -37,6 +37,7 @@ void PortAReading::GiveBack() {
   const int status = vna_status;
   RedrawGraph();
   vna_status = status;
+  return true;
 }
 
 PortAReading::~PortAReading() {

@@ -18,8 +18,9 @@ class PortAReading {
   bool Take();
 
   // Port B mode back, with its averaging count and its graph, when Take
-  // left it; a reading's status stays. Done once.
-  void GiveBack();
+  // left it; a reading's status stays. Done once. True when it gave the
+  // mode back: the graph was drawn anew, without what the tool printed.
+  bool GiveBack();
 
  private:
   bool taken_ = false;

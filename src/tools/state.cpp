@@ -5,6 +5,7 @@
 namespace vna {
 
 VectorTrace vscope_elements[6];
+int vscope_unread[6] = {};
 int chan_enabled[7] = {};
 int mux_chan = 0;
 Window win_vector_scope{"win_vector_scope"};

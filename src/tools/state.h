@@ -21,6 +21,10 @@ struct VectorTrace {
 extern VectorTrace vscope_elements[6];  // elements 1..5
 extern int chan_enabled[7];             // channels 1..6
 extern int mux_chan;                    // multiplexer channel of the present measurement, 0 = none
+// 1 for an element a failed reading left unread where the link's own box
+// said the failure and the scope said nothing of the elements: its row and
+// vector are left blank until it is read again. Elements 1..5.
+extern int vscope_unread[6];
 extern Window win_vector_scope;
 extern int vscope_open;         // 1 while the Vector Scope window is open
 extern int vscope_recycle;      // the Vector Scope reads its elements again and again

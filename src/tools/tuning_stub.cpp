@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/scan_a.h"
+#include "scan/scan_common.h"
 #include "scan/state.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
@@ -61,8 +62,55 @@ std::string ExcessText(double e, double u) {
   return short_cable ? "-" + text : text;
 }
 
+// What the tool leaves on the graph when it ends: the texts of its lines,
+// and why its last trim scan stopped. Said again over Port B's graph once
+// the mode is given back, whose redraw wipes them.
+struct StubWords {
+  std::string velocity_factor;  // "" once the trim's frame wiped it
+  std::string excess;           // the last cut shown, "" none
+  bool measured = true;         // false: the cut was not measured
+  bool stop = false;            // "  STOP" after it
+  std::string readout;          // the last pass's readout line
+  int scan_status = 0;          // the last trim scan's failure
+  double scan_at = 0;           // and where it stopped, MHz
+};
+
+// The measured velocity factor, in the graph's text font.
+void SayVelocityFactor(const std::string& text) {
+  SetFont(main_win, "Arial", font_size, font_weight);
+  PrintAt(graph_zero_y - 50, graph_bottom - 50, text);
+}
+
+void SayExcess(const StubWords& words) {
+  Window& w = main_win;
+  SetFont(w, "Arial", font_size + 3, 600, true);
+  MoveTo(w, graph_zero_y - 50, graph_bottom - 30);
+  SetTextColor(w, words.measured ? Green : RedColor);
+  PrintText(w, words.excess);
+  if (words.stop) {
+    SetTextColor(w, RedColor);
+    PrintText(w, "  STOP");
+  }
+}
+
+void SayReadout(const std::string& text) {
+  SetTextColor(main_win, Black);
+  SetFont(main_win, "Arial", font_size + 1, 600);
+  PrintAt(graph_zero_y - 90, graph_bottom + 5, text);
+}
+
+// After the mode was given back: the lines again, in the order the tool
+// printed them.
+void SayAgain(const StubWords& words) {
+  if (words.scan_status != 0) SayWhyScanFailed(words.scan_status, words.scan_at);
+  if (!words.velocity_factor.empty()) SayVelocityFactor(words.velocity_factor);
+  if (!words.excess.empty()) SayExcess(words);
+  if (!words.readout.empty()) SayReadout(words.readout);
+  SetTextColor(main_win, Black);
+}
+
 // One pass of the trimming loop: the scan, the search and the readouts.
-void TrimPass(double target, double u) {
+void TrimPass(double target, double u, StubWords& words) {
   Window& w = main_win;
   SetPen(w, RedColor, kPenSolid, 1);
   const int x = Rnd(graph_left + (stub_freq - start_freq) * px_per_MHz + 0.5);
@@ -73,6 +121,11 @@ void TrimPass(double target, double u) {
   // ends the trimming.
   const bool halted = recycle_on == 0 && vna_status == 0;
   bool failed = vna_status != 0;
+  if (failed) {
+    // It said why where it stopped (its redraw left freq there).
+    words.scan_status = vna_status;
+    words.scan_at = freq;
+  }
   if (!failed && !halted) {
     const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 0);
     if (search && search.status != kStatusNoCrossing) {
@@ -84,32 +137,22 @@ void TrimPass(double target, double u) {
   const bool measured = vna_status == 0;
   const double e = VF * 299.8 / (4 * freq) - target;
 
-  SetFont(w, "Arial", font_size + 3, 600, true);
   if (main_loop_on > 0 && (recycle_on > 0 || failed)) {
-    MoveTo(w, graph_zero_y - 50, graph_bottom - 30);
-    if (!measured) {
-      // No crossing: a cut shown from an earlier pass must not stand.
-      SetTextColor(w, RedColor);
-      PrintText(w, "Excess Length =   not measured        ");
-    } else {
-      SetTextColor(w, Green);
-      PrintText(w, "Excess Length =  " + ExcessText(e, u));
-      if (e < 0) {
-        SetTextColor(w, RedColor);
-        PrintText(w, "  STOP");
-      }
-    }
+    // No crossing: a cut shown from an earlier pass must not stand.
+    words.measured = measured;
+    words.excess = measured ? "Excess Length =  " + ExcessText(e, u)
+                            : "Excess Length =   not measured        ";
+    words.stop = measured && e < 0;
+    SayExcess(words);
   }
-  SetTextColor(w, Black);
-  SetFont(w, "Arial", font_size + 1, 600);
   SetDigits(3);
   const std::string length = metric != 0 ? NumStr(target) + " m" : NumStr(target / 0.3048) + " ft";
-  PrintAt(graph_zero_y - 90, graph_bottom + 5,
-          "Velocity Factor = " + NumStr(VF) + "  //  Target Freq = " + NumStr(stub_freq) +
-              " //  Target Length = " + length);
+  words.readout = "Velocity Factor = " + NumStr(VF) + "  //  Target Freq = " + NumStr(stub_freq) +
+                  " //  Target Length = " + length;
+  SayReadout(words.readout);
 }
 
-void TrimGuidance(double target, double u) {
+void TrimGuidance(double target, double u, StubWords& words) {
   const int saved_average = average;
   AverageADC(16);
   start_freq = std::max(std::floor(freq - 1), 0.1);
@@ -120,7 +163,8 @@ void TrimGuidance(double target, double u) {
   scanloop = 0;
   recycle_on = 1;
   DrawGraph();
-  while (main_loop_on == 1 && recycle_on > 0) TrimPass(target, u);
+  words.velocity_factor.clear();
+  while (main_loop_on == 1 && recycle_on > 0) TrimPass(target, u, words);
   RestoreAveraging(saved_average);  // a failure's status stays
 }
 
@@ -139,7 +183,7 @@ bool StubCovered() {
 }
 
 // Measures VF and, when it and the cable are usable, guides the trimming.
-void Measure(double u) {
+void Measure(double u, StubWords& words) {
   if (!StubCovered()) return;
   SetWaitCursor(true);
   freq = 1;
@@ -177,15 +221,15 @@ void Measure(double u) {
   VF = vf;
   const double target = VF * 299.8 / (4 * stub_freq);
   const double excess = stub_length - target;
-  MoveTo(main_win, graph_zero_y - 50, graph_bottom - 50);
-  PrintItems(main_win, {"Velocity factor = ", VF, "                      "});
+  words.velocity_factor = ItemsText({"Velocity factor = ", VF, "                      "});
+  SayVelocityFactor(words.velocity_factor);
   if (excess < 0) {
     Topmost("Sorry, the cable is " + NumStr(-excess * u) +
             (metric != 0 ? " meters too short." : " feet too short."));
     vna_status = 1;
     return;
   }
-  TrimGuidance(target, u);
+  TrimGuidance(target, u, words);
 }
 
 }  // namespace
@@ -225,6 +269,7 @@ void MeasureVelocityFactor() {
   bandskip = 0;
   vna_status = 0;
   const double u = metric != 0 ? 1 : kFeetPerMetre;
+  StubWords words;
 
   if (RunModal(dlg_tuning_stub, &main_win) == 1) {
     stub_freq = std::fabs(ParseNumber(dlg_text1));
@@ -232,7 +277,7 @@ void MeasureVelocityFactor() {
     if (stub_freq > 170 || stub_freq < 1) {
       Topmost("Invalid input frequency");
     } else {
-      Measure(u);
+      Measure(u, words);
       FocusMainWindow();
       relayA = 0;
       relayB = 0;
@@ -246,6 +291,7 @@ void MeasureVelocityFactor() {
   plot_swrA = saved_plot_swr;
   zmag_scale = saved_zmag;
   phase_scale = saved_phase;
+  if (port_a.GiveBack()) SayAgain(words);
 }
 
 }  // namespace vna

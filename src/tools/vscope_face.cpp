@@ -113,6 +113,8 @@ int DrawVectors() {
   bool drawn[6] = {};
   for (int i = 1; i <= vscope_nelements && i <= 5; ++i) {
     if (chan_enabled[i] == 0 || i == indep_chan) continue;
+    // Left unread (or drawn against element 1 left unread): no vector.
+    if (vscope_unread[i] != 0 || vscope_unread[1] != 0) continue;
     VectorTrace& e = vscope_elements[i];
     double m = e.mag / first.mag;
     double phi = e.phase - first.phase;

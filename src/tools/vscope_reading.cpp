@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "calibration/cal_file.h"
 #include "calibration/coverage.h"
@@ -14,6 +15,7 @@
 #include "files/state.h"
 #include "instrument/commands.h"
 #include "instrument/frequency_programming.h"
+#include "instrument/measurement_reply.h"
 #include "instrument/state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -55,6 +57,17 @@ struct BusyMux {
 
 enum class Outcome { kMeasured, kSkipped, kNoMultiFile, kFailed };
 
+// A reading of the scope that failed: its status, and whether the link's
+// own box said it (told as things stood when it failed). 0: none failed.
+struct Failure {
+  int status = 0;
+  bool said_by_link = false;
+  explicit operator bool() const { return status != 0; }
+};
+Failure FailureOf(int status) {
+  return {status, FailureSaidByLink(status)};
+}
+
 // The settling time typed into the "Delay" field, kept within 10..5000 ms.
 void TakeSettlingTime() {
   const double typed = std::fabs(ParseNumber(GetCtlText(win_vector_scope, kVsDelay)));
@@ -80,8 +93,8 @@ void FailedReadingBox(const std::string& what, int status) {
 }
 
 // Element `chan` read through multiplexer channel `chan` at the scope
-// frequency f.
-Outcome MeasureElement(int chan, double f) {
+// frequency f; a reading that failed is put in `failure`.
+Outcome MeasureElement(int chan, double f, Failure& failure) {
   mux_chan = chan;
   if (!LoadChannelCal()) return Outcome::kNoMultiFile;
   if (PortB_cal == 0) {
@@ -107,12 +120,16 @@ Outcome MeasureElement(int chan, double f) {
   // A failed reading, or a scan halted before it measured, left no reading
   // of this element in the Port B arrays: it keeps its last one.
   if (vna_status != 0 || scanB_npoints < 1) {
-    if (vna_status != 0) FailedReadingBox("Element" + NumStr(chan), vna_status);
+    if (vna_status != 0) {
+      failure = FailureOf(vna_status);
+      FailedReadingBox("Element" + NumStr(chan), vna_status);
+    }
     return Outcome::kFailed;
   }
   VectorTrace& e = vscope_elements[chan];
   e.mag = std::exp(2.302585 * s21_dB[0] / 20);
   e.phase = scanB_phase[0];
+  vscope_unread[chan] = 0;
   return Outcome::kMeasured;
 }
 
@@ -123,9 +140,12 @@ void CloseReading() {
   ShowVectorScopeFreq();
 }
 
-// Element 1 when enabled, then element n. False when a reading failed (the
-// elements after it are not read).
-bool ReadElementNow(int n) {
+// Element 1 when enabled, then element n. False when a reading failed or
+// was halted (the elements after it are not read); a reading that failed is
+// put in `failure`, with the element it failed at in `failed_at`.
+bool ReadElementNow(int n, Failure& failure, int& failed_at) {
+  failure = {};
+  failed_at = 0;
   if (vna_present == 0) {
     NeedsHardware();
     CloseReading();
@@ -139,10 +159,12 @@ bool ReadElementNow(int n) {
   end_freq = f + 0.1;
   delta_freq = 1;
   Numscanpts = 1;
-  const Outcome first = chan_enabled[1] != 0 ? MeasureElement(1, f) : Outcome::kSkipped;
+  const Outcome first = chan_enabled[1] != 0 ? MeasureElement(1, f, failure) : Outcome::kSkipped;
   Outcome last = first;
+  if (first == Outcome::kFailed) failed_at = 1;
   if (n > 1 && first != Outcome::kNoMultiFile && first != Outcome::kFailed) {
-    last = MeasureElement(n, f);
+    last = MeasureElement(n, f, failure);
+    if (last == Outcome::kFailed) failed_at = n;
   }
   if (last == Outcome::kNoMultiFile) {
     vscope_scanning = 0;
@@ -159,16 +181,42 @@ bool ReadElementNow(int n) {
   return last != Outcome::kFailed;
 }
 
+// The elements a failed reading left unread. The scope's box has said that
+// they keep their last readings; where the link's own box said the failure
+// and the scope said nothing more, they are left blank instead, until read
+// again: the table and the face would show readings they no longer have as
+// theirs (a later element against a new element 1).
+void LeaveUnread(const Failure& failure, const std::vector<int>& elements) {
+  if (!failure.said_by_link) return;
+  for (int n : elements) vscope_unread[n] = 1;
+  ShowVectorScopeFreq();
+  if (vscope_reading_all == 0) {
+    DrawVectorScope();
+    DrawVectors();
+  }
+}
+
+// The enabled elements from `first` to 5 (element 1 by its flag `e1`).
+std::vector<int> EnabledFrom(int first, int e1) {
+  std::vector<int> out;
+  for (int n = first; n <= 5; ++n)
+    if (n == 1 ? e1 != 0 : chan_enabled[n] != 0) out.push_back(n);
+  return out;
+}
+
 // The array SWR at Port A, with the calibration of the last channel loaded.
-// False when the reading failed: the SWR shown stays as it was.
-bool ReadArraySwr() {
+// False when the reading failed (put in `failure`): the SWR shown stays as
+// it was.
+bool ReadArraySwr(Failure& failure) {
   const int saved_mode = transmission_mode, saved_port = PortB_on, saved_average = average;
   transmission_mode = 0;
   PortB_on = 0;
   AverageADC(16);
   // Also a reading without a reference below 10 MHz, or without an
   // instrument to read, or outside the calibration of the last channel.
-  const int status = MeasureCalibratedPoint() ? vna_status : 0;
+  const FailedReading read = MeasureCalibratedPoint();
+  const int status = read ? read.status : 0;
+  if (read) failure = {read.status, read.said_by_link};
   if (status == 0) {
     SetDigits(4);
     SetCtlText(win_vector_scope, kVsSwrText, " SWR = " + NumStr(swr));
@@ -249,7 +297,15 @@ int ReadElement(int n) {
   if (scan_running != 0 || mux_busy != 0) return 0;
   const BusyMux busy;
   const RunReading reading;
-  ReadElementNow(n);
+  Failure failure;
+  int failed_at = 0;
+  ReadElementNow(n, failure, failed_at);
+  if (failure) {
+    // Element 1 failing leaves element n unread too.
+    std::vector<int> unread = {failed_at};
+    if (failed_at == 1 && n > 1) unread.push_back(n);
+    LeaveUnread(failure, unread);
+  }
   return 0;
 }
 
@@ -263,15 +319,32 @@ int ReadAllElements() {
   // nothing more is read, and the reading counts as failed.
   const bool present = vna_present != 0;
   const auto gone = [present] { return present && vna_present == 0; };
-  bool read = e1 == 0 || ReadElementNow(1);
+  Failure failure;
+  int failed_at = 0;  // the first element not read
+  bool read = e1 == 0 || ReadElementNow(1, failure, failed_at);
   chan_enabled[1] = 0;  // read above, not again with each element
-  if (read && gone()) read = false;
-  if (read && PortA_cal > 0) read = ReadArraySwr();
+  if (read && gone()) {
+    read = false;
+    failure = FailureOf(kStatusNoData);
+    failed_at = 2;
+  }
+  if (read && PortA_cal > 0) {
+    read = ReadArraySwr(failure);
+    if (!read) failed_at = 2;
+  }
   for (int n = 2; n <= 5 && read; ++n) {
     // A closed window or the end of the program ends the reading.
     if (vscope_open == 0 || main_loop_on == 0) break;
-    if (chan_enabled[n] != 0) read = ReadElementNow(n) && !gone();
+    if (chan_enabled[n] == 0) continue;
+    read = ReadElementNow(n, failure, failed_at);
+    if (read && gone()) {
+      read = false;
+      failure = FailureOf(kStatusNoData);
+      failed_at = n + 1;
+    }
   }
+  // Without an instrument from the start nothing was read, nor left unread.
+  if (failure && present) LeaveUnread(failure, EnabledFrom(failed_at, e1));
   if (read) {
     ShowDumpPower();  // the level of the last channel read
   } else {

@@ -185,6 +185,7 @@ int OpenVectorScope() {
       vscope_elements[n].mag = 0.0001;
       vscope_elements[n].phase = 0;
     }
+    for (int& unread : vscope_unread) unread = 0;  // every element holds its default
   }
   const int colours[6] = {0, Black, RedColor, Green, Blue, Orange};
   for (int n = 1; n <= 5; ++n) {
@@ -306,11 +307,20 @@ int ShowVectorScopeFreq() {
   const VectorTrace& first = vscope_elements[1];
   for (int n = 1; n <= 4; ++n) {
     const VectorTrace& e = vscope_elements[n];
+    // An element left unread shows no reading; against element 1 left
+    // unread, none shows a difference.
+    const bool raw = vscope_unread[n] == 0;
+    const bool relative = raw && vscope_unread[1] == 0;
     SetDigits(4);
-    SetCtlText(win, 90220 + n, NumStr(e.mag));
+    SetCtlText(win, 90220 + n, raw ? NumStr(e.mag) : " ");
     SetDigits(2);
-    SetCtlText(win, 90230 + n, NumStr(e.phase * 57.3));
+    SetCtlText(win, 90230 + n, raw ? NumStr(e.phase * 57.3) : " ");
     if (chan_enabled[n] == 0) continue;  // keeps its last texts
+    if (!relative) {
+      SetCtlText(win, 90250 + n, " ");
+      SetCtlText(win, 90260 + n, " ");
+      continue;
+    }
     SetDigits(4);
     SetCtlText(win, 90250 + n, NumStr(e.mag / first.mag));
     // Shown within -180..180 on both sides.

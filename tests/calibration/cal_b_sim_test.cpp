@@ -374,17 +374,24 @@ TEST_F(CalBSim, CancelAndHaltKeepThePortBCalibration) {
   ExpectRelaysOff();
 }
 
-// Each keeps the Port B calibration in force and says so once, in a box.
+// Each keeps the Port B calibration in force and says so once, in a box
+// ("PORT B CAL", whose Port B calibration before it stays).
 TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {
   BeginB("7306");
   PortB_cal = 1;
+  calB_only = 1;
+  const std::string only =
+      " Cal Port B only |Port B will be calibrated and the data will be\r\ncombined with the "
+      "present cal data for Port A.";
+  AnswerBox(kIdOk, " Cal Port B only ");
   AnswerPrompt("", true, [this] { Sim().Fault("noref"); });
   AnswerBox(kIdOk, " Cal Problem");
   RunCalB();
   ExpectScriptFollowed();
-  EXPECT_EQ(Boxes(), Strings{" Cal Problem|There is no reference signal from the VNA at 1 MHz.   "
-                             "//66232\r\nCalibration has been aborted. Previous cal data will "
-                             "be used."});
+  EXPECT_EQ(Boxes(), (Strings{only,
+                              " Cal Problem|There is no reference signal from the VNA at 1 "
+                              "MHz.   //66232\r\nCalibration has been aborted. Previous cal "
+                              "data will be used."}));
   EXPECT_EQ(calB_error, 999);
   EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(transmission_mode, 0);
@@ -395,14 +402,15 @@ TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {
 
   Sim().Fault("none");
   testhook::ClearLogs();
+  AnswerBox(kIdOk, " Cal Port B only ");
   AnswerPrompt("", true, [this] { Sim().SetDutB("atten:db=40"); });
   AnswerBox(kIdNo, " Check through cable");
   AnswerBox(kIdOk, " Cal Problem");
   RunCalB();
   ExpectScriptFollowed();
-  ASSERT_EQ(testhook::MsgBoxes().size(), 2u);
-  EXPECT_NE(testhook::MsgBoxes()[0].text.find("Port B signal = "), std::string::npos);
-  EXPECT_EQ(testhook::MsgBoxes()[1].text, "Calibration has been aborted.");
+  ASSERT_EQ(testhook::MsgBoxes().size(), 3u);
+  EXPECT_NE(testhook::MsgBoxes()[1].text.find("Port B signal = "), std::string::npos);
+  EXPECT_EQ(testhook::MsgBoxes()[2].text, "Calibration has been aborted.");
   EXPECT_EQ(calB_error, 999);
   EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(CalinProgress, 0);
@@ -580,8 +588,12 @@ TEST_F(CalBSim, MultichannelStopsAtAFailedChannel) {
   AnswerBox(kIdOk, " Multichan Cal Complete");
   RunMultiChannel();
   ExpectScriptFollowed();
-  EXPECT_EQ(testhook::MsgBoxes().back().text, " Multichannel cal for 1 channels is complete.");
-  EXPECT_EQ(PortB_cal, 0);
+  EXPECT_EQ(testhook::MsgBoxes().back().text,
+            " Multichannel cal for 1 channels is complete.\rMUX Chan 2 was not calibrated: its cal "
+            "file holds Port A only.");
+  // Channel 1's calibration is in force again.
+  EXPECT_EQ(cal_file_path, dir / "multi.chan1");
+  EXPECT_EQ(PortB_cal, 1);
   EXPECT_TRUE(std::filesystem::exists(dir / "multi.chan2"));  // written without Port B
   mux_chan = 0;
   file_name = dir / "multi.chan2";

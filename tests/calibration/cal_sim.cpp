@@ -123,6 +123,15 @@ void CalSim::AnswerBandCal(const std::string& start, const std::string& stop,
   AnswerBox(kIdOk, " Calibration");  // the summary of the file read back
 }
 
+void CalSim::AnswerUpToPortB() {
+  AnswerLimits("1", "30", "1");
+  AnswerPrompt("short");
+  AnswerPrompt("open");
+  AnswerPrompt("load");
+  AnswerRstd("50");
+  AnswerBox(kIdYes, " Cal B Option ");
+}
+
 void CalSim::RunBandCal() {
   Watchdog dog(std::chrono::seconds(100), "a band calibration");
   msg_text = " HF band cal ";

@@ -54,6 +54,10 @@ class CalSim : public PointSim {
   void AnswerBandCal(const std::string& start, const std::string& stop, const std::string& step,
                      const std::string& file);
 
+  // The answers of a band calibration from 1 to 30 MHz by 1 up to its
+  // Port B part, which is taken (Yes in " Cal B Option ").
+  void AnswerUpToPortB();
+
   // Runs CalA as the Calibrate menu's band 2 entry does, within a time limit.
   void RunBandCal();
   void RunStandardCal();

@@ -72,6 +72,9 @@ int PointsShown() {
 }
 
 const char kAborted[] = "\r\nCalibration has been aborted. Previous cal data will be used.";
+// The Port B part of a Port A and B calibration: the Port A part goes on.
+const char kPortBPartAborted[] =
+    "Calibration of Port B has been aborted. The new cal data is for Port A only.";
 
 class PortBExitsSim : public InForceSim, public ::testing::WithParamInterface<Row> {
  protected:
@@ -144,16 +147,20 @@ class PortBExitsSim : public InForceSim, public ::testing::WithParamInterface<Ro
 
   // What the person is told of the exit: the boxes, as "caption|text",
   // with a value that depends on the instrument as "*".
-  static Strings Said(Exit e) {
+  static Strings Said(From f, Exit e) {
+    const bool part = f == From::kPortAandB;
+    const std::string aborted = part ? "\r\n" + std::string(kPortBPartAborted) : kAborted;
     switch (e) {
       case Exit::kNoRefLow:
         return {" Cal Problem|There is no reference signal from the VNA at 4 MHz.   //66232" +
-                std::string(kAborted)};
+                aborted};
       case Exit::kNoRefHigh:
         return {" Cal Problem|There is no reference signal from the VNA at 4 MHz.   //30432" +
-                std::string(kAborted)};
+                aborted};
       case Exit::kWeak:
-        return {" Check through cable|*", " Cal Problem|Calibration has been aborted."};
+        return {" Check through cable|*",
+                " Cal Problem|" +
+                    std::string(part ? kPortBPartAborted : "Calibration has been aborted.")};
       case Exit::kStatus:
         return {
             " Port B cal error  1|Port B cal error : the instrument failed to measure at 11 MHz "
@@ -225,7 +232,7 @@ TEST_P(PortBExitsSim, TheCalibrationInForceStaysAndTheEndIsSaidOnce) {
   const std::vector<std::string> state = State();
   Run(r);
   ExpectScriptFollowed();
-  const Strings said = Said(r.exit);
+  const Strings said = Said(r.from, r.exit);
   EXPECT_EQ(PortBBoxes(said), said);
   EXPECT_TRUE(SameCalibration(cal, CalSnapshot::Take()));
   ExpectSameLines(state, State());

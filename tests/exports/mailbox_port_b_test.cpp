@@ -128,5 +128,38 @@ TEST_F(MailboxPortB, AHaltedScanGivesTheMeasuredPointsOnly) {
   }
 }
 
+// A second client's request written while the first request's scan runs
+// (it empties "csvready" and sets "dataready" as every client does) is
+// dropped with code 7: the first request's CSV path, which the second
+// client would take for its own answer, is not written in its place. The
+// next request is served as ever.
+TEST_F(MailboxPortB, ARequestWrittenWhileAnotherScansIsAnsweredAsDropped) {
+  PortB_cal = 1;
+  bool second = false;
+  const std::string answer = Request("0", [&] {
+    if (second || scan_running == 0 || scanloop < 10) return;
+    second = true;
+    StoreWrite(kKey, "csvready", "");
+    StoreWrite(kKey, "startfreq", "10");
+    StoreWrite(kKey, "endfreq", "12");
+    StoreWrite(kKey, "deltafreq", "0.1");
+    StoreWrite(kKey, "scanport", "1");
+    StoreWrite(kKey, "dataready", "2");
+  });
+  ASSERT_TRUE(second);
+  EXPECT_EQ(answer, "error" + NumStr(kCtlScanRunning));
+  EXPECT_EQ(StoreRead(kKey, "dataready", ""), "null");
+  EXPECT_FALSE(std::filesystem::exists(csv_));
+  // The first request's scan ran whole, over its own limits.
+  EXPECT_EQ(scanA_npoints, 50);
+  EXPECT_EQ(PortB_on, 0);
+
+  // The next request gets its own CSV.
+  ASSERT_EQ(Request("1"), csv_);
+  const auto rows = CsvLines();
+  ASSERT_EQ(rows.size(), 5u + 50u);
+  EXPECT_EQ(rows[4], "Freq(MHz),  S21mag(dB), S21phase(deg), Delay(usec)");
+}
+
 }  // namespace
 }  // namespace vna

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <regex>
@@ -414,6 +415,29 @@ TEST_F(InitFileTest, FullScalesBelowOneAreSavedBack) {
     ASSERT_EQ(saved[s.line - 1].rfind(s.key, 0), 0u) << saved[s.line - 1];
     EXPECT_EQ(ParseNumber(saved[s.line - 1].substr(std::string(s.key).size())), 0.5);
   }
+}
+
+// A full scale far below 1, down to the smallest the program holds, is
+// written so that it reads back as itself, never as the 0.00000000 of eight
+// decimals (which reads as no scale, 1); the scales eight decimals hold to
+// six digits keep that form.
+TEST_F(InitFileTest, FullScalesOfAnySizeReadBackAsSaved) {
+  const struct {
+    size_t line;
+    double* setting;
+  } scales[] = {{11, &zmag_scale}, {44, &delay_scale}, {92, &Q_scale}};
+  const double tiny[] = {4e-9, 1e-10, 1.2345678901234e-7, 0.0004,
+                         std::numeric_limits<double>::denorm_min()};
+  for (double v : tiny) {
+    SCOPED_TRACE(v);
+    for (const auto& s : scales) *s.setting = v;
+    const std::vector<std::string> lines = WrittenLines();
+    LoadLines(lines);
+    EXPECT_TRUE(Boxes().empty());
+    for (const auto& s : scales) EXPECT_EQ(*s.setting, v) << lines[s.line - 1];
+  }
+  zmag_scale = 0.25;
+  EXPECT_EQ(WrittenLines()[10], "zmag_scale     0.25000000");
 }
 
 // A line that holds no number where the table has one would read as 0; a

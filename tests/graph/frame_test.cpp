@@ -240,6 +240,74 @@ TEST_F(FrameTest, OddAndLogarithmicScales) {
   swr_log = 0;
 }
 
+// Full scales below 1 print their values: the decimals they need (0.5 ohms
+// reads 0.50 and 0.25, not 0 and 0), and an exponent where nine decimals
+// would not show them. |Z| labels given more decimals than the scale's own
+// end 8 pixels left of the box's right edge; an odd scale's own decimal
+// keeps its place, 10 further left.
+TEST_F(FrameTest, FullScalesBelowOneLabelTheirValues) {
+  struct Case {
+    double scale;
+    std::vector<std::string> labels;  // full, half, minus half, minus full
+    bool own = false;                 // |Z| labelled with the odd scale's own decimal
+  };
+  const Case cases[] = {
+      {0.5, {" 0.50", " 0.25", "-0.25", "-0.50"}},
+      {0.3, {" 0.30", " 0.15", "-0.15", "-0.30"}},
+      {1.0 / 3, {" 0.333", " 0.167", "-0.167", "-0.333"}},
+      {0.8, {" 0.8", " 0.4", "-0.4", "-0.8"}, true},
+      {0.002, {" 0.002", " 0.001", "-0.001", "-0.002"}},
+      {0.003, {" 0.0030", " 0.0015", "-0.0015", "-0.0030"}},
+      {1e-12, {" 1.0E-12", " 5.0E-13", "-5.0E-13", "-1.0E-12"}},
+  };
+  plot_Q = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels[0]);
+    testhook::ClearLogs();
+    zmag_scale = Q_scale = c.scale;
+    DrawGraph();
+    int widest = 0;
+    for (const std::string& t : c.labels) widest = std::max(widest, LabelWidth(t));
+    const int zx = 860 - (c.own ? LabelWidth(" 0.8") + 18 : widest + 8);
+    ExpectAt(c.labels[0], zx, 40);
+    ExpectAt(c.labels[1], zx, 132);
+    ExpectAt(c.labels[2], zx, 332);
+    ExpectAt(c.labels[3], zx, 432);
+    // Q at the left edge of the window, full and half scale.
+    const auto q = [](const testhook::PrintRecord& p) { return p.color == RedColor && p.x == 15; };
+    std::vector<std::pair<std::string, int>> q_labels;
+    for (const auto& p : Prints())
+      if (q(p)) q_labels.push_back({p.text, p.y});
+    EXPECT_EQ(q_labels,
+              (std::vector<std::pair<std::string, int>>{{c.labels[0], 32}, {c.labels[1], 132}}));
+  }
+  SavePng("frame_zmag_and_q_scales_below_one");
+  plot_Q = 0;
+
+  // Port B: a group delay of half a nanosecond, and 0.05 dB per division.
+  testhook::ClearLogs();
+  PortB_on = 1;
+  plots21 = plot_delay = 1;
+  plot_phaseS21 = plot_s11 = plot_swrB = 0;
+  Zero_Ref = 0;
+  s21gain_scale = 0.05;
+  delay_scale = 0.5;
+  DrawGraph();
+  SavePng("frame_delay_and_s21_scales_below_one");
+  const int w = LabelWidth(" 0.50ns") + 8;
+  ExpectAt(" 0.50ns", 860 - w, 42);
+  ExpectAt(" 0.25ns ", 860 - w - 10, 132);
+  ExpectAt("- 0.50ns", 860 - w - 5, 428);
+  ExpectAt("- 0.25ns ", 860 - w - 15, 332);
+  // 0.00, -0.05, -0.10 ... -1.00 down the divisions.
+  for (int k = 0; k <= 20; ++k) {
+    const int hundredths = 5 * k;
+    const std::string cents = std::to_string(100 + hundredths % 100).substr(1);
+    const std::string want = (k == 0 ? " " : "-") + std::to_string(hundredths / 100) + "." + cents;
+    ExpectAt(want, 15, 40 + 20 * k - 9);
+  }
+}
+
 TEST_F(FrameTest, ScaleLabelsOfThePortBTraces) {
   PortB_on = 1;
   plots21 = plot_delay = plot_phaseS21 = plot_s11 = plot_insloss = 1;

@@ -115,6 +115,41 @@ TEST_F(Housekeeping, SilentSupplyReportsAndFallsBack) {
             " No data from Tarvo.\r Check Tarvo power and comm cable.");
 }
 
+// Found silent, the instrument is not asked its supply again by the check
+// (no wait, no second box) until it has answered another query; a query of
+// the supply itself still asks.
+TEST_F(Housekeeping, ASilentInstrumentIsNotCheckedAgain) {
+  GetBattV();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  testhook::ClearLogs();
+  CheckDCVoltage(13, 16, 0);  // 12.345 would be low: judged, it would say so
+  EXPECT_DOUBLE_EQ(dc_voltage, 12.345);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "B");
+  EXPECT_TRUE(testhook::MsgBoxes().empty());
+
+  model_uhf = 0;
+  port_.Answer('Z', 2, Raw(1000));
+  ReadTemperature();
+  ASSERT_EQ(vna_status, 0);
+  port_.Answer('B', 1, Raw(2580));
+  CheckDCVoltage(10, 16, 0);
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_NEAR(dc_voltage, 2580 / 215.0 + 0.45, 1e-9);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "BZTB");
+}
+
+// A check whose query finds the instrument silent says so once: the
+// stand-in 12.345 V is not read again as out of range, nor judged low.
+TEST_F(Housekeeping, ACheckThatFindsTheInstrumentSilentReadsItOnce) {
+  CheckDCVoltage(13, 16, 0);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "B");
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].caption, " Batt Voltage Data Error");
+}
+
 // Limits 10 and 16 V, with no offset so the raw values give whole volts.
 TEST_F(Housekeeping, SupplyLimitsReadAgainAndJudgeTheLast) {
   batt_offset = 0;

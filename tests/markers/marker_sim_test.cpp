@@ -3,6 +3,8 @@
 // markers measured anew on the instrument.
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <string>
 
 #include "graph/cursor_readout.h"
 #include "graph/marker_commands.h"
@@ -147,6 +149,69 @@ TEST_F(MarkerSim, FailedReadingEndsTheListingAndKeepsTheRows) {
     EXPECT_EQ(recycle_on, 0);
     EXPECT_EQ(scan_running, 0);
     EXPECT_FALSE(marker_win.IsOpen());
+  }
+}
+
+// Refresh failing where the link says so in a box of its own (an overload,
+// a silent instrument): the listing ends there with that one box, and the
+// rows from the failed one down, which would show the earlier listing's
+// values under the new listing's time, are wiped.
+TEST_F(MarkerSim, RowsTheLinksBoxLeftUnlistedAreWiped) {
+  ScanOf("series:r=15,l=3.3u");
+  struct Case {
+    const char* fault;
+    const char* link_caption;
+  };
+  const Case cases[] = {{"overload", "  RF INPUT OVERLOAD "}, {"silence", " Hardware Reset"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ClearMarkers();
+    for (int i = 1; i <= 3; ++i) markers[i].Freq = 5 * i;
+    // Rows start at y = 93 (no rotation note), 20 pixels each.
+    const int rows_top = 93;
+    const auto rows_listed = [] {
+      int n = 0;
+      for (const auto& p : testhook::Prints()) n += p.window == marker_win.name && p.y >= 93;
+      return n;
+    };
+    // Once listed, Refresh (what its button runs) with the fault on, then
+    // Exit.
+    QImage listed, refreshed;
+    testhook::SetPumpHook([&] {
+      if (markerwin_open == 0 || !marker_win.IsOpen() || scan_running != 0) return;
+      if (rows_listed() < 3) return;
+      testhook::SetPumpHook(nullptr);
+      listed = marker_win.impl->image.copy();
+      Sim().Fault(c.fault);
+      if (std::string(c.fault) == "silence") {
+        testhook::QueueMsgBoxAnswer(kIdIgnore, c.link_caption);
+      }
+      testhook::ClearLogs();
+      ListMarkers_A();
+      refreshed = marker_win.impl->image.copy();
+      PostEvent(marker_win, kEvCommand, 3175);
+    });
+    MarkerCommand(1);
+    testhook::SetPumpHook(nullptr);
+    Sim().Fault("none");
+    ASSERT_FALSE(refreshed.isNull());
+    EXPECT_EQ(testhook::MsgBoxes().size(), 1u);
+    if (!testhook::MsgBoxes().empty()) {
+      EXPECT_EQ(testhook::MsgBoxes()[0].caption, c.link_caption);
+    }
+    // The three rows were there; after the failure at the first, none is.
+    const auto inked = [&](const QImage& img) {
+      int n = 0;
+      for (int y = rows_top; y < rows_top + 3 * 20; ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != qRgb(255, 255, 255);
+      return n;
+    };
+    EXPECT_GT(inked(listed), 0);
+    EXPECT_EQ(inked(refreshed), 0);
+    const std::filesystem::path dir = std::filesystem::path(VNA_BINARY_DIR) / "markers";
+    std::filesystem::create_directories(dir);
+    refreshed.save(QString::fromStdString(
+        (dir / (std::string("marker_rows_wiped_after_") + c.fault + ".png")).string()));
   }
 }
 

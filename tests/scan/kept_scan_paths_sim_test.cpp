@@ -206,6 +206,10 @@ const PathCase kPaths[] = {
     {"mailbox_a_fails_from_b_counts", "uhf", 1, false, Path::kMailboxOtherPortFails, {{"    ****   There is no reference", 0}}, 0, {}, -1, 16},
     {"cal_b_only_halted_counts", "uhf", 1, false, Path::kCalBOnlyHalted, {}, 0, {}, -1, 16},
     {"cal_b_only_halted_from_a_counts", "uhf", 0, false, Path::kCalBOnlyHalted, {}, 0, {}, 0, 16},
+    {"cal_b_only_from_a_counts", "uhf", 0, false, Path::kCalBOnly, {}, 0, {}, 1, 16},
+    {"cal_a_from_b_counts", "7306", 1, false, Path::kCalA, {}, 0, {}, 0, 16},
+    {"cal_ab_from_b_counts", "uhf", 1, true, Path::kCalAB, {}, 0, {}, 0, 16},
+    {"multichannel_cal_from_a_counts", "uhf", 0, false, Path::kMultiChannel, {}, 0, {}, 1, 16},
 };
 // clang-format on
 

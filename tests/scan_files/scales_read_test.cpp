@@ -4,6 +4,7 @@
 // writes that, not the file's number.
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +215,37 @@ TEST_F(ScalesRead, FullScalesBelowOneAreSavedBack) {
   EXPECT_EQ(ParseNumber(saved[9]), 0.5);
   EXPECT_EQ(ParseNumber(saved[14]), 0.25);
   EXPECT_DOUBLE_EQ(ParseNumber(saved[15]), 0.75);
+}
+
+// Full scales far below 1, down to the smallest the program holds, come back
+// from a saved scan file as they were saved, not as the 0.00000000 of eight
+// decimals (which reads as no scale, 1).
+TEST_F(ScalesRead, FullScalesOfAnySizeReadBackAsSaved) {
+  const auto joined = [](const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+  };
+  for (double v : {1e-10, std::numeric_limits<double>::denorm_min()}) {
+    SCOPED_TRACE(v);
+    PortB_on = 0;
+    Load("port_a.scn", GoldenFile("port_a.scn"), false);
+    zmag_scale = v;
+    std::vector<std::string> saved = SavedLines("saved.scn", false);
+    zmag_scale = 1000;
+    Load("again.scn", joined(saved), false);
+    EXPECT_EQ(zmag_scale, v) << saved[9];
+
+    PortB_on = 1;
+    Load("port_b.scnb", GoldenFile("port_b.scnb"), true);
+    zmag_scale = delay_scale = Q_scale = v;
+    saved = SavedLines("saved.scnb", true);
+    zmag_scale = delay_scale = Q_scale = 1000;
+    Load("again.scnb", joined(saved), true);
+    EXPECT_EQ(zmag_scale, v) << saved[9];
+    EXPECT_EQ(delay_scale, v) << saved[14];
+    EXPECT_EQ(Q_scale, v) << saved[15];
+  }
 }
 
 // The trailer's averaging and smoothing out of range are 0 in force, on the

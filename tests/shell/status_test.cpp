@@ -23,6 +23,7 @@
 #include "graph/window_bitmap.h"
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
+#include "instrument/supply.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/serial.h"
@@ -397,6 +398,23 @@ TEST_F(StatusTest, TheSupplyRowReadsTheInstrument) {
   EXPECT_EQ(at(370), "Velocity Factor= 0.800");  // 3 decimals after the supply row
   EXPECT_EQ(at(790), "Config file version= 252");
   EXPECT_EQ(number_decimals, 3);
+  EXPECT_TRUE(testhook::MsgBoxes().empty());
+
+  // Found silent by an earlier query, then switched on again: the window
+  // still asks, and shows what the instrument says, not the stand-in value.
+  sim.Control("power off");
+  GetBattV();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  sim.Control("power on");
+  sim.Control("supply 13.1");
+  sim.Mark("status again");
+  testhook::ClearLogs();
+  ShowAndClose();
+  EXPECT_EQ(sim.WaitForCommands(1, "status again").size(), 1u);
+  bool shown = false;
+  for (const Row& r : StatusRows())
+    shown = shown || r.second.rfind("DC Input Voltage= 13.10 ", 0) == 0;
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(testhook::MsgBoxes().empty());
 }
 

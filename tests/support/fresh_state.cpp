@@ -124,7 +124,7 @@ void KeepShellRunState() {
 // measured point: a reading that fails keeps the values of the last good
 // one, which must not be one a test before measured.
 void KeepInstrumentRunState() {
-  Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata);
+  Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata, vna_silent);
   Keep(reply_owed, exchange_cmd);
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
   Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);

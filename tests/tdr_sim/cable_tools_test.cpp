@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QRect>
 
+#include <algorithm>
 #include <regex>
 
 #include "graph/redraw.h"
@@ -401,6 +402,62 @@ TEST_F(StubTool, WhatEndsTheToolBeforeTrimming) {
     }
     EXPECT_EQ(Sim().Status("relays"), "0");
   }
+}
+
+// In Port B mode the tool measures Port A and then gives the mode back, whose
+// redraw shows Port B's graph again: what the tool had to say is said again
+// over it. The velocity factor of a cable too short for the stub; why a trim
+// scan stopped (damaged replies) and that the cut was not measured, under
+// the last readout line.
+TEST_F(StubTool, InPortBModeWhatTheToolSaysStaysOnTheGraphItGivesBack) {
+  metric = 1;
+  PortB_on = 1;
+  AverageADC(16);
+  average_other = 4;
+  RedrawGraph();
+  const test::TextFont label{"Arial", font_size, font_weight};
+  const test::TextFont readout{"Arial", font_size + 1, 600};
+  const test::TextFont head{"arial", font_size, font_weight};
+
+  Sim().SetDut(Line(50, 0.66, 5, "open"));
+  Answer("7.1", "5");
+  MeasureVelocityFactor();
+  SavePng("stub_port_b_too_short");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"|Sorry, the cable is  1.967 meters too short."});
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(average, 16);
+  EXPECT_EQ(test::MissingInk(main_win, label, "Velocity factor =  0.660", graph_zero_y - 50,
+                             graph_bottom - 50, Black),
+            0);
+
+  testhook::ClearLogs();
+  Sim().SetDut(Line(50, 0.66, 10, "open"));
+  Answer("7.1", "10");
+  When([] { return Excess().size() >= 1; }, [this] { Sim().Fault("checksum 1000"); });
+  MeasureVelocityFactor();
+  Sim().Fault("none");
+  SavePng("stub_port_b_trim_scan_failed");
+  EXPECT_EQ(PortB_on, 1);
+  EXPECT_EQ(vna_status, 72);
+  // The first pass's cut, the failed pass's "not measured", and that again
+  // over the graph given back.
+  const std::vector<std::string> excess = Excess();
+  ASSERT_EQ(excess.size(), 3u);
+  EXPECT_EQ(excess[1], "Excess Length =   not measured        ");
+  EXPECT_EQ(excess[2], excess[1]);
+  // Why the scan stopped, where it was said last (the line above the graph
+  // puts it beside the texts there), on the final picture.
+  const std::string bad = "  === Bad data from I/O port. ===        ";
+  const auto said = std::find_if(testhook::Prints().rbegin(), testhook::Prints().rend(),
+                                 [&](const auto& p) { return p.text == bad; });
+  ASSERT_NE(said, testhook::Prints().rend());
+  EXPECT_EQ(test::MissingInk(main_win, head, bad, said->x, said->y, RedColor), 0);
+  EXPECT_EQ(test::MissingInk(
+                main_win, readout,
+                "Velocity Factor =  0.660  //  Target Freq =  7.100 //  Target Length =  6.967 m",
+                graph_zero_y - 90, graph_bottom + 5, Black),
+            0);
+  EXPECT_EQ(Sim().Status("relays"), "0");
 }
 
 // A reading that fails, before the trimming or in one of its passes, ends

@@ -372,12 +372,14 @@ const Tool kTools[] = {
      .expected = {10, 0.66 * 299.792458 / 40, 50},
      .tolerance = 0.01,
      .reads_port_a = true},
-    // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short.
+    // 4 MHz wants 12.37 m of it: 32.808 ft is 7.76 ft too short. The
+    // velocity factor it measured stays said on the graph given back.
     {.name = "1/4-wave stub",
      .device = "line:z0=50,vf=0.66,len=10,end=open",
      .run = Stub,
      .expected = {0.66, 7.76},
      .tolerance = 0.01,
+     .marks_graph = true,
      .reads_port_a = true},
     // The open end of 10 m at 32.81 ft, 50 ohm before it; TDR mode is Port
     // A's, and it stays when TDR goes off.

@@ -197,6 +197,79 @@ TEST_F(VScopeCal, AFailedReadingIsNeitherDrawnNorListed) {
   });
 }
 
+// Whether the face shows a vector from its centre to (x, y) in this colour:
+// at half and three quarters of the way out.
+bool VectorShown(int x, int y, int colour) {
+  const QImage img = test::Picture(win_vector_scope);
+  for (double t : {0.5, 0.75}) {
+    const int px = Rnd(vscope_cx + t * (x - vscope_cx)), py = Rnd(vscope_cy + t * (y - vscope_cy));
+    if (!test::ColorNear(img, px, py, colour)) return false;
+  }
+  return true;
+}
+
+// READ ALL ended at element 2 by a failure the link puts in a box of its own
+// (an overload, a short reply), the one box that says it: the elements not
+// read, 2 and 3, show no reading rather than their earlier ones (channel 3,
+// now a 10 ns line like channel 1, was listed at -12.6 degrees and drawn
+// there), until a READ ALL reads them again.
+TEST_F(VScopeCal, ElementsAFailureSaidByTheLinkLeftUnreadAreBlank) {
+  struct Case {
+    const char* fault;
+    const char* link_caption;
+  };
+  const Case cases[] = {{"overload", "  RF INPUT OVERLOAD "}, {"short 1000", " Hardware Reset"}};
+  test::WhileOpen(win_vector_scope, OpenVectorScope, [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fault);
+      Sim().SetChannel(3, "delay:ns=20");
+      Press(win_vector_scope, 30400);
+      EXPECT_NEAR(Num(90263), -12.6, 0.5);
+      const VectorTrace e2 = vscope_elements[2], e3 = vscope_elements[3];
+      EXPECT_TRUE(VectorShown(e2.tip_x, e2.tip_y, RedColor));
+      EXPECT_TRUE(VectorShown(e3.tip_x, e3.tip_y, Green));
+      Sim().SetChannel(3, "delay:ns=10");
+      bool injected = false;
+      testhook::SetPumpHook([&] {
+        if (!injected && vscope_scanning != 0 && mux_select == 2) {
+          Sim().Fault(c.fault);
+          injected = true;
+        }
+      });
+      mux_select = 0;
+      testhook::ClearLogs();
+      if (std::string(c.fault).starts_with("short")) {
+        testhook::QueueMsgBoxAnswer(kIdIgnore, c.link_caption);
+      }
+      Press(win_vector_scope, 30400);
+      testhook::SetPumpHook(nullptr);
+      Sim().Fault("none");
+      EXPECT_TRUE(injected);
+      test::KeepPng(win_vector_scope, std::string("vector_scope_unread_after_") +
+                                          (c.fault[0] == 'o' ? "overload" : "short_reply"));
+      EXPECT_EQ(testhook::MsgBoxes().size(), 1u) << test::MessageLog();
+      if (!testhook::MsgBoxes().empty()) {
+        EXPECT_EQ(testhook::MsgBoxes()[0].caption, c.link_caption);
+      }
+      for (int id : {90222, 90232, 90252, 90262, 90223, 90233, 90253, 90263}) {
+        EXPECT_EQ(GetCtlText(win_vector_scope, id), " ") << id;
+      }
+      EXPECT_NEAR(Num(90221), 0.708, 0.00708);  // element 1 was read
+      EXPECT_FALSE(VectorShown(e2.tip_x, e2.tip_y, RedColor));
+      EXPECT_FALSE(VectorShown(e3.tip_x, e3.tip_y, Green));
+
+      // Read again, they show what they measure now.
+      testhook::ClearLogs();
+      Press(win_vector_scope, 30400);
+      EXPECT_TRUE(testhook::MsgBoxes().empty()) << test::MessageLog();
+      EXPECT_NEAR(Num(90253), 1.413, 0.01413);
+      EXPECT_NEAR(Num(90263), 0, 0.5);
+      EXPECT_TRUE(VectorShown(e2.tip_x, e2.tip_y, RedColor));
+    }
+    Press(win_vector_scope, 21170);
+  });
+}
+
 TEST_F(VScopeCal, ArrayScanDrawsEachChannelAgainstChannelOne) {
   zmag_scale = 1;
   arr_plot_swr = 0;

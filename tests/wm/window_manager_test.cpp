@@ -212,9 +212,10 @@ class WindowManagerTest : public ::testing::Test {
     ASSERT_NE(ExpectFocusedWindow(" Enter Frequency (MHz)", "point_data_frequency"), 0u);
     x_->Keys({"ctrl+a"});
     x_->Type("2");
-    // Silent from the reading on: the button's own check of the instrument
-    // before the entry reads it too.
-    sim_->Fault("silence 1");
+    // Silent at the reading: the button's own check of the instrument before
+    // the entry, and the version query that finds the link's speed after it,
+    // are answered.
+    sim_->Fault("silence 1 on E");
     x_->Keys({"Return"});  // Single Shot
   }
 
