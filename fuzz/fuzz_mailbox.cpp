@@ -53,6 +53,7 @@ fuzz::Guard& Guarded() {
     g->Add("scan_stored_none", scan_stored_none);
     g->Add("reply_owed", reply_owed).Add("exchange_cmd", exchange_cmd);
     g->Add("last_exchange_ms", last_exchange_ms).Add("told_modal_waits", told_modal_waits);
+    g->Add("gain_bytes_sent", gain_bytes_sent);
     g->Add("vna_silent", vna_silent);
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
