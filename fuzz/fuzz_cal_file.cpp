@@ -15,12 +15,14 @@ namespace {
 
 using namespace vna;
 
-// The calibration in force, everything a load takes beside it, and the
-// decimals of number texts, which the reader sets for its work.
+// The calibration in force, everything a load takes beside it, the
+// decimals of number texts, which the reader sets for its work, and the
+// gains a taken file's load sends the instrument.
 fuzz::Guard& Calibration() {
   static fuzz::Guard* guard = [] {
     auto* g = new fuzz::Guard;
     g->Add(fuzz::CalibrationInForce()).Add("number_decimals", number_decimals);
+    g->Add("gain_bytes_sent", gain_bytes_sent);
     return g;
   }();
   return *guard;
