@@ -45,22 +45,25 @@ void OpenLine() {
   setenv("VNA_COM1", device, 1);
 }
 
-// The parts of the input still to be sent: the version text answers "V",
-// the rest the first measuring command ("E", or "U" and "T").
-std::string g_to_version, g_to_measure;
+// The parts of the input: the version text answers every "V" (the
+// identifying query, and the one that finds the instrument answering before
+// it is told its state), the rest, still to be sent, the first measuring
+// command ("E", or "U" and "T").
+std::string g_version, g_to_measure;
+
+void Send(const std::string& part) {
+  vna::fuzz::Expect(write(g_master, part.data(), part.size()) == static_cast<ssize_t>(part.size()),
+                    "the input sent over the line");
+}
 
 void Answer(const char* data, int n) {
-  std::string* part = nullptr;
   if (n == 1 && data[0] == 'V') {
-    part = &g_to_version;
+    Send(g_version);
   } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T'))) {
-    part = &g_to_measure;
+    if (g_to_measure.empty()) return;
+    Send(g_to_measure);
+    g_to_measure.clear();
   }
-  if (part == nullptr || part->empty()) return;
-  vna::fuzz::Expect(
-      write(g_master, part->data(), part->size()) == static_cast<ssize_t>(part->size()),
-      "the input sent over the line");
-  part->clear();
 }
 
 void Drain() {
@@ -129,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t b; SerialReadByte(hcom, b) == 1;) {
     }
     reply_owed = 0;
-    g_to_version = bytes.substr(0, text_end);
+    g_version = bytes.substr(0, text_end);
     g_to_measure = bytes.substr(text_end);
     GetVersion(1);
   };

@@ -67,6 +67,10 @@ struct RangeRead {
   double load = 0, per_drive = 0, phase = 0;
 };
 
+// A range's gain against the range below, as range 2 against range 1 is
+// measured: within these bounds at its nominal step of 4.9.
+constexpr double kLeastStepGain = 4, kMostStepGain = 5.5;
+
 RangeRead RangeReading(int gain, double amplitude_percent, bool amplitude_first) {
   if (amplitude_first) DDSAmplitude(amplitude_percent);
   PortB_Gain = gain;
@@ -134,6 +138,8 @@ class PortBCal {
   // One gain step's reading into r; false when it failed, or was not taken
   // because a reading found the instrument silent.
   bool ReadRange(RangeRead& r, int gain, double amplitude_percent, bool amplitude_first);
+  // The first error of the calibration: a range's gain out of its bounds.
+  void GainRangeError(int range, double gain);
   // What the calibration's abort leaves, said where `own`, the box's own
   // words, would not be true.
   std::string Aborted(const std::string& own) const;
@@ -302,12 +308,7 @@ void PortBCal::GainRanges() {
     RngGain[2] = g2;
     Rng[2] = r2.phase - r1.phase;
   }
-  if (!(g2 >= 4 && g2 <= 5.5) && calB_error == 0) {
-    calB_error = 30;
-    error_text_ = "BGain range 2 error";
-    MsgBox(&main_win, "Port B gain range 2 out of spec. Gain =" + NumStr(g2),
-           " Port B gain error  //7723", kMbOk, kIconNone, true);
-  }
+  if (!(g2 >= kLeastStepGain && g2 <= kMostStepGain)) GainRangeError(2, g2);
   ReadRange(r3, 3, 4, true);
   const double g3 = GainOf(r3, r1);
   if (g3 > 0) {
@@ -330,6 +331,17 @@ void PortBCal::GainRanges() {
     RngGain[k] = RngGain[k - 1] * g;
     Rng[k] = Rng[k - 1] + WrapPhase(step.phase - below.phase);
   }
+  // Each higher range against the one below it, as range 2 against range 1,
+  // its bounds in proportion to the nominal step: a range read wrong (its
+  // level divided by a factor it was not read at) would correct every
+  // point read at it.
+  for (int k = 3; k <= 5 && calB_error == 0; ++k) {
+    const double nominal = defaults[k] / defaults[k - 1] / defaults[2];
+    const double step = RngGain[k] / RngGain[k - 1];
+    if (!(step >= kLeastStepGain * nominal && step <= kMostStepGain * nominal)) {
+      GainRangeError(k, RngGain[k]);
+    }
+  }
   if (DIAGMODE != 0) {
     for (int k = 1; k <= 5; ++k) {
       MoveTo(main_win, 500, 100 + 20 * (k - 1));
@@ -345,6 +357,14 @@ void PortBCal::GainRanges() {
   freq = cal_start_freq;
   table_.assign(CalDataB, CalDataB + std::max(cal_points, 0));
   for (int i = 0; i < cal_points; ++i) table_[i].freq = CalDataA[i].freq;
+}
+
+void PortBCal::GainRangeError(int range, double gain) {
+  if (calB_error != 0) return;
+  calB_error = 30;
+  error_text_ = "BGain range" + NumStr(range) + " error";
+  MsgBox(&main_win, "Port B gain range" + NumStr(range) + " out of spec. Gain =" + NumStr(gain),
+         " Port B gain error  //7723", kMbOk, kIconNone, true);
 }
 
 bool PortBCal::ReadRange(RangeRead& r, int gain, double amplitude_percent, bool amplitude_first) {

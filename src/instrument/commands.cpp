@@ -123,13 +123,10 @@ void DDSAmplitude(double percent) {
 
 namespace {
 
-void SendGains(bool unless_held) {
-  int m = 1;
-  gain_factor_A = 1;
-  if (PortA_Gain > 1) {
-    gain_factor_A = PortA_HiGain;
-    m = 2;
-  }
+// The gain command's two bytes for the gain steps and sensitivities in
+// force, as one number (Port A's byte high).
+int GainBytes() {
+  const int m = PortA_Gain > 1 ? 2 : 1;
   int a_byte = 4 * m, b_byte = 0;
   if (model_uhf == 1) {
     if (PortB_Gain >= 1 && PortB_Gain <= 5) b_byte = kUhfPortBGain[PortB_Gain - 1];
@@ -137,13 +134,30 @@ void SendGains(bool unless_held) {
     a_byte = 4 * m + PortA_Sens + 64 * sig_select;
     b_byte = PortB_Sens | (4 * PortB_Gain);
   }
-  const int bytes = 256 * a_byte + b_byte;
+  return 256 * a_byte + b_byte;
+}
+
+void SendGainBytes(int bytes) {
+  Send(Bytes("A", {bytes / 256, bytes % 256}));
+  gain_bytes_sent = bytes;
+}
+
+int AveragingCode(int n) {
+  return n > 1 ? (n == 256 ? 200 : n) : 1;
+}
+
+// The factor the reply words of an instrument averaging n readings are
+// scaled by.
+int AdcScale(int n) {
+  return n < 2 ? 16 : n <= 4 ? 4 : n <= 8 ? 2 : 1;
+}
+
+void SendGains(bool unless_held) {
+  gain_factor_A = PortA_Gain > 1 ? PortA_HiGain : 1;
+  const int bytes = GainBytes();
   const bool held =
       unless_held && bytes == gain_bytes_sent && LinkLive() && InstrumentHoldsWhatItWasSent();
-  if (!held) {
-    Send(Bytes("A", {a_byte, b_byte}));
-    gain_bytes_sent = bytes;
-  }
+  if (!held) SendGainBytes(bytes);
   if (DIAGMODE) {
     SetDigits(2);
     MoveTo(main_win, graph_mid_x, graph_bottom + 10);
@@ -171,19 +185,10 @@ void ProgGainUnlessHeld() {
 
 void AverageADC(int n, bool quiet) {
   if (n > 256 || n < 1) n = 1;
-  const int code = n == 256 ? 200 : n;
   average = n;
-  if (LinkLive()) Send(Bytes("J", {n > 1 ? code : 1}));
+  if (LinkLive()) Send(Bytes("J", {AveragingCode(n)}));
   if (!quiet) InfoPanel(1);
-  if (n < 2) {
-    adc_scale = 16;
-  } else if (n <= 4) {
-    adc_scale = 4;
-  } else if (n <= 8) {
-    adc_scale = 2;
-  } else {
-    adc_scale = 1;
-  }
+  adc_scale = AdcScale(n);
   vna_status = 0;
 }
 
@@ -219,23 +224,53 @@ void SelectOsc(int n) {
   if (DIAGMODE) SetDigits(3);
 }
 
-void TellInstrumentState() {
-  if (!LinkLive() || telling_state != 0) return;
+namespace {
+
+// Whether the instrument answers now. Switched off and on, it came back at
+// 57600: a link the program raised to 115000 reaches it only once it is
+// raised again.
+bool InstrumentAnswersNow() {
+  if (AnswersAtLinkSpeed()) return true;
+  if (baudrate != kBaudHigh) return false;
+  RaiseLinkSpeed();
+  return AnswersAtLinkSpeed();
+}
+
+}  // namespace
+
+bool TellInstrumentState() {
+  if (!LinkLive() || telling_state != 0) return false;
   telling_state = 1;
-  // Switched off and on, the instrument came back at 57600: a link the
-  // program raised to 115000 reaches it only once it is raised again.
-  if (baudrate == kBaudHigh && !AnswersAtLinkSpeed()) RaiseLinkSpeed();
-  if (two_osc > 0) SelectOsc(OSC == 2 ? 2 : 1);
+  // A command sent while it is off is lost, and one that reaches it only
+  // after it came back on finds it at its power-up state: it is told once
+  // it answers, so that none of the telling goes astray.
+  if (!InstrumentAnswersNow()) {
+    telling_state = 0;
+    InstrumentStateUntold();
+    return false;
+  }
+  // The commands' bytes: what a run computes with (its gain factors, its
+  // clock and correction, a step's factor it set for a reading of its own,
+  // the precision it prints with) stays as the run set it.
+  if (two_osc > 0) {
+    Send(Bytes("O", {OSC == 2 ? 2 : 1}));
+    DelayMs(10);
+  }
   // A forgotten multiplier pair goes out with the next frequency command.
   new_mults = 1;
-  RestoreAveraging(average, true);
+  // The words' scale follows the averaging the instrument now runs.
+  Send(Bytes("J", {AveragingCode(average)}));
+  adc_scale = AdcScale(average);
   if (last_dds_amp >= 0) SendAmplitude(last_dds_amp);
-  ProgGain();
+  SendGainBytes(GainBytes());
+  DelayMs(5);
   SendRelays();
-  DDSPower(dds_power_sent);
+  Send(Bytes("K", {168 + dds_power_sent}));
+  DelayMs(5);
   WriteDirect(autopoweroff != 0 ? "D1" : "D0");
   telling_state = 0;
   InstrumentStateTold();
+  return true;
 }
 
 void SetAutoPowerDown(int on) {

@@ -38,9 +38,11 @@ void SetAutoPowerDown(int on);
 // (the link's raised speed, oscillator, multipliers at the next point,
 // averaging, amplitude, gains, relays, DDS outputs, auto power-down),
 // whatever was sent before: switched off and on, the instrument forgets it
-// all. EnsureInstrumentTold (told_state.h) decides when; a port opened or
-// entered again tells it at once.
-void TellInstrumentState();
+// all. It is told only once it answers (a version query, on a raised link
+// raised again when it came back at 57600); false when it did not, and
+// nothing was sent. EnsureInstrumentTold (told_state.h) decides when; a
+// port opened or entered again tells it at once.
+bool TellInstrumentState();
 // Ask, then switch the instrument's DC power off.
 void PowerOff();
 // Ask, then start the instrument's endless logic-line test.

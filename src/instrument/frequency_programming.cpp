@@ -158,7 +158,9 @@ int SendFreqVHF(int flags) {
     ReportNotProgrammed();
     return 0;
   }
-  EnsureInstrumentTold();
+  // An instrument that did not answer is sent nothing: the reading fails as
+  // one whose reply never came.
+  const bool answered = EnsureInstrumentTold() != Telling::kSilent;
   const int remembered_average = average;
   const double offset = scan_running != 0 ? SpurOffset(freq) : 0;
   hw_reset_prompt = 1;
@@ -180,9 +182,13 @@ int SendFreqVHF(int flags) {
     std::string command(1, transmission_mode != 0 ? 'T' : 'U');
     command += static_cast<char>((DDSdelay + 1) & 255);
     command += digits;
-    StartExchange(command, 10);
-    Get_Raw_Data(0);
-  } else {
+    if (answered) {
+      StartExchange(command, 10);
+      Get_Raw_Data(0);
+    } else {
+      ReadingNotAsked();
+    }
+  } else if (answered) {
     SendData("G" + digits, 9);
   }
 
@@ -233,7 +239,9 @@ int Send_FreqUHF(int flags) {
     return 0;
   }
   // Before the mode byte is built: a telling sends the pair with this command.
-  EnsureInstrumentTold();
+  // An instrument that did not answer is sent nothing: a reading fails as
+  // one whose reply never came.
+  const bool answered = EnsureInstrumentTold() != Telling::kSilent;
 
   int remembered_average = 0;
   if (freq < 0.02 && average < 64) {
@@ -283,12 +291,16 @@ int Send_FreqUHF(int flags) {
   // it would run at the first one's frequency. Nothing goes out, as in
   // demonstration mode without a port, and no answer is waited for.
   const bool identified = vna_present > 0;
-  if (identified) StartExchange(command, 20);
+  if (identified && answered) StartExchange(command, 20);
 
   if (flags == 0) {
-    Get_Raw_Data(0);
+    if (answered || !identified) {
+      Get_Raw_Data(0);
+    } else {
+      ReadingNotAsked();
+    }
     if (freq < 0.001 && DIAGMODE > 0) LowFrequencyListing();
-  } else if (identified) {
+  } else if (identified && answered) {
     ReadReplyBytes(1, 1000);  // the one-byte acknowledgement, into rx_buf[0]
   }
   if (remembered_average > 0) RestoreAveraging(remembered_average, false);

@@ -185,6 +185,34 @@ void UnpackReply() {
   if (std::abs(reported - freq) <= kReadBackSpan && freq_comp != 0) freq = reported / freq_comp;
 }
 
+namespace {
+
+void SayNoReply() {
+  SayReadFailure(kStatusNoData);
+  // A read that found the instrument gone has said so already, and the
+  // program runs on without it: no reset to offer.
+  if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
+  vna_status = kStatusNoData;
+}
+
+}  // namespace
+
+void ReadingNotAsked() {
+  if (vna_present == 0) return;
+  hw_reset_said = 0;
+  overload_said = 0;
+  raw_valid = 0;
+  port_status = 0;
+  vna_silent = 1;  // as a reply that never came finds it
+  if (CalinProgress == 0) {
+    SayNoReply();
+  } else {
+    vna_status = kStatusNoDataCal;
+  }
+  scan_running = 0;
+  recycle_on = 0;
+}
+
 int Get_Raw_Data(int resend) {
   if (vna_present != 0) {
     vna_status = 0;
@@ -203,11 +231,7 @@ int Get_Raw_Data(int resend) {
       }
       if (ReadReplyBytes(kReplyBytes, limit) < kReplyBytes) {
         if (CalinProgress == 0) {
-          SayReadFailure(kStatusNoData);
-          // A read that found the instrument gone has said so already, and
-          // the program runs on without it: no reset to offer.
-          if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
-          vna_status = kStatusNoData;
+          SayNoReply();
           return 0;  // the scan goes on; the fit works on the words still held
         }
         for (int i = 0; i < kReplyBytes; ++i) rx_buf[i] = i + 1;

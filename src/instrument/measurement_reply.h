@@ -69,6 +69,12 @@ void UnpackReply();
 // reading of it: kStatusWrongReply.
 int Get_Raw_Data(int resend);
 
+// A measurement the instrument was not asked for, because it did not answer
+// before it (EnsureInstrumentTold found it silent): the reading fails as one
+// whose reply never came, with the same words, and nothing on the line is
+// taken for its reply.
+void ReadingNotAsked();
+
 // The status that names the cause of the last reading's failure to a caller
 // that saw none of its boxes: the overload, where the reference check that
 // follows it replaced its status (an overloaded reply clipped at the bottom

@@ -1,6 +1,7 @@
 #include "instrument/serial_link.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "files/settings.h"
@@ -141,21 +142,26 @@ void CheckComm() {
 }
 
 bool AnswersAtLinkSpeed() {
-  // Bytes left from before (a late reply) could hold an "@" of their own.
+  // Bytes left from before (a late reply) are dropped; one that lands after
+  // the command may hold an "@" of its own: the reply ends at an "@" after
+  // the instrument's mark.
   StartExchange("V", 1);
   // As the version query waits: 200 ms for the first byte, 100 ms after
   // each further one; the reply itself is not kept.
   int limit = 200, empty = 0;
+  std::string text;
   for (int received = 0; received < 512;) {
     if (ReadOneByte(1, limit + 1 - empty) == 1) {
-      if (rx_byte[0] == '@') return true;
+      text += static_cast<char>(std::tolower(rx_byte[0]));
+      if (rx_byte[0] == '@' && text.find("vna") != std::string::npos) return true;
       ++received;
       limit = 100;
       empty = 0;
     } else if (++empty > limit) {
-      return false;
+      break;
     }
   }
+  reply_owed = 1;  // it may still come, ahead of the next command's reply
   return false;
 }
 

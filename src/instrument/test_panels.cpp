@@ -34,7 +34,7 @@ void Tune() {
 // instrument switched off and on while the panel stood open is told its
 // state again, and makes the frequency the panel shows once more.
 void TellBeforeCommand() {
-  if (EnsureInstrumentTold()) Tune();
+  if (EnsureInstrumentTold() == Telling::kTold) Tune();
 }
 
 double FieldValue(const Dialog& d, int id) {

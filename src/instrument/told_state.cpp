@@ -3,12 +3,15 @@
 #include "instrument/commands.h"
 #include "instrument/state.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 
 namespace vna {
 
 namespace {
+
+bool tell_every_reading = false;
 
 bool LinkIdle() {
   return TickMs64() - last_exchange_ms > static_cast<uint64_t>(kIdleLinkMs);
@@ -20,11 +23,10 @@ bool StateFresh() {
 
 }  // namespace
 
-bool EnsureInstrumentTold() {
-  if (telling_state != 0 || live_data != 1 || vna_present != 1) return false;
-  if (StateFresh()) return false;
-  TellInstrumentState();
-  return true;
+Telling EnsureInstrumentTold() {
+  if (telling_state != 0 || live_data != 1 || vna_present != 1) return Telling::kFresh;
+  if (StateFresh() && !tell_every_reading) return Telling::kFresh;
+  return TellInstrumentState() ? Telling::kTold : Telling::kSilent;
 }
 
 bool InstrumentHoldsWhatItWasSent() {
@@ -47,6 +49,15 @@ void InstrumentStateTold() {
   state_untold = 0;
   told_modal_waits = ModalWaits();
   last_exchange_ms = TickMs64();
+}
+
+void PauseBetweenReadings(int ms) {
+  DelayMs(ms);
+  InstrumentStateUntold();
+}
+
+void TellBeforeEveryReading(bool on) {
+  tell_every_reading = on;
 }
 
 }  // namespace vna

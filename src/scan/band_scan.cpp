@@ -245,8 +245,10 @@ void BandScan() {
   }
   // The stream runs on the multiplied clock of the pair in force: a pair the
   // instrument is to take again goes out before it, at the sweep's start.
-  EnsureInstrumentTold();
-  if (model_uhf != 0 && new_mults != 0) {
+  // An instrument that did not answer is sent no stream: it stopped before
+  // its first level.
+  const bool answered = EnsureInstrumentTold() != Telling::kSilent;
+  if (answered && model_uhf != 0 && new_mults != 0) {
     const double kept_freq = freq;
     freq = start_freq;
     Send_Freq(1 | 4);  // the frequency only, the pair kept
@@ -256,7 +258,8 @@ void BandScan() {
   scana_ok = 0;
   scanA_npoints = 0;
   scan_running = 1;
-  const bool whole = Pass(estimate, step);
+  scanloop = 0;
+  const bool whole = answered && Pass(estimate, step);
   if (!whole) {
     InstrumentStateUntold();  // the stream stopped part way
     SayStreamStopped(start_freq + scanloop * step);

@@ -5,6 +5,7 @@
 
 #include "files/settings.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/sound.h"
@@ -92,7 +93,7 @@ void PlayTone() {
     tone_restart = 0;
     tone_last_value = v;
   }
-  DelayMs(100);
+  PauseBetweenReadings(100);
 }
 
 }  // namespace vna

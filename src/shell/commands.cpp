@@ -18,6 +18,7 @@
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/state.h"
+#include "instrument/told_state.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -111,6 +112,8 @@ void RecyclePause() {
     const uint64_t now = TickMs64();
     DelayMs(static_cast<int>(now < end ? std::min<uint64_t>(end - now, kRecyclePauseSliceMs) : 0));
   } while (TickMs64() < end && recycle_on > 0 && main_loop_on > 0);
+  // However short, the instrument may have been switched off and on in it.
+  InstrumentStateUntold();
 }
 
 // Scans again and again until Halt, a second Recycle click or the end of the

@@ -140,7 +140,12 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given,
   if (!InstrumentReachable()) return false;
   // An instrument switched off and on since the last read, or back after it
   // stopped answering, is told again what the library scales and measures
-  // with before the reading (EnsureInstrumentTold); back-to-back reads are not.
+  // with before the reading; back-to-back reads are not. One that does not
+  // answer is read nothing.
+  if (EnsureInstrumentTold() == Telling::kSilent) {
+    vna_status = kStatusNoData;
+    return false;
+  }
   // Both ports measure through both relays, whatever an earlier call left
   // switched: VNA_ConstantFreq switches relay A alone, VNA_ProgRelay(0),
   // VNA_InitVars and an overload switch both off.

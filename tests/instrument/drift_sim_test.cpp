@@ -98,10 +98,11 @@ TEST_F(DriftTest, LogsAtOnceThenEveryFiveSecondsUntilHalt) {
   });
   // The instrument is told its state before the first point after the port
   // opened, and again before the point after the 6 s in which it gave no
-  // answer (it may have been switched off and on meanwhile).
-  const std::vector<Command> told = {Cmd("O", {2}),     Cmd("J", {200}), Cmd("M03FF"),
-                                     Cmd("A", {4, 30}), Cmd("K", {43}),  Cmd("K", {171}),
-                                     Cmd("D0")};
+  // answer (it may have been switched off and on meanwhile), each time once
+  // it answered the version query.
+  const std::vector<Command> told = {Cmd("V"),        Cmd("O", {2}),     Cmd("J", {200}),
+                                     Cmd("M03FF"),    Cmd("A", {4, 30}), Cmd("K", {43}),
+                                     Cmd("K", {171}), Cmd("D0")};
   std::vector<Command> expect = {Cmd("O", {1}),  Cmd("J", {200}), Cmd("M03FF"), Cmd("A", {4, 30}),
                                  Cmd("K", {43}), Cmd("K", {171}), Cmd("O", {2})};
   expect.insert(expect.end(), told.begin(), told.end());

@@ -110,9 +110,11 @@ inline bool SetOnlyFreq(const Command& c) {
 }
 
 // The commands without a telling of the whole state (TellInstrumentState:
-// oscillator, averaging, amplitude, gains, relays, DDS outputs, ending with
-// the auto power-down "D"), which the instrument gets before the first
-// command after a box, an open or a second without an answer.
+// the version query that finds the instrument answering, then oscillator,
+// averaging, amplitude, gains, relays, DDS outputs, ending with the auto
+// power-down "D"), which the instrument gets before the first command
+// after a box, an open, a pause or a link idle for longer than the gaps
+// between readings.
 inline std::vector<Command> WithoutTelling(std::vector<Command> sent) {
   for (size_t i = 0; i < sent.size(); ++i) {
     if (sent[i].size() != 2 || sent[i][0] != 'D') continue;
@@ -120,6 +122,8 @@ inline std::vector<Command> WithoutTelling(std::vector<Command> sent) {
     for (const char letter : {'K', 'K', 'A', 'M', 'J', 'O'}) {
       if (start > 0 && !sent[start - 1].empty() && sent[start - 1][0] == letter) --start;
     }
+    // The version queries that found the instrument answering first.
+    while (start > 0 && !sent[start - 1].empty() && sent[start - 1][0] == 'V') --start;
     sent.erase(sent.begin() + static_cast<std::ptrdiff_t>(start),
                sent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     i = start;

@@ -30,9 +30,9 @@ class Panels : public PanelSim, public ::testing::WithParamInterface<std::string
 
   // Clicks and returns what the click sent, once `least` commands arrived.
   // What the control itself sends on a link told its state, the click
-  // coming at once (a click after a box, or a second after the instrument
-  // last answered, first tells it everything it may have forgotten: the
-  // told-state table tests that).
+  // coming at once (a click after a box, or one on a link idle for longer
+  // than the gaps between readings, first tells it everything it may have
+  // forgotten: the told-state tables test that).
   static void FreshLink() {
     EnsureInstrumentTold();
     InstrumentAnswered();  // the checks between two clicks take no pause
@@ -192,7 +192,7 @@ TEST_P(Panels, VnaTestSendsWhatEachControlNames) {
 
   // Restore Defaults: full amplitude, relays off (no retune while the panel
   // is open), default gains, 1 MHz.
-  sent = WithoutPointExtras(ClickSends(d, 48, 5));
+  sent = WithoutPointExtras(WithoutTelling(ClickSends(d, 48, 5)));
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(sent[0], Cmd("M03FF"));
   EXPECT_EQ(sent[1], Cmd("K", {40}));
@@ -251,7 +251,7 @@ TEST_P(Panels, TheCloseBoxOfTheModelessPanelsActsAsTheirExit) {
   EXPECT_EQ(vna_test_open, 0);
   Mark();
   ProgRelay(3);
-  const Commands sent = WithoutPointExtras(Sent(3));
+  const Commands sent = WithoutPointExtras(WithoutTelling(Sent(3)));
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0], Cmd("K", {43}));
   ExpectTuned(sent[1], relay_freq);
@@ -394,7 +394,8 @@ TEST_P(Panels, ConstantTestFrequencyHoldsStepsAndLeavesWithRelaysOff) {
   EnterConstantFreq();
   ASSERT_TRUE(ran);
   EXPECT_EQ(dlg_result, 1);
-  EXPECT_EQ(Sent(4), (Commands{Cmd("M03FF"), Cmd("K", {171}), Cmd("K", {40}), Cmd("K", {168})}));
+  EXPECT_EQ(WithoutTelling(Sent(4)),
+            (Commands{Cmd("M03FF"), Cmd("K", {171}), Cmd("K", {40}), Cmd("K", {168})}));
   EXPECT_EQ(Sim().Status("relays"), "0");
   EXPECT_DOUBLE_EQ(freq, 7.05);              // the frequency last typed
   EXPECT_NEAR(const_freq_prev, 8.05, 1e-9);  // where the next opening starts

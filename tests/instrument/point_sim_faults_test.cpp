@@ -272,13 +272,13 @@ class PointSimLowFrequency : public PointSim {
 };
 
 TEST_F(PointSimLowFrequency, SingleDdsModelKeepsTheFailure) {
-  Check("7306", {{0.15, "silence 1", kStatusNoData},
+  Check("7306", {{0.15, "silence 1 after 0", kStatusNoData},
                  {0.15, "clip 1", kStatusOverload},
                  {0.05, "checksum 5", kStatusBadChecksums}});
 }
 
 TEST_F(PointSimLowFrequency, TwoMultiplierModelKeepsTheFailure) {
-  Check("uhf", {{0.03, "silence 1", kStatusNoData},
+  Check("uhf", {{0.03, "silence 1 after 0", kStatusNoData},
                 {0.03, "clip 1", kStatusOverload},
                 {0.01, "checksum 5", kStatusBadChecksums}});
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "instrument/link_lost.h"
+#include "instrument/told_state.h"
 #include "measuring/measuring_paths.h"
 #include "support/glyphs.h"
 #include "vscope/vscope_fixture.h"
@@ -295,6 +296,67 @@ std::vector<Case> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, MeasuringPaths, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Told its whole state before every reading, as if each one followed a
+// power cycle, a path keeps, shows and answers what it does when told only
+// after its waits, to the last bit: a telling sends the instrument what the
+// program holds, and changes nothing the run computes with.
+class ToldBeforeEveryReading : public MeasuringPaths {};
+
+TEST_P(ToldBeforeEveryReading, ThePathReadsTheSameToTheLastBit) {
+  const Path& path = Paths()[GetParam().path];
+  model_ = path.model;
+  Begin();
+  path.prepare(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  testhook::ClearLogs();
+  for (int k = 0; k < path.warm_up; ++k) {
+    ASSERT_EQ(path.run(*this).status, 0) << test::MessageLog() << DialogLog();
+    testhook::ClearLogs();
+  }
+  // What the run kept, and what its boxes said (a tool's result among them).
+  std::vector<std::string> normal_said, told_said;
+  auto run = [&](bool told, std::vector<std::string>& said) {
+    TellBeforeEveryReading(told);
+    const long tellings = std::stol(Sim().Status("versions"));
+    const Outcome o = path.run(*this);
+    TellBeforeEveryReading(false);
+    // Each telling begins with the query that finds the instrument answering.
+    if (told) {
+      EXPECT_GT(std::stol(Sim().Status("versions")), tellings) << "nothing was told";
+    }
+    for (const auto& b : testhook::MsgBoxes()) said.push_back(b.caption + "|" + b.text);
+    testhook::ClearLogs();
+    return o;
+  };
+  const Outcome normal = run(false, normal_said);
+  const Outcome told = run(true, told_said);
+  EXPECT_EQ(told_said, normal_said);
+  ASSERT_EQ(normal.status, 0);
+  EXPECT_EQ(told.status, normal.status);
+  EXPECT_EQ(told.result, normal.result);
+  if (!std::isnan(normal.result_value)) {
+    EXPECT_EQ(told.result_value, normal.result_value);
+  }
+  ASSERT_EQ(told.kept.size(), normal.kept.size());
+  for (size_t i = 0; i < normal.kept.size(); ++i) {
+    EXPECT_EQ(told.kept[i].key, normal.kept[i].key) << i;
+    EXPECT_EQ(told.kept[i].value, normal.kept[i].value) << "at " << normal.kept[i].key;
+  }
+  EXPECT_EQ(Sim().Status("untold"), "0");
+  testhook::Reset();
+}
+
+std::vector<Case> EachPath() {
+  std::vector<Case> out;
+  for (int p = 0; p < static_cast<int>(Paths().size()); ++p) out.push_back({p, 0, At::kFirst});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, ToldBeforeEveryReading, ::testing::ValuesIn(EachPath()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return Paths()[info.param.path].name;
+                         });
 
 // A Port B scan through a path weak enough that its first point is ranged
 // up the gain steps: a reply of zeros on the first re-read of the ranging

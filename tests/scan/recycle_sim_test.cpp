@@ -52,7 +52,7 @@ TEST_F(RecycleSim, AFailureOrHaltEndsRecycleAtItsPassWithTheRelaysOff) {
       start_freq = 1;
       end_freq = 3;  // below 10 MHz only the scan itself tests the reference
       delta_freq = 0.1;
-      Sim().Fault(c.stop == Stop::kSilence ? "silence 1" : "none");
+      Sim().Fault(c.stop == Stop::kSilence ? "silence 1 after 0" : "none");
       testhook::ClearLogs();
       bool struck = false;
       testhook::SetPumpHook([&] {

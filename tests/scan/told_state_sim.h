@@ -104,6 +104,7 @@ class ToldStateSim : public ScanSim,
   }
 
   void ScanA() { ScanButton(5, 15, 0.5); }
+  static void EnterPortBMode() { PortBMode(); }
   // Port A calibrated at the points of these scan limits.
   void CalibrateA(double start, double end, double step) { Calibrate(start, end, step); }
   void ScanB() {

@@ -175,7 +175,7 @@ const Row kRows[] = {
      ExpectOutOfTdrWithUserSettings},
     {"Point Data ended by a zero reply", [](ToldStateSim& t) { t.PointData("nosignal 1", 0); }},
     {"Point Data ended by a silent instrument",
-     [](ToldStateSim& t) { t.PointData("silence 1", kIdRetry); }},
+     [](ToldStateSim& t) { t.PointData("silence 1 after 0", kIdRetry); }},
 };
 
 // The instrument switched off and on before every path: whatever the

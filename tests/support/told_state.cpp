@@ -50,3 +50,29 @@ void PowerCycle(SimRunner& sim, int off_ms) {
 }
 
 }  // namespace vna::test
+
+namespace vna::test {
+
+PowerCycler::PowerCycler(SimRunner& sim, long after, int delay_ms, int off_ms) {
+  const long first = std::stol(sim.Status("measurements"));
+  thread_ = std::thread([this, &sim, first, after, delay_ms, off_ms] {
+    while (!stop_ && std::stol(sim.Status("measurements")) < first + after) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (stop_) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    PowerCycle(sim, off_ms);
+    done_ = true;
+  });
+}
+
+PowerCycler::~PowerCycler() {
+  stop_ = true;
+  thread_.join();
+}
+
+void PowerCycler::Wait() {
+  while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace vna::test

@@ -5,6 +5,9 @@
 // before the instrument was told all of it since it was last switched on.
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include "support/sim_runner.h"
 
 namespace vna::test {
@@ -22,5 +25,30 @@ constexpr int kPowerCycleMs = 1500;
 // between two exchanges), then on at its power-up state. A shorter `off_ms`
 // is an instrument reset in an instant (a brown-out, its reset line).
 void PowerCycle(SimRunner& sim, int off_ms = kPowerCycleMs);
+
+}  // namespace vna::test
+
+namespace vna::test {
+
+// The instrument switched off and on from a thread of its own while the
+// program runs, as a person or a supply glitch does it, never waiting for
+// the program: once the simulator has answered `after` more measurements
+// than when the cycler was made, `delay_ms` later (inside the pause that
+// follows that reading), off for `off_ms`, then on. Joined on destruction.
+class PowerCycler {
+ public:
+  PowerCycler(SimRunner& sim, long after, int delay_ms, int off_ms);
+  ~PowerCycler();
+  PowerCycler(const PowerCycler&) = delete;
+  PowerCycler& operator=(const PowerCycler&) = delete;
+  // The instrument was switched off and on again (it is on now).
+  bool Done() const { return done_.load(); }
+  // Waits until it is.
+  void Wait();
+
+ private:
+  std::atomic<bool> done_{false}, stop_{false};
+  std::thread thread_;
+};
 
 }  // namespace vna::test

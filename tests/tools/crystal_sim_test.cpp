@@ -337,12 +337,13 @@ TEST_P(CrystalFailureSim, AFailedReadingEndsTheMeasurement) {
   const Case cases[] = {
       {"nosignal 1", nullptr, " Crystal Measurement", kIdOk, "at 7.8"},
       {"noref 1", nullptr, " Crystal Measurement", kIdOk, "at 7.8"},
-      {"silence 1", nullptr, " Hardware Reset", kIdIgnore, "Freq =  7.8"},
+      {"silence 1 after 0", nullptr, " Hardware Reset", kIdIgnore, "Freq =  7.8"},
       {"checksum 5", nullptr, " Crystal Measurement", kIdOk, "at 7.8"},
       // Part way through the series search, and through the parallel one.
       {"nosignal 1", [] { return xtal_Cp > 0 && freq > 9.995; }, " Crystal Measurement", kIdOk,
        "at 9.99"},
-      {"silence 1", [] { return xtal_Fs > 0; }, " Hardware Reset", kIdIgnore, "Freq =  10.00"},
+      {"silence 1 after 0", [] { return xtal_Fs > 0; }, " Hardware Reset", kIdIgnore,
+       "Freq =  10.00"},
       // An overload is said by the link's own box, once.
       {"overload", nullptr, "  RF INPUT OVERLOAD ", kIdOk, "Freq= 7.8"},
       {"overload", [] { return xtal_Cp > 0 && freq > 9.995; }, "  RF INPUT OVERLOAD ", kIdOk,
