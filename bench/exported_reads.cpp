@@ -12,6 +12,11 @@
 // through connection it needs no other step, and the instrument holds
 // step 1 from the read before, so no gain command goes out.
 //
+// With pause_ms the client waits that long between two reads (the wait not
+// timed): the instrument may have been switched off and on meanwhile, so
+// every read first finds it answering and tells it its state again; the
+// read's own time then holds that telling.
+//
 //   build/bench/bench_exported_reads
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
@@ -78,31 +84,44 @@ void BM_ExportedReads(benchmark::State& state) {
     lib.comm(0, 0, 0);
     return;
   }
+  const int pause_ms = static_cast<int>(state.range(2));
   const double line_ms = ((uhf ? 20 : 10) + kReplyBytes) * 10.0 * 1000 / kBaud;
-  const auto start = std::chrono::steady_clock::now();
+  double read_total_ms = 0;
   for (auto _ : state) {
-    if (read(0, 10, &out1, &out2) != 0) {
+    if (pause_ms > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const int status = read(0, 10, &out1, &out2);
+    read_total_ms +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0) {
       state.SkipWithError("a read failed");
       break;
     }
   }
-  const double read_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
+  const double read_ms = read_total_ms / static_cast<double>(state.iterations());
   state.counters["line_ms"] = line_ms;
   state.counters["read_ms"] = read_ms;
-  state.counters["x_line"] = read_ms / line_ms;  // goal: at most 1.3
+  state.counters["x_line"] = read_ms / line_ms;  // goal back to back: at most 1.3
   lib.comm(0, 0, 0);
   state.SetLabel(std::string(uhf ? "two-multiplier" : "single-DDS") +
-                 (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA"));
+                 (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA") +
+                 (pause_ms > 0 ? ", after a pause" : ", back to back"));
 }
 
 BENCHMARK(BM_ExportedReads)
-    ->ArgNames({"uhf", "portB"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
+    ->ArgNames({"uhf", "portB", "pause_ms"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 200})
+    ->Args({0, 0, 200})
+    ->Args({1, 1, 200})
+    ->Args({0, 1, 200})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -117,7 +136,8 @@ int main(int argc, char** argv) {
   std::printf(
       "Per read: line_ms the line's own time for one exchange (the command's bytes and the\n"
       "72-byte reply, 10 bits a byte at 57600 baud), read_ms the clock time of one exported\n"
-      "read, x_line their ratio (goal: at most 1.3).\n");
+      "read, x_line their ratio (goal back to back: at most 1.3; after a pause the read\n"
+      "also tells the instrument its state).\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -250,6 +250,9 @@ Faults (also from the control channel):
       nosignal   every ADC word 0 (default until cleared)
       gainstuck  the Port A gain step stays at 1x whatever the gain command
                  asks (default until cleared)
+      bgainstuck every Port B gain step above the third value (1 to 4,
+                 default 2) works as that step, as behind a gain stage that
+                 failed (default until cleared)
       short      cut the next COUNT measurement replies to BYTES (default 1, 40)
       hangup     close the link instead of the next reply, and end (default 1)
       late       hold the next COUNT replies back MS ms, as an instrument

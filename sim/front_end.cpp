@@ -200,8 +200,10 @@ Words FrontEnd::Measure(const PathState& path, const Device& port_a, const Devic
   const cplx source = Source(path, hz);
   const cplx a_gain = path.a_gain_high && !faults.gain_stuck ? kPortAHighGain : cplx(1.0);
   const cplx ref = source * a_gain;
+  PathState b_path = path;
+  if (faults.b_gain_top > 0) b_path.b_gain = std::min(b_path.b_gain, faults.b_gain_top);
   cplx load =
-      path.port_b ? source * PortBLoad(path, port_b, hz) : ref * PortALoad(path, port_a, hz);
+      path.port_b ? source * PortBLoad(b_path, port_b, hz) : ref * PortALoad(path, port_a, hz);
   if (faults.overload) load = std::polar(std::max(std::abs(load) * 50.0, 3000.0), std::arg(load));
   // Clipped at the top: the sine's upper third beyond full scale, its trough
   // well inside the range, so no word drops towards 0.

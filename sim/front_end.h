@@ -53,6 +53,7 @@ struct SignalFaults {
   bool noref = false;       // the reference channel dead (no signal, no bias)
   bool nosignal = false;    // the ADC reads zero on every word
   bool gain_stuck = false;  // the Port A gain step stays at 1x whatever is asked
+  int b_gain_top = 0;       // not 0: a higher Port B gain step works as this one
 };
 
 using Words = std::array<uint16_t, 33>;

@@ -62,7 +62,7 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   if (words.empty()) {
     error =
         "fault: name a fault (silence, checksum, overload, clip, noref, nosignal, gainstuck, "
-        "short, hangup, late, none)";
+        "bgainstuck, short, hangup, late, none)";
     return false;
   }
   const std::string& kind = words[0];
@@ -118,6 +118,8 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     slot = &nosignal;
   else if (kind == "gainstuck")
     slot = &gainstuck;
+  else if (kind == "bgainstuck")
+    slot = &bgainstuck;
   else if (kind == "short")
     slot = &short_reply, once = true;
   else if (kind == "hangup")
@@ -142,8 +144,15 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
         return false;
       }
       late_ms = static_cast<int>(value);
+    } else if (kind == "bgainstuck") {
+      if (!parsed || value < 1 || value > 4) {
+        error = "fault: bgainstuck keeps the Port B gain at a step of 1 to 4";
+        return false;
+      }
+      bgainstuck_top = static_cast<int>(value);
     } else if (kind != "short" || !parsed || value < 0 || value > 71) {
-      error = "fault: only short takes a length, 0 to 71 bytes (and late a time)";
+      error =
+          "fault: only short takes a length, 0 to 71 bytes (late a time, bgainstuck a gain step)";
       return false;
     } else {
       short_bytes = static_cast<int>(value);
@@ -198,6 +207,7 @@ std::string Faults::Describe() const {
   add("noref", noref);
   add("nosignal", nosignal);
   add("gainstuck", gainstuck);
+  add("bgainstuck", bgainstuck);
   add("short", short_reply);
   add("hangup", hangup);
   add("late", late);

@@ -60,11 +60,15 @@ void Instrument::Measure(double mhz, double clock, std::string& out) {
   faults.noref = Take(env_.faults.noref);
   faults.nosignal = Take(env_.faults.nosignal);
   faults.gain_stuck = Take(env_.faults.gainstuck);
+  if (Take(env_.faults.bgainstuck)) faults.b_gain_top = env_.faults.bgainstuck_top;
   if (faults.overload) log_.Note("fault: overload");
   if (faults.clip) log_.Note("fault: load clipped at the top");
   if (faults.noref) log_.Note("fault: no reference signal");
   if (faults.nosignal) log_.Note("fault: no signal");
   if (faults.gain_stuck) log_.Note("fault: Port A gain stuck at 1x");
+  if (faults.b_gain_top > 0) {
+    log_.Note(Format("fault: Port B gain stuck at step %d and below", faults.b_gain_top));
+  }
   const Words words =
       front_.Measure(path_, *env_.port_a, PortBDevice(), TrueMhz(mhz) * 1e6, faults);
   last_reply_ = PackReply(FoldedWord(mhz, clock), words);

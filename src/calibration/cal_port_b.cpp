@@ -65,11 +65,15 @@ void RelaysOff() {
 // nothing.
 struct RangeRead {
   double load = 0, per_drive = 0, phase = 0;
+  double ratio = 0;  // the load against the reference
 };
 
 // A range's gain against the range below, as range 2 against range 1 is
 // measured: within these bounds at its nominal step of 4.9.
 constexpr double kLeastStepGain = 4, kMostStepGain = 5.5;
+// Below this ratio of Port B to Port A the passes ask whether the through
+// cable is connected.
+constexpr double kLeastThroughRatio = 0.05;
 
 RangeRead RangeReading(int gain, double amplitude_percent, bool amplitude_first) {
   if (amplitude_first) DDSAmplitude(amplitude_percent);
@@ -91,7 +95,7 @@ RangeRead RangeReading(int gain, double amplitude_percent, bool amplitude_first)
   }
   const int code = AmplitudeCode(amplitude_percent);
   if (vna_status != 0 || code < 1) return {};
-  return {MagLoad, MagLoad / code, Delta_Phase};
+  return {MagLoad, MagLoad / code, Delta_Phase, MagRef > 0 ? MagLoad / MagRef : 0};
 }
 
 // Gain of a reading against another, 0 when either measured nothing.
@@ -334,8 +338,11 @@ void PortBCal::GainRanges() {
   // Each higher range against the one below it, as range 2 against range 1,
   // its bounds in proportion to the nominal step: a range read wrong (its
   // level divided by a factor it was not read at) would correct every
-  // point read at it.
-  for (int k = 3; k <= 5 && calB_error == 0; ++k) {
+  // point read at it. Without a through connection (a signal the passes
+  // refuse as too weak for one) the ranges read leakage, and the passes
+  // say what is wrong.
+  const bool through = r1.ratio >= kLeastThroughRatio;
+  for (int k = 3; k <= 5 && calB_error == 0 && through; ++k) {
     const double nominal = defaults[k] / defaults[k - 1] / defaults[2];
     const double step = RngGain[k] / RngGain[k - 1];
     if (!(step >= kLeastStepGain * nominal && step <= kMostStepGain * nominal)) {
@@ -440,7 +447,7 @@ End PortBCal::LowPass() {
       p.ratio_high = ratio;
       p.phase_high = phase;
     }
-    if (i == 2 && ratio < 0.05) {
+    if (i == 2 && ratio < kLeastThroughRatio) {
       const std::string text = " Be sure the Through Cable is properly connected from A to B." +
                                kCr + "Port B signal = " + NumStr(ratio) +
                                ". (Should be approx 1.0)" + kCr + "Do you want to continue?";

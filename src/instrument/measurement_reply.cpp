@@ -187,30 +187,26 @@ void UnpackReply() {
 
 namespace {
 
-void SayNoReply() {
-  SayReadFailure(kStatusNoData);
-  // A read that found the instrument gone has said so already, and the
-  // program runs on without it: no reset to offer.
-  if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
-  vna_status = kStatusNoData;
+bool not_asked = false;  // ReadingNotAsked: no command went out, no byte is read
+
+// The reply's bytes; none when the instrument was not asked, as after a
+// reply that never came.
+int ReplyBytes(int limit) {
+  if (!not_asked) return ReadReplyBytes(kReplyBytes, limit);
+  port_status = 0;
+  bytes_read = 0;
+  vna_silent = 1;
+  InstrumentStateUntold();
+  reply_owed = 1;
+  return 0;
 }
 
 }  // namespace
 
 void ReadingNotAsked() {
-  if (vna_present == 0) return;
-  hw_reset_said = 0;
-  overload_said = 0;
-  raw_valid = 0;
-  port_status = 0;
-  vna_silent = 1;  // as a reply that never came finds it
-  if (CalinProgress == 0) {
-    SayNoReply();
-  } else {
-    vna_status = kStatusNoDataCal;
-  }
-  scan_running = 0;
-  recycle_on = 0;
+  not_asked = true;
+  Get_Raw_Data(0);
+  not_asked = false;
 }
 
 int Get_Raw_Data(int resend) {
@@ -229,9 +225,13 @@ int Get_Raw_Data(int resend) {
         for (int i = 0; i < kReplyBytes; ++i) rx_buf[i] = -1, ADCdata[i] = -1;
         WriteDirect("R");  // without the trace echo
       }
-      if (ReadReplyBytes(kReplyBytes, limit) < kReplyBytes) {
+      if (ReplyBytes(limit) < kReplyBytes) {
         if (CalinProgress == 0) {
-          SayNoReply();
+          SayReadFailure(kStatusNoData);
+          // A read that found the instrument gone has said so already, and
+          // the program runs on without it: no reset to offer.
+          if (hw_reset_prompt != 0 && vna_present != 0) HardwareResetBox();
+          vna_status = kStatusNoData;
           return 0;  // the scan goes on; the fit works on the words still held
         }
         for (int i = 0; i < kReplyBytes; ++i) rx_buf[i] = i + 1;

@@ -145,15 +145,22 @@ bool AnswersAtLinkSpeed() {
   // Bytes left from before (a late reply) are dropped; one that lands after
   // the command may hold an "@" of its own: the reply ends at an "@" after
   // the instrument's mark.
+  // An instrument that stalled past a reader's patience answers late, the
+  // reply it owes first: its answer is waited for longer than a reader
+  // waits for a reply.
+  const bool owed = reply_owed != 0;
   StartExchange("V", 1);
   // As the version query waits: 200 ms for the first byte, 100 ms after
   // each further one; the reply itself is not kept.
-  int limit = 200, empty = 0;
+  int limit = owed ? kOwedReplyWaitMs : 200, empty = 0;
   std::string text;
-  for (int received = 0; received < 512;) {
+  for (int received = 0; received < 1024;) {
     if (ReadOneByte(1, limit + 1 - empty) == 1) {
       text += static_cast<char>(std::tolower(rx_byte[0]));
-      if (rx_byte[0] == '@' && text.find("vna") != std::string::npos) return true;
+      if (rx_byte[0] == '@' && text.find("vna") != std::string::npos) {
+        reply_owed = 0;  // what it owed came ahead of this
+        return true;
+      }
       ++received;
       limit = 100;
       empty = 0;

@@ -17,8 +17,13 @@ void OpenCommPort();
 // 57600 when only that speed answered. The outcome is in comm_ok, vna_status
 // and vna_present.
 void CheckComm();
+// How long a version query waits for the first byte while a reply is owed:
+// longer than the readers wait for theirs (a measurement about half a
+// second, the band scan's stream a second), so an instrument that stalled
+// past a reader's patience is found answering once it is done.
+constexpr int kOwedReplyWaitMs = 1500;
 // Whether the instrument answers the version query at the link's present
-// speed (its reply is read and dropped).
+// speed (its reply is read and dropped; one it owed may come first).
 bool AnswersAtLinkSpeed();
 // Asks the instrument at 57600 to move to 115000, as CheckComm asks it,
 // and moves the open port there after it.

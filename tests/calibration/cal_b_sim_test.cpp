@@ -419,6 +419,57 @@ TEST_F(CalBSim, NoReferenceAndARefusedWeakThroughEndTheCalibration) {
   ExpectRelaysOff();
 }
 
+// A box put up between two of the gain ranges' readings (a picture saved
+// during the run, a print): the instrument is told its state again before
+// the next reading, and the ranges still measure the gain steps, each at its
+// own raw level.
+TEST_P(CalBModels, ABoxBetweenTheGainRangesLeavesThemTrue) {
+  BeginB(GetParam());
+  Mux_Cal = 0;
+  const long before = std::stol(Sim().Status("measurements"));
+  bool shown = false;
+  testhook::SetPumpHook([&] {
+    if (shown || std::stol(Sim().Status("measurements")) < before + 2) return;
+    shown = true;
+    MsgBox(&main_win, "between the ranges", " A box", kMbOk);
+  });
+  AnswerPrompt("");
+  AnswerBox(kIdOk, " A box");
+  AnswerBox(kIdOk, " Port B Cal");
+  RunCalB();
+  testhook::SetPumpHook(nullptr);
+  ExpectScriptFollowed();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(calB_error, 0);
+  EXPECT_NEAR(RngGain[2], 4.93, 0.01);
+  EXPECT_NEAR(RngGain[3], 24.3, 0.05);
+  EXPECT_NEAR(RngGain[4], 117.4, 0.2);
+  EXPECT_NEAR(RngGain[5], 487.7, 1);
+  EXPECT_EQ(Sim().Status("untold"), "0");
+}
+
+// A Port B gain stage that failed leaves the steps above it at its gain:
+// the range that reads so is refused as range 2 is, and the calibration
+// with it; the one in force stays.
+TEST_P(CalBModels, AGainRangeOutOfItsBoundsRefusesTheCalibration) {
+  BeginB(GetParam());
+  Mux_Cal = 0;
+  PortB_cal = 1;
+  AnswerPrompt("", true, [this] { Sim().Fault("bgainstuck -1 2"); });
+  AnswerBox(kIdOk, " Port B gain error  //7723");
+  AnswerBox(kIdOk, " Port B cal error  30");
+  RunCalB();
+  Sim().Fault("none");
+  ExpectScriptFollowed();
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].substr(0, Boxes()[0].find('=') + 1),
+            " Port B gain error  //7723|Port B gain range 3 out of spec. Gain =");
+  EXPECT_EQ(calB_error, 30);
+  EXPECT_EQ(PortB_cal, 1);
+  ExpectOldTablesKept();
+  ExpectRelaysOff();
+}
+
 TEST_F(CalBSim, OverloadAndLowSupplyRejectTheCalibrationAtItsEnd) {
   BeginB("7306");
   PortB_cal = 1;

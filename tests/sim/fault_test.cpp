@@ -120,6 +120,25 @@ TEST(SimFaults, StuckPortAGain) {
   EXPECT_NEAR(FitSine(&s.Measure(1).words[16]).mag / low, 5.02, 0.05) << "one reply only";
 }
 
+// A Port B gain stage that failed: the steps above the one named work as
+// that step, the ones up to it as they should.
+TEST(SimFaults, StuckPortBGain) {
+  SimSession s({"--model", "uhf", "--dut-b", "atten:db=40"});
+  s.Setup(1023, 1);
+  auto level = [&s](int step) {
+    s.Gains(false, step);
+    return FitSine(&s.Measure(1, true).words[0]).mag;
+  };
+  const double step2 = level(2), step3 = level(3);
+  EXPECT_GT(step3 / step2, 4) << "a working third step";
+  s.sim.Fault("bgainstuck -1 2");
+  EXPECT_NEAR(level(3) / step2, 1, 0.01);
+  EXPECT_NEAR(level(5) / step2, 1, 0.01);
+  EXPECT_NEAR(level(2) / step2, 1, 0.01);
+  s.sim.Fault("none");
+  EXPECT_NEAR(level(3) / step3, 1, 0.01) << "well again";
+}
+
 TEST(SimFaults, ShortReplyStopsEarly) {
   SimSession s;
   s.Setup(1023, 1);
