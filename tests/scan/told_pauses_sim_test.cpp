@@ -324,6 +324,39 @@ TEST_P(ToldPauses, EveryReadingAfterAPowerCycleIsTrueOrSaidToHaveFailed) {
   ExpectTold();
 }
 
+// A client's armed sync goes out just before the point it marks: after the
+// telling a read that follows a pause begins with, not ahead of it.
+class SyncAfterTelling : public ScanSimModels {};
+
+TEST_P(SyncAfterTelling, TheSyncMarkGoesJustBeforeThePoint) {
+  Begin();
+  Calibrate(5, 15, 0.5);
+  Sim().SetDut("r=75");
+  double out1 = 0, out2 = 0;
+  ASSERT_EQ(VNA_ReadPointA(1, 10, &out1, &out2), 0);
+  ASSERT_EQ(VNA_Sync(2), 0);
+  test::PowerCycle(Sim(), 200);
+  Sim().Mark("read");
+  ASSERT_EQ(VNA_ReadPointA(1, 10, &out1, &out2), 0);
+  EXPECT_NEAR(out1, 75, 2);
+  VNA_Sync(0);
+  const std::vector<Command> sent = SentSince("read");
+  std::string letters;
+  for (const Command& c : sent) letters += static_cast<char>(c[0]);
+  const std::string measure = model_ == "uhf" ? "E" : "U";
+  // The telling (from the version query to the auto power-down), the sync,
+  // the point.
+  EXPECT_EQ(letters.front(), 'V') << letters;
+  const size_t sync = letters.find('Z');
+  ASSERT_NE(sync, std::string::npos) << letters;
+  EXPECT_EQ(sent[sync], Command({'Z', '2'}));
+  EXPECT_LT(letters.rfind('D'), sync) << letters;
+  EXPECT_EQ(letters.substr(sync + 1), measure) << letters;
+  EXPECT_EQ(Sim().Status("untold"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, SyncAfterTelling, ::testing::Values("uhf", "7306"));
+
 INSTANTIATE_TEST_SUITE_P(Pauses, ToldPauses,
                          ::testing::Combine(::testing::ValuesIn(Rows()),
                                             ::testing::Values("uhf", "7306")),
