@@ -166,9 +166,11 @@ void ExportReads(ToldStateSim& t, bool port_b, int gap_ms, int off_ms) {
                    "read " + std::to_string(k) + ": " + Text(out1, out2));
     }
     if (k == 1) {
+      // Off as the client's pause begins, on again from another thread.
+      t.Simulator().Control("power off");
       cycle = std::make_unique<std::thread>([&t, off_ms] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        test::PowerCycle(t.Simulator(), off_ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(off_ms));
+        t.Simulator().Control("power on");
       });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
