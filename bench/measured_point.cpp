@@ -267,7 +267,11 @@ void BM_PointOnPacedLine(benchmark::State& state) {
   state.counters["cpu_%_link"] = 100 * cpu_us / link_us;            // goal: at most 1
   state.counters["wait_%_link"] = 100 * wait_us / link_us;          // the floor
   state.counters["cpu/wait"] = wait_us > 0 ? cpu_us / wait_us : 0;  // goal: at most 2
-  if (settle_ms == 0) state.counters["xchg/wait"] = wait_us > 0 ? exchange_us / wait_us : 0;
+  if (settle_ms == 0) {
+    state.counters["xchg/wait"] = wait_us > 0 ? exchange_us / wait_us : 0;
+    // What the program does around the exchange: goal at most 1.25.
+    state.counters["cpu/xchg"] = exchange_us > 0 ? cpu_us / exchange_us : 0;
+  }
   // Against the line and the instrument's settling, the least a point can take.
   state.counters["wall/link"] =
       point.wall_s / points / std::chrono::duration<double>(line + settle).count();
@@ -321,7 +325,8 @@ int main(int argc, char** argv) {
       "baud); cpu_us the program's processor time, cpu_%%_link its share of link_us (goal: at\n"
       "most 1), wait_%%_link the same share for a bare wait (the floor: one sleep for the\n"
       "point's time), cpu/wait their ratio (goal: at most 2), xchg/wait the same ratio for a\n"
-      "bare exchange of a reply through the port layer, wall/link clock time against the\n"
+      "bare exchange of a reply through the port layer, cpu/xchg the program's time against\n"
+      "that exchange (goal: at most 1.25), wall/link clock time against the\n"
       "line's (and the settling) time, wakeups the reading thread's sleeps (wait_wakeups,\n"
       "xchg_wakeups: the floors').\n");
   benchmark::RunSpecifiedBenchmarks();
