@@ -12,9 +12,10 @@ namespace vna {
 namespace {
 
 bool tell_every_reading = false;
+int idle_link_ms = kIdleLinkMs;
 
 bool LinkIdle() {
-  return TickMs64() - last_exchange_ms > static_cast<uint64_t>(kIdleLinkMs);
+  return TickMs64() - last_exchange_ms > static_cast<uint64_t>(idle_link_ms);
 }
 
 bool StateFresh() {
@@ -58,6 +59,10 @@ void PauseBetweenReadings(int ms) {
 
 void TellBeforeEveryReading(bool on) {
   tell_every_reading = on;
+}
+
+void SetIdleLinkMs(int ms) {
+  idle_link_ms = ms;
 }
 
 }  // namespace vna

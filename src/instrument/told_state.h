@@ -65,5 +65,8 @@ void PauseBetweenReadings(int ms);
 // For tests: the whole state told before every reading, as if each one
 // followed a power cycle; a run must read the same to the last bit.
 void TellBeforeEveryReading(bool on);
+// For tests: the idle link's limit (kIdleLinkMs unless set), so that each
+// other mark can be seen on its own.
+void SetIdleLinkMs(int ms);
 
 }  // namespace vna

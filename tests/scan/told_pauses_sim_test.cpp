@@ -7,6 +7,7 @@
 // own or failed with a word, none was taken from an instrument not told its
 // state since it came back on (the simulator counts those), and the run
 // ends with the program holding what the instrument was told.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "instrument/told_state.h"
 #include "platform/store.h"
 #include "scan/point_display.h"
 #include "scan/scan_a.h"
@@ -75,11 +77,12 @@ std::string Text(double a, double b) {
 // Point Data at 12 MHz in Tune, in Port A or Port B mode: switched off and
 // on inside the pause after its third reading, the window closed once five
 // readings were taken after it.
-void PointDataTune(ToldStateSim& t, bool port_b, int off_ms) {
+void PointDataTune(ToldStateSim& t, bool port_b, int off_ms, bool tone = false) {
   PointWinWidth = 800;
   PointWinHeight = 600;
   pointwin_run = pointdata_on = 0;
   point_smith = point_smith_new = tone_on = voice = 0;
+  tone_on = tone ? 1 : 0;  // the tone's own pause (100 ms) replaces the 300 ms one
   if (port_b) {
     t.EnterPortBMode();
   }
@@ -112,18 +115,18 @@ void PointDataTune(ToldStateSim& t, bool port_b, int off_ms) {
   if (vna_status != 0) seen.failed = true;  // the reading that ended the loop
   ASSERT_TRUE(cycler.Done());
   seen.Expect(3, true);
-  PortB_on = transmission_mode = 0;
+  PortB_on = transmission_mode = tone_on = 0;
 }
 
 // Recycle over 5 to 15 MHz with this pause: switched off and on inside the
-// pause after the first pass, halted after the third.
+// pause after the first pass, halted after the third once it is on again.
 void Recycle(ToldStateSim& t, int pause_ms, int off_ms) {
   recycle_delay = pause_ms;
   start_freq = 5;
   end_freq = 15;
   delta_freq = 0.5;
   testhook::AnswerAlways(" Hardware Reset", kIdRetry);
-  PowerCycler cycler(t.Simulator(), 21, 60, off_ms);
+  PowerCycler cycler(t.Simulator(), 21, std::min(60, pause_ms / 5), off_ms);
   Seen seen;
   int judged = 0;
   testhook::SetPumpHook([&] {
@@ -137,7 +140,7 @@ void Recycle(ToldStateSim& t, int pause_ms, int off_ms) {
       }
       if (scana_ok != 1) seen.failed = true;
     }
-    if (recycle_scans_done >= 3) DispatchCommand(kBtnHalt);
+    if (recycle_scans_done >= 3 && cycler.Done()) DispatchCommand(kBtnHalt);
   });
   test::Watchdog dog(std::chrono::seconds(90), "Recycle");
   DispatchCommand(kBtnRecycle);
@@ -288,6 +291,13 @@ std::vector<Row> Rows() {
     const std::string ms = " off " + std::to_string(off) + " ms";
     add("Point Data Tune, Port A," + ms, [off](ToldStateSim& t) { PointDataTune(t, false, off); });
     add("Point Data Tune, Port B," + ms, [off](ToldStateSim& t) { PointDataTune(t, true, off); });
+    add("Point Data Tune with its tone," + ms,
+        [off](ToldStateSim& t) { PointDataTune(t, false, off, true); });
+    // A pause shorter than an idle link: only the pause itself betrays a
+    // power cycle in it (a longer one fails the next pass's readings).
+    if (off < 100) {
+      add("Recycle, 100 ms pause," + ms, [off](ToldStateSim& t) { Recycle(t, 100, off); });
+    }
     add("Recycle, 300 ms pause," + ms, [off](ToldStateSim& t) { Recycle(t, 300, off); });
     add("Recycle, 900 ms pause," + ms, [off](ToldStateSim& t) { Recycle(t, 900, off); });
     add("exported Port A reads 200 ms apart," + ms,
@@ -307,6 +317,22 @@ std::vector<Row> Rows() {
           [off](ToldStateSim& t) { BetweenTwoReadings(t, off); });
     }
   }
+  // The idle link's limit out of reach: the pause alone betrays an instant
+  // reset inside it.
+  const auto idle_aside = [&add](const std::string& name, std::function<void(ToldStateSim&)> run) {
+    add(name + ", off 0 ms, the idle limit at 10 s", [run](ToldStateSim& t) {
+      struct Limit {
+        Limit() { SetIdleLinkMs(10000); }
+        ~Limit() { SetIdleLinkMs(kIdleLinkMs); }
+      } limit;
+      run(t);
+    });
+  };
+  idle_aside("Point Data Tune, Port A", [](ToldStateSim& t) { PointDataTune(t, false, 0); });
+  idle_aside("Point Data Tune with its tone",
+             [](ToldStateSim& t) { PointDataTune(t, false, 0, true); });
+  idle_aside("Recycle, 300 ms pause", [](ToldStateSim& t) { Recycle(t, 300, 0); });
+  idle_aside("mailbox requests in a row", [](ToldStateSim& t) { MailboxInARow(t, 0); });
   // A query answered between the power cycle and the read: the link is no
   // longer idle when the read comes, yet the instrument forgot everything.
   add("exported Port B read after a temperature query", [](ToldStateSim& t) {

@@ -71,10 +71,10 @@ class ToldStateSim : public ScanSim,
   static constexpr int kToolUserAverage = 8;
 
   void PowerCycle() { test::PowerCycle(Sim(), off_ms_); }
-  // From here on the instrument resets in an instant instead: a gap the
-  // link cannot tell from a live one, so only a box or a failed reply
-  // betrays it.
-  void ResetsInAnInstant() { off_ms_ = 200; }
+  // From here on the instrument resets in an instant instead (off and on
+  // again at once): a gap the link cannot tell from a live one, so only a
+  // box or a failed reply betrays it.
+  void ResetsInAnInstant() { off_ms_ = 0; }
   test::SimRunner& Simulator() { return Sim(); }
   // What a person does at a box or dialog: `act`, and with `cycle` the
   // instrument switched off and on before the answer.
