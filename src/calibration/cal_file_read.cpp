@@ -7,6 +7,7 @@
 
 #include "calibration/cal_file.h"
 #include "calibration/cal_limits.h"
+#include "calibration/cal_tables.h"
 #include "calibration/state.h"
 #include "files/letter_case.h"
 #include "files/line_reader.h"
@@ -155,6 +156,15 @@ class LineSource {
   // A table's frequencies rise from row to row (equal ones are kept).
   bool Rising(double freq, double before) {
     return freq >= before || Bad("Its frequency is below the one of the row before.");
+  }
+  // A Port B row lies on the frequency of the Port A row of its index, as
+  // every calibration measures them: the limits, the summary and the scans
+  // that the Port A rows set would not describe Port B rows elsewhere. Port B
+  // rows carry a seventh decimal, Port A rows six.
+  bool OnPortARow(double freq, double port_a) {
+    return std::fabs(freq - port_a) <= kCalRoundingSpan ||
+           Bad("Its frequency is not the one of the Port A row of the same index," +
+               NumStr(port_a) + " MHz.");
   }
   // A row's frequency is one a calibration of the instrument measures: its
   // range, and the points a calibration measures past its end.
@@ -451,6 +461,7 @@ bool ReadCalFile(LoadedCal& c) {
     p.osc = Rnd(Field(7));
     if (!in.Measurable(p.freq)) return false;
     if (i > 0 && !in.Rising(p.freq, c.b[i - 1].freq)) return false;
+    if (!in.OnPortARow(p.freq, c.a[i].freq)) return false;
   }
   if (!in.Next()) return false;  // "B High range"
   for (CalPointB& p : c.b) {

@@ -53,7 +53,9 @@ double VNA_GetTemperature(int fahrenheit);
  * NULL: a new malloc'ed copy on each call, for the caller to free(). */
 char* VNA_GetVersion(int unused);
 /* Every setting back to its default; returns 0. With a port open the
- * instrument is identified again and put to the defaults too. */
+ * instrument is identified again and put to the defaults too. A calibration
+ * loaded stays loaded: the corrected reads are still bounded by its
+ * records. */
 int VNA_InitVars(int unused);
 /* Loads the calibration file at path. VNA_NO_REPLY, with a message on
  * stderr, until a VNA_CommPort open has found an instrument: the file is
@@ -76,9 +78,10 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
  * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_OUTSIDE_CALIBRATION (a
- * corrected read below the port's first calibration frequency or more than
- * 1 Hz past its last: VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode
- * once a Port B calibration is loaded), VNA_NO_REPLY (no instrument). A read
+ * corrected read more than 1 Hz below the first frequency the port's
+ * calibration holds a record at, or past its last, also after VNA_InitVars:
+ * VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode once a Port B
+ * calibration is loaded), VNA_NO_REPLY (no instrument). A read
  * that fails returns its status and writes nothing. */
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2);
 /* n == 1: a sync before the next point read; n > 1: before every read;

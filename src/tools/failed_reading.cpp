@@ -50,7 +50,8 @@ void SayReadingFailed(const FailedReading& failure, const std::string& caption,
   if (failure.said_by_link) return;
   const std::string what = failure.status == kStatusOutsideCalibration
                                ? "The calibration does not cover" + NumStr(freq) + " MHz (status" +
-                                     NumStr(failure.status) + ").\r\n" + CalibrationRangeText()
+                                     NumStr(failure.status) + ").\r\n" +
+                                     CalibrationRangeText(PortB_on != 0 ? 1 : 0)
                                : "The instrument failed to measure at" + NumStr(freq) +
                                      " MHz (status" + NumStr(failure.status) + ").";
   MsgBox(&main_win, what + "\r\n" + consequence, caption, kMbOk, kIconExclamation, true);
