@@ -1,10 +1,12 @@
 #include "calibration/coverage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calibration/cal_tables.h"
 #include "calibration/state.h"
 #include "files/settings.h"
+#include "shell/state.h"
 #include "shell/text.h"
 
 namespace vna {
@@ -54,6 +56,22 @@ std::string CalibrationRangeText(int port) {
     return port != 0 ? "Port B is not calibrated." : "Port A is not calibrated.";
   }
   return "The calibration in use covers" + NumStr(lo) + " to" + NumStr(hi) + " MHz.";
+}
+
+DecimalsTellingApart::DecimalsTellingApart(double f, int port) : kept_(number_decimals) {
+  double lo = 0, hi = 0;
+  if (!CalibratedRange(port, lo, hi)) return;
+  int d = number_decimals;
+  const auto shown_alike = [&d](double x, double y) {
+    const double scale = std::pow(10.0, d);
+    return x != y && std::round(x * scale) == std::round(y * scale);
+  };
+  while (d < 7 && (shown_alike(f, lo) || shown_alike(f, hi))) ++d;
+  SetDigits(d);
+}
+
+DecimalsTellingApart::~DecimalsTellingApart() {
+  SetDigits(kept_);
 }
 
 std::string CalRangeNote(const std::string& measurement, double lowest, double highest) {

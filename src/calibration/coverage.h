@@ -47,6 +47,22 @@ void PointRange(double& lo, double& hi);
 // force; "Port A is not calibrated." (or Port B) when it holds no
 // calibration.
 std::string CalibrationRangeText(int port);
+// While it lives, number text shows as many decimals as tell `f` apart
+// from each end of the port's records it differs from: no fewer than the
+// decimals in force, at most 7 (past a hertz they always differ). A start
+// refused at 7.4999 MHz is not shown as the 7.500 the calibration begins
+// at. The decimals in force come back after.
+class DecimalsTellingApart {
+ public:
+  DecimalsTellingApart(double f, int port);
+  ~DecimalsTellingApart();
+  DecimalsTellingApart(const DecimalsTellingApart&) = delete;
+  DecimalsTellingApart& operator=(const DecimalsTellingApart&) = delete;
+
+ private:
+  int kept_;
+};
+
 // What a tool that needs calibration data from lowest to highest MHz says
 // when the calibration does not cover them: "Note: the cal range is not
 // appropriate for this <measurement> measurement." and "The min cal limits

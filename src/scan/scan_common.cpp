@@ -51,6 +51,7 @@ bool ScanStartCovered(double asked, double first) {
   if (CalibrationCovers(port, first, first)) return true;
   // A start the settings' clamps moved is named as it was set.
   const double f = CalibrationCovers(port, asked, asked) ? first : asked;
+  const DecimalsTellingApart decimals(f, port);
   MsgBox(&main_win,
          "The scan starts at" + NumStr(f) + " MHz, outside the calibration.\r" +
              CalibrationRangeText(port) +

@@ -136,6 +136,7 @@ void TakeRequest() {
       !CalibrationCovers(port, request.start, request.start)) {
     double first = cal_start_freq, last = cal_end_freq;
     CalibratedRange(port, first, last);
+    const DecimalsTellingApart decimals(request.start, port);
     vna_status = kStatusOutsideCalibration;
     ShowInvalid("Scan limits are outside the calibration," + NumStr(first) + " to" + NumStr(last) +
                 " MHz  ");

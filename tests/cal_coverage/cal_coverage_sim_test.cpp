@@ -608,6 +608,37 @@ TEST_P(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
   EXPECT_EQ(scanA_freq[3], 9);
 }
 
+// A refused frequency that the decimals in force would show as an end of
+// the calibration is shown, with the range, in as many decimals as tell
+// them apart; the decimals in force come back after.
+TEST_P(CalCoverage, ARefusedFrequencyIsShownApartFromTheRange) {
+  Narrow(kCalLo, kCalHi);
+  SetDigits(3);
+  ScanButton(7.49999, 9, 0.5);  // 10 Hz below the first record
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].text,
+            "The scan starts at 7.49999 MHz, outside the calibration.\rThe calibration in use "
+            "covers 7.50000 to 10.50000 MHz.\rSet the scan limits within it, or load a "
+            "calibration that covers them.");
+  EXPECT_EQ(number_decimals, 3);
+
+  testhook::ClearLogs();
+  PortB_on = transmission_mode = 0;
+  for (int i = 1; i <= kMaxMarkers; ++i) markers[i].Freq = 10000;
+  markers[1].Freq = 10.5001;  // 100 Hz past the last record
+  start_freq = 4;
+  end_freq = 13;
+  marker_measure = 1;
+  scan_recalled = recycle_on = 0;
+  ListMarkers_A();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_TRUE(testhook::MsgBoxes()[0].text.starts_with(
+      "The calibration does not cover 10.5001 MHz (status 4484).\r\nThe calibration in use "
+      "covers 7.5000 to 10.5000 MHz.\r\n"))
+      << testhook::MsgBoxes()[0].text;
+  EXPECT_EQ(number_decimals, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModels, CalCoverage, ::testing::Values("uhf", "7306"));
 
 }  // namespace
