@@ -10,7 +10,10 @@
 //
 // A Port B read also ranges the gain from step 1; through the simulator's
 // through connection it needs no other step, and the instrument holds
-// step 1 from the read before, so no gain command goes out.
+// step 1 from the read before, so no gain command goes out; nor through a
+// 20 dB pad (padB 20), which step 1 still reads. Through a 40 dB pad
+// (padB 40) each read ranges up from step 1 again: three gain commands,
+// their settling and three exchanges a read.
 //
 //   build/bench/bench_exported_reads
 #include <benchmark/benchmark.h>
@@ -59,13 +62,16 @@ const Library& Load() {
 void BM_ExportedReads(benchmark::State& state) {
   const bool uhf = state.range(0) != 0;
   const bool port_b = state.range(1) != 0;
+  const int pad_db = static_cast<int>(state.range(2));
   const Library& lib = Load();
   if (!lib.error.empty()) {
     state.SkipWithError(lib.error.c_str());
     return;
   }
   vna::test::SimRunner sim(
-      {"--model", uhf ? "uhf" : "7306", "--pace", "--dut", "r=75", "--dut-b", "thru"}, 8);
+      {"--model", uhf ? "uhf" : "7306", "--pace", "--dut", "r=75", "--dut-b",
+       pad_db == 0 ? std::string("thru") : "atten:db=" + std::to_string(pad_db)},
+      8);
   if (lib.comm(1, 8, 0) != 0) {
     state.SkipWithError("VNA_CommPort found no instrument");
     return;
@@ -91,18 +97,23 @@ void BM_ExportedReads(benchmark::State& state) {
       static_cast<double>(state.iterations());
   state.counters["line_ms"] = line_ms;
   state.counters["read_ms"] = read_ms;
-  state.counters["x_line"] = read_ms / line_ms;  // goal: at most 1.3
+  state.counters["x_line"] = read_ms / line_ms;  // goal: at most 1.3 without a pad
   lib.comm(0, 0, 0);
   state.SetLabel(std::string(uhf ? "two-multiplier" : "single-DDS") +
-                 (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA"));
+                 (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA") +
+                 (pad_db != 0 ? ", " + std::to_string(pad_db) + " dB pad" : ""));
 }
 
 BENCHMARK(BM_ExportedReads)
-    ->ArgNames({"uhf", "portB"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
+    ->ArgNames({"uhf", "portB", "padB"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 20})
+    ->Args({0, 1, 20})
+    ->Args({1, 1, 40})
+    ->Args({0, 1, 40})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -117,7 +128,8 @@ int main(int argc, char** argv) {
   std::printf(
       "Per read: line_ms the line's own time for one exchange (the command's bytes and the\n"
       "72-byte reply, 10 bits a byte at 57600 baud), read_ms the clock time of one exported\n"
-      "read, x_line their ratio (goal: at most 1.3).\n");
+      "read, x_line their ratio (goal: at most 1.3 where the gain step stays as the read\n"
+      "before left it; padB, a pad that steps it each read, costs more exchanges).\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

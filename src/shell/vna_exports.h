@@ -26,8 +26,11 @@ extern "C" {
  * closed or is gone, or none was identified on it), or it did not answer; */
 #define VNA_NO_REPLY 10
 /* and from a point read 17 (no reference signal), 72 (damaged replies beyond
- * their resends), 1274 (overload, whatever check the overloaded reply failed
- * besides), 128 added (weak reference); from
+ * their resends), 73 (a reply for another frequency than the one programmed,
+ * such as one that came late to an earlier read), 1274 (overload, whatever
+ * check the overloaded reply failed besides), 128 added (weak reference),
+ * 89237 (VNA_ReadPointB below 10 MHz, where the link tests no reference: a
+ * reading without one, a reply of zeros too); from
  * VNA_CommPort 10137 (no reply to the version query); from VNA_LoadCalFile
  * 34508 (the file cannot be opened, or is refused whole: too large, not a
  * calibration file of this format, an amplitude out of range, a model block
