@@ -34,7 +34,6 @@ namespace vna {
 namespace {
 
 constexpr int kFormat = 16300;
-constexpr int kStatusNotLoaded = 34508;
 constexpr int kStatusLineError = 87212;
 constexpr int kGainRanges = 5;  // the Port B section's gain-range lines
 // Five tables of rows, and a thousand lines for the header, the parameters,
@@ -208,7 +207,7 @@ struct PortATable {
   double CalPointA::*x;
 };
 const PortATable kPortATables[] = {
-    {{"short", "Short Circuit", " Incorrect Cal File Format 22", kStatusNotLoaded, true, true},
+    {{"short", "Short Circuit", " Incorrect Cal File Format 22", kStatusCalNotLoaded, true, true},
      &CalPointA::shortR,
      &CalPointA::shortX},
     {{"open circuit", "Open Circuit", " Incorrect Cal File Format 23", 2381, false, true},
@@ -290,7 +289,7 @@ bool ReadModelBlock(LineSource& in, LoadedCal& c) {
       Box("This cal file is not compatible with the program.\r\n\r\nPlease recalibrate",
           " Cal data not compatable");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
   int clk = 0, m = 0;
@@ -338,7 +337,7 @@ bool ReadCalFile(LoadedCal& c) {
               "\r\n\r\nThis cal file was created with program version : " + version,
           " Incorrect Cal File Format");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
   double max_mhz = 0;
@@ -402,7 +401,7 @@ bool ReadCalFile(LoadedCal& c) {
       Box("DDS amplitude is invalid = " + NumStr(c.amplitude) + "\r\nNew cal data is required.",
           " Cal Data File Error 87211");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
 
@@ -593,13 +592,13 @@ void GetPortACal(int show_summary) {
           " Incorrect Cal File Format");
     }
     if (mux_chan > 0) PortB_cal = 0;
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return;
   }
   if (refusal != InputRefusal::kNone) {
     if (vna_present != 0 && !Silenced()) NotLoadedBox();
     if (mux_chan > 0) PortB_cal = 0;
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return;
   }
   LoadedCal c;
