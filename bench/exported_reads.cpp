@@ -10,7 +10,10 @@
 //
 // A Port B read also ranges the gain from step 1; through the simulator's
 // through connection it needs no other step, and the instrument holds
-// step 1 from the read before, so no gain command goes out.
+// step 1 from the read before, so no gain command goes out; nor through a
+// 20 dB pad (padB 20), which step 1 still reads. Through a 40 dB pad
+// (padB 40) each read ranges up from step 1 again: three gain commands,
+// their settling and three exchanges a read.
 //
 // With pause_ms the client waits that long between two reads (the wait not
 // timed): the instrument may have been switched off and on meanwhile, so
@@ -65,13 +68,16 @@ const Library& Load() {
 void BM_ExportedReads(benchmark::State& state) {
   const bool uhf = state.range(0) != 0;
   const bool port_b = state.range(1) != 0;
+  const int pad_db = static_cast<int>(state.range(2));
   const Library& lib = Load();
   if (!lib.error.empty()) {
     state.SkipWithError(lib.error.c_str());
     return;
   }
   vna::test::SimRunner sim(
-      {"--model", uhf ? "uhf" : "7306", "--pace", "--dut", "r=75", "--dut-b", "thru"}, 8);
+      {"--model", uhf ? "uhf" : "7306", "--pace", "--dut", "r=75", "--dut-b",
+       pad_db == 0 ? std::string("thru") : "atten:db=" + std::to_string(pad_db)},
+      8);
   if (lib.comm(1, 8, 0) != 0) {
     state.SkipWithError("VNA_CommPort found no instrument");
     return;
@@ -84,7 +90,7 @@ void BM_ExportedReads(benchmark::State& state) {
     lib.comm(0, 0, 0);
     return;
   }
-  const int pause_ms = static_cast<int>(state.range(2));
+  const int pause_ms = static_cast<int>(state.range(3));
   const double line_ms = ((uhf ? 20 : 10) + kReplyBytes) * 10.0 * 1000 / kBaud;
   double read_total_ms = 0;
   for (auto _ : state) {
@@ -105,23 +111,28 @@ void BM_ExportedReads(benchmark::State& state) {
   const double read_ms = read_total_ms / static_cast<double>(state.iterations());
   state.counters["line_ms"] = line_ms;
   state.counters["read_ms"] = read_ms;
-  state.counters["x_line"] = read_ms / line_ms;  // goal back to back: at most 1.3
+  state.counters["x_line"] = read_ms / line_ms;  // goal back to back: at most 1.3 without a pad
   lib.comm(0, 0, 0);
   state.SetLabel(std::string(uhf ? "two-multiplier" : "single-DDS") +
                  (port_b ? ", VNA_ReadPointB" : ", VNA_ReadPointA") +
+                 (pad_db != 0 ? ", " + std::to_string(pad_db) + " dB pad" : "") +
                  (pause_ms > 0 ? ", after a pause" : ", back to back"));
 }
 
 BENCHMARK(BM_ExportedReads)
-    ->ArgNames({"uhf", "portB", "pause_ms"})
-    ->Args({1, 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({0, 1, 0})
-    ->Args({1, 0, 200})
-    ->Args({0, 0, 200})
-    ->Args({1, 1, 200})
-    ->Args({0, 1, 200})
+    ->ArgNames({"uhf", "portB", "padB", "pause_ms"})
+    ->Args({1, 0, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 1, 20, 0})
+    ->Args({0, 1, 20, 0})
+    ->Args({1, 1, 40, 0})
+    ->Args({0, 1, 40, 0})
+    ->Args({1, 0, 0, 200})
+    ->Args({0, 0, 0, 200})
+    ->Args({1, 1, 0, 200})
+    ->Args({0, 1, 0, 200})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -136,8 +147,9 @@ int main(int argc, char** argv) {
   std::printf(
       "Per read: line_ms the line's own time for one exchange (the command's bytes and the\n"
       "72-byte reply, 10 bits a byte at 57600 baud), read_ms the clock time of one exported\n"
-      "read, x_line their ratio (goal back to back: at most 1.3; after a pause the read\n"
-      "also tells the instrument its state).\n");
+      "read, x_line their ratio (goal back to back: at most 1.3 where the gain step stays as\n"
+      "the read before left it; padB, a pad that steps it each read, costs more exchanges;\n"
+      "after a pause the read also tells the instrument its state).\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -58,6 +58,7 @@ fuzz::Guard& Guarded() {
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
     g->Drop(&vna_present);
+    g->Drop(&CalDataA).Drop(&CalDataB).Drop(&cal_points).Drop(&MaxCalANdx).Drop(&MaxCalBNdx);
     g->Watch("the result file", [] { return fuzz::FileBytes(ResultFile()); });
     return g;
   }();
@@ -80,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // none.
     PortA_cal = 1;
     PortB_cal = port_b_cal ? 1 : 0;
+    // Their tables hold records over the calibration limits, which a
+    // request is judged by.
+    CalDataA[0].freq = CalDataB[0].freq = cal_start_freq;
+    CalDataA[1].freq = CalDataB[1].freq = cal_end_freq;
+    cal_points = 2;
+    MaxCalANdx = MaxCalBNdx = 1;
     regctl_mode = 2;
     main_loop_on = 1;
     // One poll: the wait after it ends at once, and with it the loop.

@@ -174,15 +174,19 @@ void KeepCalInForce() {
   std::copy(osc_band_hi, osc_band_hi + kOscBandSize, k.band_hi);
 }
 
-void EndCal() {
+void EndCal(bool said_none) {
   scan_running = 0;
   CalinProgress = 0;
   // The tables hold what this calibration measured so far: the calibration
   // in force goes back whole, also where its file can no longer be read,
   // and then its file is read as the summary shows it.
+  const bool none = !CalInForceKept();
   PutBackCalInForce();
   int read_back = 0;
-  if (cal_unsaved == 0) {  // a calibration no file holds is in force as it is
+  if (said_none && none) {
+    // Its box would say again that there is no calibration.
+    read_back = kStatusCalNotLoaded;
+  } else if (cal_unsaved == 0) {  // a calibration no file holds is in force as it is
     file_name = cal_file_path;
     GetPortACal(1);
     read_back = vna_status;

@@ -45,6 +45,9 @@ std::string CalChannelFileName(const std::string& path, int chan);
 // answers: nothing is said and the file stays named, since only the missing
 // instrument keeps it from being loaded.
 constexpr int kStatusCalNeedsInstrument = 34510;
+// The status of a calibration file that cannot be opened, or is refused
+// whole.
+constexpr int kStatusCalNotLoaded = 34508;
 
 // Loads the calibration file named by file_name: vna_status 0 when it was
 // loaded, else the failure's status after its message (none for a missing

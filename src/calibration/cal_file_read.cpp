@@ -7,6 +7,7 @@
 
 #include "calibration/cal_file.h"
 #include "calibration/cal_limits.h"
+#include "calibration/cal_tables.h"
 #include "calibration/state.h"
 #include "files/letter_case.h"
 #include "files/line_reader.h"
@@ -33,7 +34,6 @@ namespace vna {
 namespace {
 
 constexpr int kFormat = 16300;
-constexpr int kStatusNotLoaded = 34508;
 constexpr int kStatusLineError = 87212;
 constexpr int kGainRanges = 5;  // the Port B section's gain-range lines
 // Five tables of rows, and a thousand lines for the header, the parameters,
@@ -156,6 +156,15 @@ class LineSource {
   bool Rising(double freq, double before) {
     return freq >= before || Bad("Its frequency is below the one of the row before.");
   }
+  // A Port B row lies on the frequency of the Port A row of its index, as
+  // every calibration measures them: the limits, the summary and the scans
+  // that the Port A rows set would not describe Port B rows elsewhere. Port B
+  // rows carry a seventh decimal, Port A rows six.
+  bool OnPortARow(double freq, double port_a) {
+    return std::fabs(freq - port_a) <= kCalRoundingSpan ||
+           Bad("Its frequency is not the one of the Port A row of the same index," +
+               NumStr(port_a) + " MHz.");
+  }
   // A row's frequency is one a calibration of the instrument measures: its
   // range, and the points a calibration measures past its end.
   bool Measurable(double freq) {
@@ -198,7 +207,7 @@ struct PortATable {
   double CalPointA::*x;
 };
 const PortATable kPortATables[] = {
-    {{"short", "Short Circuit", " Incorrect Cal File Format 22", kStatusNotLoaded, true, true},
+    {{"short", "Short Circuit", " Incorrect Cal File Format 22", kStatusCalNotLoaded, true, true},
      &CalPointA::shortR,
      &CalPointA::shortX},
     {{"open circuit", "Open Circuit", " Incorrect Cal File Format 23", 2381, false, true},
@@ -280,7 +289,7 @@ bool ReadModelBlock(LineSource& in, LoadedCal& c) {
       Box("This cal file is not compatible with the program.\r\n\r\nPlease recalibrate",
           " Cal data not compatable");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
   int clk = 0, m = 0;
@@ -328,7 +337,7 @@ bool ReadCalFile(LoadedCal& c) {
               "\r\n\r\nThis cal file was created with program version : " + version,
           " Incorrect Cal File Format");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
   double max_mhz = 0;
@@ -392,7 +401,7 @@ bool ReadCalFile(LoadedCal& c) {
       Box("DDS amplitude is invalid = " + NumStr(c.amplitude) + "\r\nNew cal data is required.",
           " Cal Data File Error 87211");
     }
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return false;
   }
 
@@ -451,6 +460,7 @@ bool ReadCalFile(LoadedCal& c) {
     p.osc = Rnd(Field(7));
     if (!in.Measurable(p.freq)) return false;
     if (i > 0 && !in.Rising(p.freq, c.b[i - 1].freq)) return false;
+    if (!in.OnPortARow(p.freq, c.a[i].freq)) return false;
   }
   if (!in.Next()) return false;  // "B High range"
   for (CalPointB& p : c.b) {
@@ -582,13 +592,13 @@ void GetPortACal(int show_summary) {
           " Incorrect Cal File Format");
     }
     if (mux_chan > 0) PortB_cal = 0;
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return;
   }
   if (refusal != InputRefusal::kNone) {
     if (vna_present != 0 && !Silenced()) NotLoadedBox();
     if (mux_chan > 0) PortB_cal = 0;
-    vna_status = kStatusNotLoaded;
+    vna_status = kStatusCalNotLoaded;
     return;
   }
   LoadedCal c;

@@ -20,6 +20,7 @@
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/freq_plan.h"
+#include "instrument/link_lost.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/point_reads.h"
 #include "instrument/state.h"
@@ -96,29 +97,41 @@ std::string Aborted() {
                           : "Calibration has been aborted. There is no previous cal data to use.";
 }
 
-// A standard the user refused after its check: the calibration in force
-// stays.
-void Abort(const std::string& caption) {
+// Ends a calibration that stopped before its end, after a box that says
+// so (`why` first, when there is more to say): the calibration in force
+// stays, and its summary follows; with none in force the box has said so,
+// and nothing more is said. An instrument found gone has been said, with
+// the end of every reading, by the loss's own box.
+void AbortWith(const std::string& why, const std::string& caption) {
   RelaysOff();
-  MsgBox(&main_win, Aborted(), caption, kMbOk, kIconNone, true);
-  EndCal();
+  if (InstrumentGone()) {
+    EndCal();
+    return;
+  }
+  const bool none = !CalInForceKept();
+  MsgBox(&main_win, why + Aborted(), caption, kMbOk, kIconNone, true);
+  EndCal(none);
+}
+
+// A standard the user refused after its check.
+void Abort(const std::string& caption) {
+  AbortWith("", caption);
 }
 
 // The instrument gave no data, or a reading failed: nothing of this
-// calibration is kept. Said once: not again when the link has said it.
+// calibration is kept. What failed is said once: not again when the link
+// has said it.
 void NoData() {
   const double at = freq;
   const int status = vna_status;
-  const bool said = FailureSaidByLink(status);
-  RelaysOff();
-  if (!said) {
-    const std::string what = status == kStatusNoDataCal
-                                 ? "No data from the VNA at" + NumStr(at) + " MHz."
-                                 : "The instrument failed to measure at" + NumStr(at) +
-                                       " MHz (status" + NumStr(status) + ").";
-    MsgBox(&main_win, what + kNl + Aborted(), "  Cal Problem", kMbOk, kIconNone, true);
+  std::string what;
+  if (!FailureSaidByLink(status)) {
+    what = (status == kStatusNoDataCal ? "No data from the VNA at" + NumStr(at) + " MHz."
+                                       : "The instrument failed to measure at" + NumStr(at) +
+                                             " MHz (status" + NumStr(status) + ").") +
+           kNl;
   }
-  EndCal();
+  AbortWith(what, "  Cal Problem");
   vna_status = status;
 }
 
@@ -210,8 +223,7 @@ bool ShortStage(double& short_load, double& short_ref) {
   if (vna_status == kStatusNoTemperatureReply) {
     // The query found the instrument silent and said so: nothing is
     // measured, and nothing waits on it again.
-    RelaysOff();
-    EndCal();
+    AbortWith("", "  Cal Problem");
     vna_status = kStatusNoTemperatureReply;
     return false;
   }

@@ -20,6 +20,9 @@ bool Bracket(const Record* table, int max, double f, int state, CalBracket& k) {
     const Record* above = std::upper_bound(table, table + max + 1, f,
                                            [](double x, const Record& r) { return x < r.freq; });
     if (above != table + max + 1) ndx = static_cast<int>(above - table);
+    // A hair below the first record is read on the first pair, as a hair
+    // past the last is read on the last.
+    if (ndx == 0 && max >= 1 && f >= table[0].freq - kCalRoundingSpan) ndx = 1;
   }
   k = CalBracket{};
   k.ndx = ndx;

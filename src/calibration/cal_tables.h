@@ -4,6 +4,13 @@
 
 namespace vna {
 
+// How far a frequency may lie outside a calibration table's records and
+// still be read on them: a client's sum of steps that ends on a record
+// rounds a hair to either side of it (0.5 + 70 x 0.1 gives
+// 7.4999999999999893), a single-precision one by up to a hertz (10.5 is
+// 10.50000095). Far below any step a calibration measures in.
+constexpr double kCalRoundingSpan = 1e-6;  // MHz: one hertz
+
 // Where a frequency lies in a calibration table. A calibrated quantity q is
 // q[base] + (q[b] - q[a]) x t (CalValue): the value of a record of the
 // present multiplier state carried along the slope of the pair (a, b).
@@ -19,8 +26,9 @@ struct CalBracket {
 
 // The bracket of f in CalDataA (records 0..MaxCalANdx) or CalDataB (records
 // 0..MaxCalBNdx), for the multiplier state `state` (1000 x OSC + mult_code)
-// of the point being measured. False when f lies below the first record or
-// the table has fewer than two records; bracket.ndx then holds the failing
+// of the point being measured. False when f lies below the first record
+// (by more than kCalRoundingSpan, which reads on the first pair) or the
+// table has fewer than two records; bracket.ndx then holds the failing
 // index.
 //
 // A pair that straddles a multiplier change moves to the side whose state

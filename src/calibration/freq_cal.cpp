@@ -43,6 +43,8 @@ void Report(double reference, double factor) {
 
 // Steps 2 to 7; true when every oscillator was calibrated.
 bool Calibrate() {
+  // Its boxes ask for the panel's frequency buttons: they leave it in view.
+  const BoxesBeside beside(dlg_const_freq);
   CalinProgress = 1;
   osc_manual = 1;
   SelectOsc(1);

@@ -247,6 +247,21 @@ enum : int {
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons = kMbOk,
            int icon = kIconNone, bool topmost = true, int default_button = 0);
 
+// While it lives, message boxes open beside `form` (below it, above, right
+// or left of it, the first side where the screen holds the whole box), not
+// over it: boxes that ask the person to use its controls meanwhile. Where
+// no side has room they open as any box does.
+class BoxesBeside {
+ public:
+  explicit BoxesBeside(Form& form);
+  ~BoxesBeside();
+  BoxesBeside(const BoxesBeside&) = delete;
+  BoxesBeside& operator=(const BoxesBeside&) = delete;
+
+ private:
+  Form* kept_;
+};
+
 // How many message boxes and modal dialogs (common dialogs too) have been
 // put up so far, each counted as it is asked for, also when it is answered
 // at once. Whatever lies outside the program (the instrument, say) may have

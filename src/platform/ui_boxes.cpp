@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -96,7 +97,51 @@ int DefaultId(const std::vector<BoxButton>& list, int buttons, int wanted,
   return EscapeId(buttons);
 }
 
+// The form BoxesBeside keeps boxes off.
+Form* g_boxes_beside = nullptr;
+
+// Moves a box not yet shown beside the form it must leave uncovered: below,
+// above, right or left of its frame, the first side where the whole frame
+// of the box fits the work area; nowhere when none does.
+void PlaceBeside(QWidget* box, const Form* form) {
+  if (!form || !form->impl || !form->impl->top) return;
+  const QWidget* panel = form->impl->top;
+  if (!panel->isVisible() || panel->isMinimized()) return;
+  int ax, ay, aw, ah;
+  WorkArea(ax, ay, aw, ah);
+  const QRect area(ax, ay, aw, ah);
+  const QRect beside = panel->frameGeometry();
+  box->adjustSize();
+  const QMargins m = FrameMargins(box);
+  const QRect outer = QRect(QPoint(0, 0), box->size()).marginsAdded(m);
+  const int w = outer.width(), h = outer.height();
+  const auto across = [&](int centre, int size, int lo, int hi) {
+    return std::max(lo, std::min(centre - size / 2, hi - size + 1));
+  };
+  const int cx = across(beside.center().x(), w, area.left(), area.right());
+  const int cy = across(beside.center().y(), h, area.top(), area.bottom());
+  const QPoint places[] = {{cx, beside.bottom() + 1},
+                           {cx, beside.top() - h},
+                           {beside.right() + 1, cy},
+                           {beside.left() - w, cy}};
+  for (const QPoint& p : places) {
+    const QRect frame(p, outer.size());
+    if (!area.contains(frame) || frame.intersects(beside)) continue;
+    // Placed by its drawing area: the window manager adds the frame.
+    box->setGeometry(QRect(QPoint(p.x() + m.left(), p.y() + m.top()), box->size()));
+    return;
+  }
+}
+
 }  // namespace
+
+BoxesBeside::BoxesBeside(Form& form) : kept_(g_boxes_beside) {
+  g_boxes_beside = &form;
+}
+
+BoxesBeside::~BoxesBeside() {
+  g_boxes_beside = kept_;
+}
 
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons, int icon,
            bool topmost, int default_button) {
@@ -157,6 +202,7 @@ int MsgBox(Form* owner, const std::string& text, const std::string& caption, int
   const FocusKeeper focus;
   DisableOwner(owner);
   const QPointer<QWidget> above = TieToOwner(&box, owner, true);
+  PlaceBeside(&box, g_boxes_beside);
   box.show();
   TakeFocus(&box);
   const ModalGuard waiting(&box);

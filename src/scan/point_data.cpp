@@ -5,6 +5,7 @@
 
 #include "calibration/correct_a.h"
 #include "calibration/correct_b.h"
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "files/state.h"
@@ -154,7 +155,8 @@ void PointDataMode() {
   dot_zoom = smith_zoom;
   freq_changed = 1;
   vna_status = 0;
-  const double lo = cal_start_freq, hi = cal_end_freq;
+  double lo = 0, hi = 0;
+  PointRange(lo, hi);
   std::string port = "Port A";
   transmission_mode = 0;
   if (PortB_on != 0) {

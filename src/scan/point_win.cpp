@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/smith_chart.h"
@@ -105,8 +106,10 @@ void Control(int id) {
 // the instrument's reach in diagnostic mode.
 void ClampFreq() {
   if (DIAGMODE == 0) {
-    if (freq > cal_end_freq) freq = cal_end_freq;
-    if (freq < cal_start_freq) freq = cal_start_freq;
+    double lo = 0, hi = 0;
+    PointRange(lo, hi);
+    if (freq > hi) freq = hi;
+    if (freq < lo) freq = lo;
   } else {
     if (freq > maximumfreq + 20) freq = maximumfreq + 20;
     if (freq < 0.001) freq = 0.001;

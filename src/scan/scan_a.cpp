@@ -338,7 +338,7 @@ void PortAScan::Points() {
   do {
     if (!PointValues()) break;
     StorePoint();
-  } while (scanloop < Numscanpts && CalibrationReaches(freq));
+  } while (scanloop < Numscanpts && CalibrationReaches(0, freq));
 }
 
 void PortAScan::StoreScan(int points) {

@@ -716,7 +716,7 @@ void PortBScan::Points() {
     Rows row;
     RowsAndDrawing(row, read_now);
     StorePoint(row);
-  } while (scanloop < Numscanpts && vna_status <= 0 && CalibrationReaches(freq));
+  } while (scanloop < Numscanpts && vna_status <= 0 && CalibrationReaches(1, freq));
 }
 
 void PortBScan::RowsAndDrawing(Rows& row, bool read_now) {

@@ -47,12 +47,14 @@ void StoredList::Restore() const {
 bool ScanStartCovered(double asked, double first) {
   // The list is what is measured: with band skip it may start above the
   // start set, and its points only rise from there.
-  if (CalibrationCovers(first, first)) return true;
+  const int port = PortB_on != 0 ? 1 : 0;
+  if (CalibrationCovers(port, first, first)) return true;
   // A start the settings' clamps moved is named as it was set.
-  const double f = CalibrationCovers(asked, asked) ? first : asked;
+  const double f = CalibrationCovers(port, asked, asked) ? first : asked;
+  const DecimalsTellingApart decimals(f, port);
   MsgBox(&main_win,
          "The scan starts at" + NumStr(f) + " MHz, outside the calibration.\r" +
-             CalibrationRangeText() +
+             CalibrationRangeText(port) +
              "\rSet the scan limits within it, or load a calibration that covers them.",
          "Cal Problem  4484", kMbOk, kIconNone, true);
   return false;

@@ -28,11 +28,11 @@ class StoredList {
   int points_ = 0;
 };
 
-// Whether a live scan may set out: the calibration in force covers the
-// first frequency of its list (`first`). False after the "Cal Problem  4484"
-// box that names the start outside the calibration (`asked`, the start as
-// it was set before the settings' clamps, when that lies outside too) and
-// what the calibration covers. The list's end needs no check: a scan
+// Whether a live scan may set out: the records of the port in force
+// (PortB_on) cover the first frequency of its list (`first`). False after
+// the "Cal Problem  4484" box that names the start outside the calibration
+// (`asked`, the start as it was set before the settings' clamps, when that
+// lies outside too) and what the calibration covers. The list's end needs no check: a scan
 // measures no list frequency past the calibration's last record
 // (CalibrationReaches).
 bool ScanStartCovered(double asked, double first);

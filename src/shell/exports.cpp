@@ -114,7 +114,8 @@ bool InstrumentReachable() {
 // frequency cannot be measured, a corrected result needs a calibration that
 // is not loaded or (`corrected`: the read hands out a corrected result)
 // does not cover the frequency, or there is no instrument to read.
-bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given, bool corrected) {
+bool StartPointRead(int port, int mode, double freq_MHz, bool outputs_given, bool corrected) {
+  const int port_cal = port != 0 ? PortB_cal : PortA_cal;
   smoothing = 0;
   scan_running = 1;
   vna_status = 0;
@@ -130,10 +131,10 @@ bool StartPointRead(int mode, double freq_MHz, int port_cal, bool outputs_given,
     vna_status = VNA_NOT_CALIBRATED;
     return false;
   }
-  // Below the calibration's first record the correction would hand out the
-  // point read before, above its last an extrapolation.
+  // Below the first record of the port's calibration the correction would
+  // hand out the point read before, above its last an extrapolation.
   const double read_at = ProgrammableFreq(freq_MHz);
-  if (corrected && !CalibrationCovers(read_at, read_at)) {
+  if (corrected && !CalibrationCovers(port, read_at, read_at)) {
     vna_status = VNA_OUTSIDE_CALIBRATION;
     return false;
   }
@@ -203,7 +204,7 @@ int VNA_Sync(int n) {
 int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   const bool writes = mode == 1 || mode == 2;
-  if (!StartPointRead(mode, freq_MHz, PortA_cal, !writes || (out1 != nullptr && out2 != nullptr),
+  if (!StartPointRead(0, mode, freq_MHz, !writes || (out1 != nullptr && out2 != nullptr),
                       mode == 1)) {
     return vna_status;
   }
@@ -228,8 +229,7 @@ int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2) {
   ExportCall call;
   plot_s11 = 0;
   // With a Port B calibration loaded every mode hands out the corrected point.
-  if (!StartPointRead(mode, freq_MHz, PortB_cal, out1 != nullptr && out2 != nullptr,
-                      PortB_cal != 0)) {
+  if (!StartPointRead(1, mode, freq_MHz, out1 != nullptr && out2 != nullptr, PortB_cal != 0)) {
     return vna_status;
   }
   // Read as the Port B scan and point data read: from gain step 1 at low

@@ -129,13 +129,18 @@ void TakeRequest() {
     PortBNotCalibratedBox();
     return;
   }
-  // A calibration that does not hold records over the whole request would
-  // leave its points below the first record an earlier point's values, and
-  // stop its scan short of the end asked for: refused before it is taken.
-  if ((port != 0 ? PortB_cal : PortA_cal) > 0 && !CalibrationCovers(request.start, request.end)) {
+  // Below the port's first record its correction has nothing to start
+  // from: a request that starts there is refused before it is taken. One
+  // that ends past the last record is answered with the rows up to it, as
+  // its scan stops there.
+  if ((port != 0 ? PortB_cal : PortA_cal) > 0 &&
+      !CalibrationCovers(port, request.start, request.start)) {
+    double first = cal_start_freq, last = cal_end_freq;
+    CalibratedRange(port, first, last);
+    const DecimalsTellingApart decimals(request.start, port);
     vna_status = kStatusOutsideCalibration;
-    ShowInvalid("Scan limits are outside the calibration," + NumStr(cal_start_freq) + " to" +
-                NumStr(cal_end_freq) + " MHz  ");
+    ShowInvalid("Scan limits are outside the calibration," + NumStr(first) + " to" + NumStr(last) +
+                " MHz  ");
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }

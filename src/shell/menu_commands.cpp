@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "calibration/cal_end.h"
 #include "calibration/cal_file.h"
 #include "calibration/cal_port_a.h"
 #include "calibration/cal_port_b.h"
@@ -189,6 +190,9 @@ void RestoreDefaultCalRanges() {
 // After a good Port B calibration the file is written with a comment and
 // read back.
 void PortBCal() {
+  const int amplitude = DDS_Amplitude;
+  const std::string titles[] = {PortA_title, PortB_title, last_comment_A, last_comment_B};
+  KeepCalInForce();
   DDS_Amplitude = 100;
   calB_only = 1;
   CalB();
@@ -198,10 +202,35 @@ void PortBCal() {
   if (calB_error != 0 || PortB_cal != 1) return;
   EnterCalComment(cal_comment);
   cal_unsaved = 0;  // set again by SaveCalFile when the chosen file could not be written
-  SaveCalFile();
-  // The file in force is read back, unless the new calibration stays in
-  // force without one.
-  if (cal_unsaved == 0) GetPortACal(0);
+  if (SaveCalFile()) {
+    GetPortACal(0);  // the file just written
+    return;
+  }
+  // The chosen file could not be written: the new calibration stays in
+  // force without one, as its box said.
+  if (cal_unsaved != 0) return;
+  // No file chosen: as after a Port A calibration, the calibration in force
+  // before it stays, with the titles the comment replaced, and says which
+  // it is.
+  PutBackCalInForce();
+  PortA_title = titles[0];
+  PortB_title = titles[1];
+  last_comment_A = titles[2];
+  last_comment_B = titles[3];
+  DrawTitle();
+  if (cal_unsaved == 0) {
+    file_name = cal_file_path;
+    GetPortACal(1);
+    return;
+  }
+  DDS_Amplitude = amplitude;
+  DDSAmplitude(DDS_Amplitude);
+  ProgGain();
+  BuildMenus();
+  MsgBox(&main_win,
+         "The new Port B calibration was not saved, and is not in force.\rThe calibration in "
+         "force before it stays in force (no file holds it yet).",
+         " Calibration", kMbOk, kIconNone, true);
 }
 
 void BandPreset(int k) {

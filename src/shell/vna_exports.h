@@ -26,8 +26,11 @@ extern "C" {
  * closed or is gone, or none was identified on it), or it did not answer; */
 #define VNA_NO_REPLY 10
 /* and from a point read 17 (no reference signal), 72 (damaged replies beyond
- * their resends), 1274 (overload, whatever check the overloaded reply failed
- * besides), 128 added (weak reference); from
+ * their resends), 73 (a reply for another frequency than the one programmed,
+ * such as one that came late to an earlier read), 1274 (overload, whatever
+ * check the overloaded reply failed besides), 128 added (weak reference),
+ * 89237 (VNA_ReadPointB below 10 MHz, where the link tests no reference: a
+ * reading without one, a reply of zeros too); from
  * VNA_CommPort 10137 (no reply to the version query); from VNA_LoadCalFile
  * 34508 (the file cannot be opened, or is refused whole: too large, not a
  * calibration file of this format, an amplitude out of range, a model block
@@ -53,7 +56,9 @@ double VNA_GetTemperature(int fahrenheit);
  * NULL: a new malloc'ed copy on each call, for the caller to free(). */
 char* VNA_GetVersion(int unused);
 /* Every setting back to its default; returns 0. With a port open the
- * instrument is identified again and put to the defaults too. */
+ * instrument is identified again and put to the defaults too. A calibration
+ * loaded stays loaded: the corrected reads are still bounded by its
+ * records. */
 int VNA_InitVars(int unused);
 /* Loads the calibration file at path. VNA_NO_REPLY, with a message on
  * stderr, until a VNA_CommPort open has found an instrument: the file is
@@ -76,9 +81,10 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
  * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_OUTSIDE_CALIBRATION (a
- * corrected read below the port's first calibration frequency or more than
- * 1 Hz past its last: VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode
- * once a Port B calibration is loaded), VNA_NO_REPLY (no instrument). A read
+ * corrected read more than 1 Hz below the first frequency the port's
+ * calibration holds a record at, or past its last, also after VNA_InitVars:
+ * VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode once a Port B
+ * calibration is loaded), VNA_NO_REPLY (no instrument). A read
  * that fails returns its status and writes nothing. */
 int VNA_ReadPointB(int mode, double freq_MHz, double* out1, double* out2);
 /* n == 1: a sync before the next point read; n > 1: before every read;

@@ -229,7 +229,7 @@ void ComputeMotionalArm() {
 bool CrystalCovered(double f, double& lowest, double& highest) {
   lowest = std::max(std::min(f - 1, 0.78 * f), min_freq);
   highest = f + 0.5;
-  return CalibrationCovers(lowest, highest);
+  return CalibrationCovers(0, lowest, highest);
 }
 
 // The search from the entered frequency on; the relays are on and the
@@ -242,7 +242,9 @@ void Measure(const SavedSettings& saved) {
   if (std::fabs(f_hi - f_lo) > 1) f_hi = f_lo + 1;
   // The searches end at the calibration's last record: past it a point
   // would be extrapolated.
-  if (f_hi > cal_end_freq) f_hi = cal_end_freq;
+  double cal_lo = 0, cal_hi = cal_end_freq;
+  CalibratedRange(0, cal_lo, cal_hi);
+  if (f_hi > cal_hi) f_hi = cal_hi;
 
   double lowest = 0, highest = 0;
   if (!CrystalCovered(f, lowest, highest)) {

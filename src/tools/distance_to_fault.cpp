@@ -82,12 +82,13 @@ void DistanceToFaultCheck() {
   const RunReading reading;
   PortAReading port_a;
   if (!port_a.Take()) return;
-  if (!CalibrationCovers(0.05, 0.9 * maximumfreq)) {
+  if (!CalibrationCovers(0, 0.05, 0.9 * maximumfreq)) {
+    double lo = cal_start_freq, hi = cal_end_freq;
+    CalibratedRange(0, lo, hi);
     MsgBox(&main_win,
            "The Distance to Fault function requires Cal Data over\rthe range of 0.05 to " +
-               NumStr(maximumfreq) + " MHz.\r\nThis file only covers " + NumStr(cal_start_freq) +
-               " to " + NumStr(cal_end_freq) +
-               " MHz.\r\n\r\nPlease load a cal file with a wider range.",
+               NumStr(maximumfreq) + " MHz.\r\nThis file only covers " + NumStr(lo) + " to " +
+               NumStr(hi) + " MHz.\r\n\r\nPlease load a cal file with a wider range.",
            " Standard cal required", kMbOk, kIconExclamation, false);
     return;
   }

@@ -48,11 +48,16 @@ bool FailureSaidByLink(int status) {
 void SayReadingFailed(const FailedReading& failure, const std::string& caption,
                       const std::string& consequence) {
   if (failure.said_by_link) return;
-  const std::string what = failure.status == kStatusOutsideCalibration
-                               ? "The calibration does not cover" + NumStr(freq) + " MHz (status" +
-                                     NumStr(failure.status) + ").\r\n" + CalibrationRangeText()
-                               : "The instrument failed to measure at" + NumStr(freq) +
-                                     " MHz (status" + NumStr(failure.status) + ").";
+  std::string what;
+  if (failure.status == kStatusOutsideCalibration) {
+    const int port = PortB_on != 0 ? 1 : 0;
+    const DecimalsTellingApart decimals(freq, port);
+    what = "The calibration does not cover" + NumStr(freq) + " MHz (status" +
+           NumStr(failure.status) + ").\r\n" + CalibrationRangeText(port);
+  } else {
+    what = "The instrument failed to measure at" + NumStr(freq) + " MHz (status" +
+           NumStr(failure.status) + ").";
+  }
   MsgBox(&main_win, what + "\r\n" + consequence, caption, kMbOk, kIconExclamation, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/coverage.h"
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "graph/state.h"
@@ -63,7 +64,9 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
   // The calibration's last record ends the search where the calibration
   // ends first: its last step lands on that record, and nothing beyond it
   // is read.
-  const bool cal_ends_first = cal_end_freq < f_max;
+  double cal_lo = 0, cal_end = cal_end_freq;
+  CalibratedRange(0, cal_lo, cal_end);
+  const bool cal_ends_first = cal_end < f_max;
   freq = f_start;
   // A failed reading ends the search with its own status: it is no point
   // on either side of a crossing.
@@ -74,7 +77,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
   bool found = false;
   search_max_phase = 0;
   while (s == 0 && recycle_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 &&
-         (cal_ends_first ? freq <= cal_end_freq : freq < f_max)) {
+         (cal_ends_first ? freq <= cal_end : freq < f_max)) {
     if ((failed = MeasureCalibratedPoint())) {
       s = failed.status;
       break;
@@ -86,7 +89,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
       f_prev = freq;
       freq += step;
       step *= 1.5;
-      if (cal_ends_first && freq > cal_end_freq && f_prev < cal_end_freq) freq = cal_end_freq;
+      if (cal_ends_first && freq > cal_end && f_prev < cal_end) freq = cal_end;
     } else {
       found = true;
     }

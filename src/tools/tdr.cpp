@@ -60,15 +60,14 @@ double SweepTop(int n) {
 // The calibration must hold records from the first sweep point to the last:
 // outside them the correction extrapolates or keeps stale values.
 bool CalibrationCoversSweep(double top) {
-  return CalibrationCovers(kFirstFreq, top);
+  return CalibrationCovers(0, kFirstFreq, top);
 }
 
 void RefuseUncoveredSweep(double top) {
   SetDigits(3);
   MsgBox(&main_win,
          "Calibration is required.\rThe TDR sweep needs calibration data from 0.1 to" +
-             NumStr(top) + " MHz.\rThe calibration in use covers" + NumStr(cal_start_freq) + " to" +
-             NumStr(cal_end_freq) + " MHz.",
+             NumStr(top) + " MHz.\r" + CalibrationRangeText(0),
          " Cal Required", kMbOk, kIconExclamation, false);
 }
 

@@ -176,7 +176,7 @@ bool StubCovered() {
   const double lowest_quarter_wave = 0.5 * 299.8 / (4 * stub_length);
   const double lowest = std::min(1.0, std::max(std::floor(lowest_quarter_wave - 1), 0.1));
   const double highest = std::min(std::floor(stub_freq + 0.5) + 0.75, maximumfreq);
-  if (CalibrationCovers(lowest, highest)) return true;
+  if (CalibrationCovers(0, lowest, highest)) return true;
   Topmost(CalRangeNote("stub", lowest, highest));
   vna_status = kStatusOutsideCalibration;
   return false;

@@ -79,9 +79,11 @@ void TakeSettlingTime() {
 // would need corrections the file does not have.
 void OutOfRangeBox(int chan, double f) {
   SetDigits(4);
-  const std::string text = "Channel" + NumStr(chan) + " is calibrated from" +
-                           NumStr(cal_start_freq) + " to" + NumStr(cal_end_freq - 0.0001) +
-                           " MHz.\r\nThe scope frequency" + NumStr(f) + " MHz cannot be read.";
+  double lo = cal_start_freq, hi = cal_end_freq;
+  CalibratedRange(1, lo, hi);
+  const std::string text = "Channel" + NumStr(chan) + " is calibrated from" + NumStr(lo) + " to" +
+                           NumStr(hi - 0.0001) + " MHz.\r\nThe scope frequency" + NumStr(f) +
+                           " MHz cannot be read.";
   SetDigits(3);
   MsgBox(&main_win, text, " Frequency out of range", kMbOk, kIconExclamation, true);
 }
@@ -102,7 +104,7 @@ Outcome MeasureElement(int chan, double f, Failure& failure) {
     mux_chan = 0;
     return Outcome::kSkipped;
   }
-  if (!CalibrationCovers(f, f + 0.0001)) {
+  if (!CalibrationCovers(1, f, f + 0.0001)) {
     OutOfRangeBox(chan, f);
     mux_chan = 0;
     return Outcome::kSkipped;

@@ -1,12 +1,14 @@
-// Every reader of a corrected point, below, inside and above the calibration
-// in force, on both ports and both models, against the simulator with known
-// devices (a
-// series 33 ohm + 0.47 uH on Port A, a 20 dB pad between the ports): inside,
-// the device's own values; outside, the reader refuses with its status or
-// box and stores, draws and writes nothing, or (Point Data) measures at the
-// calibration's edge and says so by its frequency.
+// Every reader of a corrected point, below, at and inside the ends of the
+// records each port's calibration holds (on both models, against the
+// simulator with known devices: a series 33 ohm + 0.47 uH on Port A, a
+// 20 dB pad between the ports), with the calibration limits as a load sets
+// them and as VNA_InitVars puts them back: inside, the device's own values,
+// and nothing past a port's last record; outside, the reader refuses with
+// its status or box and stores, draws and writes nothing, or (Point Data)
+// measures at the records' edge and says so by its frequency.
 #include <QImage>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,7 @@ using test::Numbers;
 constexpr double kR = 33, kL = 0.47e-6;  // Port A's device
 constexpr double kPadDb = -20;           // between the ports
 constexpr double kCalLo = 7.5, kCalHi = 10.5;
+constexpr double kHertz = 1e-6;  // MHz
 
 // One value a reader handed out, drew or kept: its frequency and, Port A,
 // Rs and Xs, Port B, S21 in dB (b unused).
@@ -60,14 +63,38 @@ struct Outcome {
   bool left_alone = true;
 };
 
-enum Where { kBelow, kInside, kAbove };
-const char* const kWhere[] = {"below", "inside", "above"};
+// Where a reader reads against its port's records: 50 kHz below the first;
+// the first as a client's sum of steps ending on it rounds below it (0.5 +
+// 70 x 0.1 for 7.5); inside; up to the last and past it (a point 0.9 Hz
+// past it, as a single-precision 10.5 is; a scan that ends past it); 50 kHz
+// past the last.
+enum Where { kBelow, kAtFirst, kInside, kToLast, kAbove };
+const char* const kWhere[] = {"below", "at the first record", "inside", "up to the last record",
+                              "above"};
+constexpr unsigned kEverywhere = 0x1f;
+constexpr unsigned kOutsideAndInside = 1u << kBelow | 1u << kInside | 1u << kAbove;
+
+// f less a few units in its last place, as a sum of steps ending on f gives.
+double RoundedBelow(double f) {
+  for (int i = 0; i < 12; ++i) f = std::nextafter(f, 0.0);
+  return f;
+}
 
 std::string Boxes() {
   std::string s;
   for (const auto& b : testhook::MsgBoxes()) s += b.caption + "|" + b.text + "\n";
   return s;
 }
+
+// The scan limits of a case.
+struct Limits {
+  double start, end, step;
+};
+
+// The first and last record of a port's calibration table.
+struct Records {
+  double lo = kCalLo, hi = kCalHi;
+};
 
 class CalCoverage : public ScanSim, public ::testing::WithParamInterface<const char*> {
  public:
@@ -87,13 +114,7 @@ class CalCoverage : public ScanSim, public ::testing::WithParamInterface<const c
     Calibrate(0.5, 25, 0.5);
     wide_a_.assign(CalDataA, CalDataA + cal_points);
     wide_b_.assign(CalDataB, CalDataB + cal_points);
-    control_csv = Folder() + "/result.csv";
-    PointWinWidth = 1024;
-    PointWinHeight = 700;
-    point_smith = tone_on = voice = 0;
-    metric = 0;
-    Sim().SetDut("series:r=33,l=0.47u");
-    Sim().SetDutB("atten:db=20");
+    Settings();
     // A kept scan of each port, which a refused scan leaves on the graph.
     Narrow(kCalLo, kCalHi);
     for (int port : {1, 0}) {
@@ -104,21 +125,80 @@ class CalCoverage : public ScanSim, public ::testing::WithParamInterface<const c
     testhook::ClearLogs();
   }
 
+  // What the cases read with, also after VNA_InitVars put its defaults back.
+  void Settings() {
+    control_csv = Folder() + "/result.csv";
+    PointWinWidth = 1024;
+    PointWinHeight = 700;
+    point_smith = tone_on = voice = 0;
+    metric = 0;
+    Sim().SetDut("series:r=33,l=0.47u");
+    Sim().SetDutB("atten:db=20");
+  }
+
+  // The library's defaults put back by a client, which keep the tables and
+  // the calibrated flags and put the calibration limits back to theirs.
+  void InitVarsByClient() {
+    ASSERT_EQ(VNA_InitVars(0), 0);
+    EXPECT_EQ(cal_start_freq, 0.1);
+    EXPECT_EQ(cal_end_freq, maximumfreq);
+    init_vars_ = true;
+    // The window as it is open, and what Begin gives the scans.
+    WinWidth = 1024;
+    WinHeight = 700;
+    MeasureGraphLayout();
+    s21phase_scale = 180;
+    delay_scale = 1000;
+    PortBMode();
+    PortB_on = transmission_mode = 0;
+    Settings();
+  }
+
  public:
-  // The calibration in force: the records from lo to hi of both ports.
-  void Narrow(double lo, double hi) {
-    int n = 0;
-    for (size_t i = 0; i < wide_a_.size(); ++i) {
-      if (wide_a_[i].freq < lo - 1e-9 || wide_a_[i].freq > hi + 1e-9) continue;
-      CalDataA[n] = wide_a_[i];
-      CalDataB[n] = wide_b_[i];
-      ++n;
+  // The calibration in force: Port A's records from lo to hi, Port B's
+  // from b_lo to b_hi (the same when not given), and the limits a load
+  // sets (or VNA_InitVars's).
+  void Narrow(double lo, double hi, double b_lo = 0, double b_hi = 0) {
+    if (b_hi == 0) {
+      b_lo = lo;
+      b_hi = hi;
     }
-    cal_points = n;
-    MaxCalANdx = MaxCalBNdx = n - 1;
-    cal_start_freq = lo;
-    cal_end_freq = hi;
+    const auto take = [](const auto& wide, auto* table, double from, double to) {
+      int n = 0;
+      for (const auto& r : wide) {
+        if (r.freq < from - 1e-9 || r.freq > to + 1e-9) continue;
+        table[n++] = r;
+      }
+      return n;
+    };
+    cal_points = take(wide_a_, CalDataA, lo, hi);
+    MaxCalANdx = cal_points - 1;
+    MaxCalBNdx = take(wide_b_, CalDataB, b_lo, b_hi) - 1;
+    records_[0] = {lo, hi};
+    records_[1] = {b_lo, b_hi};
+    cal_start_freq = init_vars_ ? 0.1 : lo;
+    cal_end_freq = init_vars_ ? maximumfreq : hi;
     PortA_cal = PortB_cal = cal_valid = 1;
+  }
+  const Records& Of(int port) const { return records_[port]; }
+  // The frequency of a single point of the case.
+  double PointFreq(int port, Where w) const {
+    const Records& r = records_[port];
+    const double f[] = {r.lo - 0.05, RoundedBelow(r.lo), (r.lo + r.hi) / 2, r.hi + 0.9 * kHertz,
+                        r.hi + 0.05};
+    return f[w];
+  }
+  // The scan limits of the case, in steps of 0.25 MHz that land on both
+  // records.
+  Limits ScanLimits(int port, Where w) const {
+    const Records& r = records_[port];
+    constexpr double s = 0.25;
+    const Limits l[] = {{r.lo - 0.05, r.hi - s, s},
+                        {RoundedBelow(r.lo), r.hi - s, s},
+                        {r.lo + s, r.hi - s, s},
+                        {r.lo + s, r.hi + 0.3, s},
+                        {r.hi + 0.05, r.hi + 1, s}};
+    return l[w];
   }
   int Measurements() { return std::stoi(Sim().Status("measurements")); }
   std::string Csv() const { return control_csv; }
@@ -126,15 +206,10 @@ class CalCoverage : public ScanSim, public ::testing::WithParamInterface<const c
  private:
   std::vector<CalPointA> wide_a_;
   std::vector<CalPointB> wide_b_;
+  Records records_[2];
+  bool init_vars_ = false;
   testing::ScopedEnv registry_{"VNA_REGISTRY_FILE", Folder() + "/registry.ini"};
 };
-
-// The scan limits of each case, and the frequency of a single point.
-struct Limits {
-  double start, end, step;
-};
-const Limits kLimits[] = {{5, 10, 0.5}, {8, 10, 0.5}, {11, 14, 0.5}};
-const double kPointFreq[] = {5, 9, 12};
 
 // The main window as build/cal_coverage/<name>.png, for a person to look at.
 void SavePng(const std::string& name) {
@@ -194,8 +269,8 @@ Outcome Scan(int port, const std::function<void()>& set_limits) {
   return o;
 }
 
-Outcome ScanOver(int port, Where w) {
-  const Limits l = kLimits[w];
+Outcome ScanOver(CalCoverage& t, int port, Where w) {
+  const Limits l = t.ScanLimits(port, w);
   return Scan(port, [l] {
     start_freq = l.start;
     end_freq = l.end;
@@ -206,7 +281,7 @@ Outcome ScanOver(int port, Where w) {
 // A band preset whose Scan Limits box is closed by its close box, then Scan:
 // 30 m (10.0 .. 10.2 MHz), Band_B (1 .. 21) and 20 m (13.9 .. 14.5).
 Outcome PresetScan(int port, Where w) {
-  const int preset[] = {14, 5, 6};
+  const int preset[] = {14, 0, 5, 0, 6};
   return Scan(port, [w, &preset] {
     AnswerDialog("", {}, 0);
     DispatchCommand(50 + preset[w]);
@@ -214,13 +289,19 @@ Outcome PresetScan(int port, Where w) {
 }
 
 // A mailbox request for the case's limits on the port; the CSV's rows.
+// The text a client writes for a number: its shortest exact form.
+std::string ClientText(double x) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
 Outcome Mailbox(CalCoverage& t, int port, Where w) {
-  const Limits l = kLimits[w];
+  const Limits l = t.ScanLimits(port, w);
   std::filesystem::remove(t.Csv());
   Outcome o;
-  o.said = testing::MailboxRequest({{"startfreq", NumStr(l.start)},
-                                    {"endfreq", NumStr(l.end)},
-                                    {"deltafreq", NumStr(l.step)},
+  o.said = testing::MailboxRequest({{"startfreq", ClientText(l.start)},
+                                    {"endfreq", ClientText(l.end)},
+                                    {"deltafreq", ClientText(l.step)},
                                     {"scanport", port != 0 ? "1" : "0"}});
   o.status = vna_status;
   o.left_alone = !std::filesystem::exists(t.Csv());
@@ -236,10 +317,10 @@ Outcome Mailbox(CalCoverage& t, int port, Where w) {
 }
 
 // The exported point read, mode 1 (or mode 0, which Port B corrects too).
-Outcome Export(int port, int mode, Where w) {
+Outcome Export(CalCoverage& t, int port, int mode, Where w) {
   constexpr double kUntouched = -12345;
   double out1 = kUntouched, out2 = kUntouched;
-  const double f = kPointFreq[w];
+  const double f = t.PointFreq(port, w);
   Outcome o;
   o.status = (port != 0 ? VNA_ReadPointB : VNA_ReadPointA)(mode, f, &out1, &out2);
   o.left_alone = out1 == kUntouched && out2 == kUntouched;
@@ -250,11 +331,11 @@ Outcome Export(int port, int mode, Where w) {
 }
 
 // Point Data's Single Shot at the case's frequency.
-Outcome PointData(int port, Where w) {
+Outcome PointData(CalCoverage& t, int port, Where w) {
   PortB_on = transmission_mode = port;
   testhook::Answer a;
   a.caption = " Enter Frequency (MHz)";
-  a.texts = {{1, NumStr(kPointFreq[w])}};
+  a.texts = {{1, NumStr(t.PointFreq(port, w))}};
   a.press = 7;
   testhook::QueueAnswer(a);
   pointdata_on = 0;
@@ -279,7 +360,7 @@ Outcome PointData(int port, Where w) {
 // at 1 MHz), 0.5 .. 5 (the search's last step lands on 5 MHz, past the
 // quarter wave), and 0.5 .. 4 (below the trim scan's end).
 Outcome Stub(CalCoverage& t, Where w) {
-  const double cal[3][2] = {{10, 20}, {0.5, 5}, {0.5, 4}};
+  const double cal[5][2] = {{10, 20}, {}, {0.5, 5}, {}, {0.5, 4}};
   t.Narrow(cal[w][0], cal[w][1]);
   t.Sim().SetDut("line:z0=50,vf=0.66,len=10,end=open");
   PortB_on = transmission_mode = 0;
@@ -301,7 +382,7 @@ Outcome Stub(CalCoverage& t, Where w) {
 // The crystal tool on crystals at 8, 10 and 10.2 MHz: the calibration
 // (7.5 .. 10.5 MHz) covers 0.78 f to f + 0.5 MHz only for the second.
 Outcome Crystal(CalCoverage& t, Where w) {
-  const char* crystal[] = {"8", "10", "10.2"};
+  const char* crystal[] = {"8", "", "10", "", "10.2"};
   t.Sim().SetDut(std::string("crystal:fs=") + crystal[w] + "M,r=10,c1=10f,c0=5p");
   PortB_on = transmission_mode = 0;
   const int before = t.Measurements();
@@ -319,11 +400,11 @@ Outcome Crystal(CalCoverage& t, Where w) {
 
 // The marker list measuring one marker at the case's frequency (the scan
 // limits around it, so that it is listed).
-Outcome MarkerList(Where w) {
+Outcome MarkerList(CalCoverage& t, Where w) {
   constexpr double kUntouched = -12345;
   PortB_on = transmission_mode = 0;
   for (int i = 1; i <= kMaxMarkers; ++i) markers[i].Freq = 10000;
-  markers[1].Freq = kPointFreq[w];
+  markers[1].Freq = t.PointFreq(0, w);
   markers[1].Rs = markers[1].Xs = kUntouched;
   start_freq = 4;
   end_freq = 13;
@@ -350,38 +431,53 @@ struct Reader {
   bool clamps = false;
   // Inside: the status of its result (the stub's cable is too short: 1).
   int inside_status = 0;
+  // The cases it reads (the tools and Point Data at their own frequencies
+  // below, inside and above).
+  unsigned where = kEverywhere;
+  // It measures a range from the case's start: inside, its last point is
+  // the port's last record when the case runs past it.
+  bool scans = false;
+  // How closely it hands out a frequency: the result file's rows to 6
+  // decimals of a single-precision number.
+  double f_within = kHertz;
+  // The boxes a refusal shows: its own, or none for a client's request,
+  // which no person waits to answer.
+  size_t boxes = 1;
 };
 
 const std::string kScanBox = "Cal Problem  4484|The scan starts at";
 
 const Reader kReaders[] = {
-    {"Scan A", 0, [](CalCoverage&, Where w) { return ScanOver(0, w); }, kStatusOutsideCalibration,
-     kScanBox},
-    {"Scan B", 1, [](CalCoverage&, Where w) { return ScanOver(1, w); }, kStatusOutsideCalibration,
-     kScanBox},
+    {"Scan A", 0, [](CalCoverage& t, Where w) { return ScanOver(t, 0, w); },
+     kStatusOutsideCalibration, kScanBox, false, 0, kEverywhere, true},
+    {"Scan B", 1, [](CalCoverage& t, Where w) { return ScanOver(t, 1, w); },
+     kStatusOutsideCalibration, kScanBox, false, 0, kEverywhere, true},
     {"band preset, box closed, Scan A", 0, [](CalCoverage&, Where w) { return PresetScan(0, w); },
-     kStatusOutsideCalibration, kScanBox},
+     kStatusOutsideCalibration, kScanBox, false, 0, kOutsideAndInside},
     {"mailbox, Port A", 0, [](CalCoverage& t, Where w) { return Mailbox(t, 0, w); },
-     kStatusOutsideCalibration, "error 4484"},
+     kStatusOutsideCalibration, "error 4484", false, 0, kEverywhere, true, 2e-6, 0},
     {"mailbox, Port B", 1, [](CalCoverage& t, Where w) { return Mailbox(t, 1, w); },
-     kStatusOutsideCalibration, "error 4484"},
-    {"VNA_ReadPointA mode 1", 0, [](CalCoverage&, Where w) { return Export(0, 1, w); },
+     kStatusOutsideCalibration, "error 4484", false, 0, kEverywhere, true, 2e-6, 0},
+    {"VNA_ReadPointA mode 1", 0, [](CalCoverage& t, Where w) { return Export(t, 0, 1, w); },
      VNA_OUTSIDE_CALIBRATION, ""},
-    {"VNA_ReadPointB mode 1", 1, [](CalCoverage&, Where w) { return Export(1, 1, w); },
+    {"VNA_ReadPointB mode 1", 1, [](CalCoverage& t, Where w) { return Export(t, 1, 1, w); },
      VNA_OUTSIDE_CALIBRATION, ""},
-    {"VNA_ReadPointB mode 0", 1, [](CalCoverage&, Where w) { return Export(1, 0, w); },
+    {"VNA_ReadPointB mode 0", 1, [](CalCoverage& t, Where w) { return Export(t, 1, 0, w); },
      VNA_OUTSIDE_CALIBRATION, ""},
-    {"Point Data, Port A", 0, [](CalCoverage&, Where w) { return PointData(0, w); }, 0, "", true},
-    {"Point Data, Port B", 1, [](CalCoverage&, Where w) { return PointData(1, w); }, 0, "", true},
+    {"Point Data, Port A", 0, [](CalCoverage& t, Where w) { return PointData(t, 0, w); }, 0, "",
+     true, 0, kOutsideAndInside},
+    {"Point Data, Port B", 1, [](CalCoverage& t, Where w) { return PointData(t, 1, w); }, 0, "",
+     true, 0, kOutsideAndInside},
     {"1/4-wave stub", 0, Stub, kStatusOutsideCalibration,
      "|Note: the cal range is not appropriate for this stub measurement.\rThe min cal limits "
      "are:",
-     false, 1},
-    {"marker list", 0, [](CalCoverage&, Where w) { return MarkerList(w); },
+     false, 1, kOutsideAndInside},
+    {"marker list", 0, [](CalCoverage& t, Where w) { return MarkerList(t, w); },
      kStatusOutsideCalibration, " Marker Data|The calibration does not cover"},
     {"crystal", 0, Crystal, 0,
      "|Note: the cal range is not appropriate for this crystal measurement.\rThe min cal limits "
-     "are:"},
+     "are:",
+     false, 0, kOutsideAndInside},
 };
 
 // The device's own values at a point: Port A's series R and L, the pad.
@@ -400,40 +496,69 @@ void ExpectDevice(const Reader& r, const Point& p) {
   }
 }
 
-TEST_P(CalCoverage, EveryCorrectedReaderBelowInsideAndAboveTheCalibration) {
+// Every reader in every case it reads, against the records of its port.
+void ReadEverywhere(CalCoverage& t, double lo, double hi, double b_lo, double b_hi) {
   for (const Reader& r : kReaders) {
-    for (Where w : {kBelow, kInside, kAbove}) {
+    for (Where w : {kBelow, kAtFirst, kInside, kToLast, kAbove}) {
+      if ((r.where & 1u << w) == 0) continue;
       SCOPED_TRACE(std::string(r.name) + ", " + kWhere[w]);
-      Narrow(kCalLo, kCalHi);
-      Sim().SetDut("series:r=33,l=0.47u");
+      t.Narrow(lo, hi, b_lo, b_hi);
+      t.Sim().SetDut("series:r=33,l=0.47u");
       testhook::ClearLogs();
       // As the program idles between commands (a client's point read leaves
       // scan_running set).
       scan_running = 0;
       vna_status = 0;
-      const Outcome o = r.run(*this, w);
-      if (w == kInside) {
+      const Outcome o = r.run(t, w);
+      const Records& records = t.Of(r.port);
+      if (w != kBelow && w != kAbove) {
         EXPECT_EQ(o.status, r.inside_status) << o.said;
         EXPECT_FALSE(o.points.empty()) << o.said;
+        if (o.points.empty()) continue;
         for (const Point& p : o.points) ExpectDevice(r, p);
+        if (r.where != kEverywhere) continue;  // a tool's own frequencies
+        // Nothing is read below the first record or past the last (by more
+        // than a sum of steps rounds), and a scan that runs past the last
+        // measures up to it.
+        for (const Point& p : o.points) {
+          EXPECT_GE(p.f, records.lo - r.f_within);
+          EXPECT_LE(p.f, records.hi + r.f_within);
+        }
+        if (r.scans && w == kToLast) {
+          EXPECT_NEAR(o.points.back().f, records.hi, r.f_within);
+        }
         continue;
       }
       if (r.clamps) {
         // Measured at the calibration's edge, and shown there.
-        ASSERT_EQ(o.points.size(), 1u) << o.said;
-        EXPECT_EQ(o.points[0].f, w == kBelow ? kCalLo : kCalHi);
+        EXPECT_EQ(o.points.size(), 1u) << o.said;
+        if (o.points.size() != 1) continue;
+        EXPECT_EQ(o.points[0].f, w == kBelow ? records.lo : records.hi);
         ExpectDevice(r, o.points[0]);
         continue;
       }
       EXPECT_EQ(o.status, r.status) << o.said;
       EXPECT_TRUE(o.said.starts_with(r.said)) << o.said;
-      // One box at most: the refusal.
-      EXPECT_LE(testhook::MsgBoxes().size(), 1u) << o.said;
+      EXPECT_LE(testhook::MsgBoxes().size(), r.boxes) << Boxes();
       EXPECT_TRUE(o.points.empty()) << o.points.size() << " points, the first at "
                                     << (o.points.empty() ? 0 : o.points[0].f) << " MHz";
       EXPECT_TRUE(o.left_alone);
     }
   }
+}
+
+// Port B's records narrower than Port A's (8.5 .. 10 MHz in 7.5 .. 10.5):
+// each port is read by its own.
+TEST_P(CalCoverage, EveryCorrectedReaderAroundItsPortsRecords) {
+  ReadEverywhere(*this, kCalLo, kCalHi, 8.5, 10);
+}
+
+// After a client's VNA_InitVars the calibration limits are the defaults
+// (0.1 MHz to the model's top) and the tables the ones loaded: the records
+// still bound every reader.
+TEST_P(CalCoverage, EveryCorrectedReaderAroundItsPortsRecordsAfterInitVars) {
+  InitVarsByClient();
+  ReadEverywhere(*this, kCalLo, kCalHi, kCalLo, kCalHi);
 }
 
 }  // namespace
@@ -481,6 +606,37 @@ TEST_P(CalCoverage, ARefusedScanNamesTheStartSetAndWhatTheCalibrationCovers) {
   ASSERT_EQ(StoredPointsA(), 4);
   EXPECT_EQ(scanA_freq[0], 7.5);
   EXPECT_EQ(scanA_freq[3], 9);
+}
+
+// A refused frequency that the decimals in force would show as an end of
+// the calibration is shown, with the range, in as many decimals as tell
+// them apart; the decimals in force come back after.
+TEST_P(CalCoverage, ARefusedFrequencyIsShownApartFromTheRange) {
+  Narrow(kCalLo, kCalHi);
+  SetDigits(3);
+  ScanButton(7.49999, 9, 0.5);  // 10 Hz below the first record
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].text,
+            "The scan starts at 7.49999 MHz, outside the calibration.\rThe calibration in use "
+            "covers 7.50000 to 10.50000 MHz.\rSet the scan limits within it, or load a "
+            "calibration that covers them.");
+  EXPECT_EQ(number_decimals, 3);
+
+  testhook::ClearLogs();
+  PortB_on = transmission_mode = 0;
+  for (int i = 1; i <= kMaxMarkers; ++i) markers[i].Freq = 10000;
+  markers[1].Freq = 10.5001;  // 100 Hz past the last record
+  start_freq = 4;
+  end_freq = 13;
+  marker_measure = 1;
+  scan_recalled = recycle_on = 0;
+  ListMarkers_A();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_TRUE(testhook::MsgBoxes()[0].text.starts_with(
+      "The calibration does not cover 10.5001 MHz (status 4484).\r\nThe calibration in use "
+      "covers 7.5000 to 10.5000 MHz.\r\n"))
+      << testhook::MsgBoxes()[0].text;
+  EXPECT_EQ(number_decimals, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, CalCoverage, ::testing::Values("uhf", "7306"));

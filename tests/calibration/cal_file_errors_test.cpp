@@ -2,6 +2,7 @@
 // message and status, files that end early, binary and oversized counts,
 // and the values at the edge of each check that must still load. After
 // every refusal the calibration in memory is the one before the attempt.
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -58,6 +59,34 @@ Edit SetStarting(std::string start, std::string text) {
 }
 Edit SetAfter(std::string start, size_t offset, std::string text) {
   return [=](Lines& l) { l[IndexOf(l, start) + offset] = text; };
+}
+
+// Point i of the golden file (its short circuit row and its Port B low
+// row, which lie on one frequency) moved to `mhz`.
+Edit PointAt(size_t i, const std::string& mhz) {
+  return [=](Lines& l) {
+    for (const char* table : {" Short Circuit:", "B Low range"}) {
+      std::string& row = l[IndexOf(l, table) + 1 + i];
+      const size_t from = row.find_first_not_of(' ', row.find_first_not_of(' ') + 1);
+      const size_t to = row.find(' ', from);
+      row = row.substr(0, from) + mhz + row.substr(to);
+    }
+  };
+}
+
+// Every Port B low row moved up by `mhz`, its order kept.
+Edit PortBRowsUp(double mhz) {
+  return [=](Lines& l) {
+    const size_t first = IndexOf(l, "B Low range") + 1;
+    for (size_t i = 0; i < 10; ++i) {
+      char row[128];
+      std::snprintf(row, sizeof row,
+                    "%4zu %12.7f      0.5000000    -10.000000  2459    1.0000    1.0000   2  "
+                    "Low_range",
+                    i, 1.0 + static_cast<double>(i) + mhz);
+      l[first + i] = row;
+    }
+  };
 }
 
 class CalFileErrors : public CalFileTest {
@@ -322,6 +351,15 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        SetAfter(" Open Circuit:", 1,
                 "    0    1.000000   1e999   -300.7500  2459    1.0000    2  open"),
        87212,
+       {"//87212"}},  // Every Port B row lies on the frequency of the Port A row of its
+      // index: the Port B correction reads its own rows, over the range the
+      // Port A rows give.
+      {"Port B rows a megahertz above Port A's", PortBRowsUp(1), 87212, {"//87212"}},
+      {"a Port B row a kilohertz off its Port A row",
+       SetAfter("B Low range", 5,
+                "   4    5.0010000      0.5312500      0.000000  2459    1.0000    1.0000   2  "
+                "Low_range"),
+       87212,
        {"//87212"}},
   };
   for (const Refusal& c : cases) {
@@ -355,6 +393,8 @@ TEST_F(CalFileErrors, MessagesOfTheChecks) {
       Damaged(SetAfter(" Short Circuit:", 3,
                        "    2    1.500000      2.1250     -3.0000  2459    1.0000    2  short"));
   Load(backwards);
+  const std::string off = Damaged(PortBRowsUp(1));
+  Load(off);
   Load(dir / "missing.vcal");
   EXPECT_EQ(
       Boxes(),
@@ -384,6 +424,9 @@ TEST_F(CalFileErrors, MessagesOfTheChecks) {
               "\r\n on line  82\r\nIt does not hold the numbers its table needs there.",
           "//87212|error in file\r\n" + backwards +
               "\r\n on line  82\r\nIts frequency is below the one of the row before.",
+          "//87212|error in file\r\n" + off +
+              "\r\n on line  122\r\nIts frequency is not the one of the Port A row of the "
+              "same index, 1 MHz.",
           // The calibration in force stays: the box says so.
           " Calibration|The calibration file was not found.\rThe calibration in force is kept.",
       }));
@@ -599,32 +642,26 @@ TEST_F(CalFileErrors, ValuesAtTheEdgeOfEachCheckLoad) {
       {"amplitude 100", SetAmplitude(" 100"), [] { EXPECT_EQ(DDS_Amplitude, 100); }},
       {"resistor 10000", Set(kRstdLine, " 10000"), [] { EXPECT_EQ(Rstd, 10000); }},
       {"resistor 0.5", Set(kRstdLine, " 0.5"), [] { EXPECT_EQ(Rstd, 0.5); }},
-      {"a last row at the instrument's top",
-       SetAfter(" Short Circuit:", 10,
-                "    9   1200.000000      9.1250     -4.7500  1426    5.0150    1  short"),
+      {"a last row at the instrument's top", PointAt(9, "1200"),
        [] { EXPECT_EQ(cal_end_freq, 1200); }},
       // The points a calibration measures past its end, the model's top.
-      {"a last row just past the instrument's top",
-       SetAfter(" Short Circuit:", 10,
-                "    9   1200.010000      9.1250     -4.7500  1426    5.0150    1  short"),
+      {"a last row just past the instrument's top", PointAt(9, "1200.01"),
        [] { EXPECT_EQ(cal_end_freq, 1200.01); }},
-      {"a last row at the end of a calibration's overrun",
-       [](Lines& l) {
-         l[IndexOf(l, " Short Circuit:") + 10] =
-             "    9   1208.000000      9.1250     -4.7500  1426    5.0150    1  short";
-         l[IndexOf(l, "B Low range") + 10] =
-             "   9    1208.0000000      0.5703125     12.500000  1426    5.0150   24.2500   1  "
-             "Low_range";
-       },
+      {"a last row at the end of a calibration's overrun", PointAt(9, "1208"),
        [] {
          EXPECT_EQ(cal_end_freq, 1208);
          EXPECT_EQ(CalDataB[9].freq, 1208);
        }},
-      {"a first row at its bottom",
-       SetAfter(" Short Circuit:", 1,
-                "    0    0.005000      0.1250     -2.5000  2459    1.0000    2  short"),
+      {"a first row at its bottom", PointAt(0, "0.005"),
        [] { EXPECT_DOUBLE_EQ(cal_start_freq, 0.005); }},
       {"headings in capitals", SetStarting(" Short Circuit:", " SHORT CIRCUIT:"), [] {}},
+      // Port B rows carry a seventh decimal, Port A rows six: the same
+      // frequency may differ by half a unit of the sixth.
+      {"a Port B row on its Port A row's frequency to the seventh decimal",
+       SetAfter("B Low range", 4,
+                "   3    4.0000005      0.5234375     -2.500000  2459    1.0000   24.2500   2  "
+                "Low_range"),
+       [] { EXPECT_EQ(CalDataB[3].freq, 4.0000005); }},
       {"two further Port B lines",
        [](Lines& l) {
          const size_t at = IndexOf(l, " Port B cal data:") + 3;

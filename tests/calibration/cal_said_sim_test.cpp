@@ -90,16 +90,15 @@ class CalSaidSim : public InForceSim {
 
 // ---- What the abort says ----
 
+// Once: no box of a calibration file that could not be read follows.
 TEST_F(CalSaidSim, AFirstCalibrationRefusedSaysThereIsNoneToUse) {
   Begin("uhf");
   SetScanCaptions();
-  RefusedShort({" Cal Required"});
+  RefusedShort({});
   ExpectScriptFollowed();
   const Strings want = {
       "  Cal Alert 26|*",
-      "  Cal Problem 27|Calibration has been aborted. There is no previous cal data to use.",
-      " Cal Required|No calibration file has been loaded.\rPlease run the calibration procedure "
-      "before doing any tests."};
+      "  Cal Problem 27|Calibration has been aborted. There is no previous cal data to use."};
   EXPECT_EQ(Said(want), want);
   EXPECT_EQ(PortA_cal, 0);
   EXPECT_EQ(cal_file_path, "");
@@ -277,21 +276,25 @@ TEST_P(SilentCalSim, PortBCalibrationWithTheInstrumentOff) {
 // The Port A calibration with the instrument switched off at the short's
 // prompt: the first query (the temperature on the 180 MHz model, the gain
 // check's reading on the other) finds it silent and says so; the
-// calibration in force is read back.
+// calibration says it was aborted, and the calibration in force is read
+// back.
 TEST_P(SilentCalSim, PortACalibrationWithTheInstrumentOffAtTheShort) {
   BeginInForce(GetParam().model);
   const CalSnapshot cal = CalSnapshot::Take();
-  const std::string silent_box = model_uhf != 0 ? "  Cal Problem" : " Comm Port Problem 2951";
+  const std::string aborted = "Calibration has been aborted. Previous cal data will be used.";
+  const Strings boxes =
+      model_uhf != 0
+          ? Strings{"  Cal Problem|No data from the VNA at 1 MHz.\r\n" + aborted, " Calibration|*"}
+          : Strings{" Comm Port Problem 2951|*", "  Cal Problem|" + aborted, " Calibration|*"};
   AnswerLimits("1", "30", "1");
   AnswerPrompt("short", true, [this] { PowerOff("off at the short"); });
-  AnswerBox(kIdOk, silent_box);
-  AnswerBox(kIdOk, " Calibration");  // the calibration in force read back
+  for (const std::string& box : boxes) AnswerBox(kIdOk, box.substr(0, box.find('|')));
   {
     Watchdog dog(100s, "a band calibration");
     Timed([] { DispatchCommand(kCalBand2); });
   }
   ExpectScriptFollowed();
-  EXPECT_EQ(Captions(), (Strings{silent_box, " Calibration"}));
+  EXPECT_EQ(Said(boxes), boxes);
   EXPECT_EQ(QueriesSince("off at the short"), 1);
   EXPECT_TRUE(SameCalibration(cal, CalSnapshot::Take()));
 }

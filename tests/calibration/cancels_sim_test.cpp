@@ -107,7 +107,7 @@ std::vector<Row> Rows() {
         Step::kFileDialog}},
       {Cal::kStandard, {Step::kShort}},
       {Cal::kBandWithB, {Step::kPortB}},
-      {Cal::kPortBOnly, {Step::kPortB}},
+      {Cal::kPortBOnly, {Step::kPortB, Step::kFileDialog}},
       {Cal::kMultichannel,
        {Step::kLimits, Step::kShort, Step::kPortB, Step::kSave, Step::kFileDialog}},
       {Cal::kFrequency, {Step::kFreqQuestion, Step::kReference, Step::kStep2}},
@@ -288,7 +288,17 @@ void CancelsSim::QueueCancel(const Row& r) {
   switch (r.cal) {
     case Cal::kPortBOnly:
       AnswerBox(kIdOk, " Cal Port B only ");
-      testhook::QueueAnswer(Stopping(" Port B Cal", 2, r.way));
+      if (r.step == Step::kPortB) {
+        testhook::QueueAnswer(Stopping(" Port B Cal", 2, r.way));
+        return;
+      }
+      // Measured to its end, and not saved: the calibration in force is
+      // read back, and its summary says which it is.
+      AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+      AnswerBox(kIdOk, " Port B Cal");
+      AnswerDialog(" Enter a comment", {{1, "new"}}, 2);
+      testhook::QueueFileAnswer("");
+      AnswerSummary();
       return;
     case Cal::kFrequency:
       QueueFreqCal(r);
@@ -343,6 +353,36 @@ INSTANTIATE_TEST_SUITE_P(EveryPrompt, CancelsSim, ::testing::ValuesIn(Rows()),
                            return std::string(Name(info.param.cal)) + "_" + Name(info.param.step) +
                                   "_" + Name(info.param.way);
                          });
+
+// PORT B CAL over a calibration that no file holds (its file could not be
+// written), measured to its end and not saved: a box says so, and the
+// calibration before it stays in force, still in no file.
+class UnsavedInForceSim : public InForceSim {};
+
+TEST_F(UnsavedInForceSim, APortBCalibrationNotSavedLeavesTheOneNoFileHolds) {
+  BeginInForce("uhf");
+  cal_unsaved = 1;
+  cal_file_path = cal_file_name = "";
+  const CalSnapshot cal = CalSnapshot::Take();
+  AnswerBox(kIdOk, " Cal Port B only ");
+  AnswerPrompt("", true, [this] { Sim().SetDutB("thru"); });
+  AnswerBox(kIdOk, " Port B Cal");
+  AnswerDialog(" Enter a comment", {{1, "new"}}, 2);
+  testhook::QueueFileAnswer("");
+  AnswerBox(kIdOk, " Calibration");
+  {
+    Watchdog dog(200s, "PORT B CAL");
+    DispatchCommand(39179);
+  }
+  ExpectScriptFollowed();
+  ASSERT_FALSE(testhook::MsgBoxes().empty());
+  EXPECT_EQ(testhook::MsgBoxes().back().text,
+            "The new Port B calibration was not saved, and is not in force.\rThe calibration in "
+            "force before it stays in force (no file holds it yet).");
+  EXPECT_TRUE(SameCalibration(cal, CalSnapshot::Take()));
+  EXPECT_EQ(cal_unsaved, 1);
+  ExpectScansReadTrue();
+}
 
 // Return, as a person presses it: the key goes to the widget that has the
 // keyboard focus, wherever that is.

@@ -49,6 +49,14 @@ TEST(CalBracketTest, FollowsThePresentStatesRecords) {
     double want;  // NAN: the state's line
   } cases[] = {
       {"below the first record", {{1, kA}, {2, kA}, {3, kA}}, 0.5, kA, false, NAN},
+      // A sum of steps ending on the first record rounds a hair below it.
+      {"a hair below the first record", {{1, kA}, {2, kA}, {3, kA}}, 1 - 1e-14, kA, true, NAN},
+      {"a hertz and more below the first record",
+       {{1, kA}, {2, kA}, {3, kA}},
+       1 - 1.5e-6,
+       kA,
+       false,
+       NAN},
       {"one record", {{1, kA}}, 1, kA, false, NAN},
       {"no record", {}, 1, kA, false, NAN},
       {"on the first record", {{1, kA}, {2, kA}, {3, kA}}, 1, kA, true, NAN},

@@ -81,6 +81,8 @@ std::string Arg(int n) {
   return std::to_string(n);
 }
 
+bool cal_file_chosen = true;
+
 std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;
   return calls;
@@ -186,7 +188,7 @@ void CalB() {
 }
 bool SaveCalFile() {
   Record("SaveCalFile", "SaveCalFile");
-  return false;  // writes nothing
+  return test::cal_file_chosen;  // writes nothing
 }
 void CalMultiChannel() {
   Record("CalMultiChannel", "CalMultiChannel");

@@ -18,5 +18,8 @@ void ClearCalls();
 // ClearBehaviours.
 void OnCall(const std::string& name, std::function<void()> behaviour);
 void ClearBehaviours();
+// What the stand-in SaveCalFile reports: a file chosen and written (true,
+// as by default), or none chosen.
+extern bool cal_file_chosen;
 
 }  // namespace vna::test

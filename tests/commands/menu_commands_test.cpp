@@ -156,6 +156,15 @@ TEST_F(CommandsTest, PortBCalibrationSavesOnlyAfterSuccess) {
             (Strings{"CalB", "DrawTitle", "SaveCalFile", "GetPortACal(0)", "RedrawGraph"}));
   EXPECT_EQ(cal_comment, "my cal");
 
+  // No file chosen: the file in force is read back with its summary.
+  ClearCalls();
+  cal_file_chosen = false;
+  AnswerDialog(" Enter a comment", {}, 2);
+  Pick(39179);
+  cal_file_chosen = true;
+  EXPECT_EQ(Calls(), (Strings{"CalB", "DrawTitle", "SaveCalFile", "DrawTitle", "GetPortACal(1)",
+                              "RedrawGraph"}));
+
   ClearCalls();
   OnCall("CalB", [] { calB_error = 2; });
   Pick(39179);

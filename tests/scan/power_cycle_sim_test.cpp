@@ -42,8 +42,9 @@ TEST_P(PowerCycleSim, ScanAAfterPowerCycleMeasuresTheSameLoad) {
 TEST_P(PowerCycleSim, ScanBAfterPowerCycleMeasuresTheSameAttenuator) {
   Begin();
   PortBMode();
-  CalibrateThrough(5, 50, 5);
-  cal_end_freq = 55;
+  // Past the scan's end: its points above 35 MHz are moved up off the
+  // spurs, the calibration's here are not.
+  CalibrateThrough(5, 55, 5);
   Sim().SetDutB("atten:db=20");
   average = 4;
   AverageADC(average);

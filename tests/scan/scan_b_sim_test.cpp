@@ -164,7 +164,7 @@ TEST_F(ScanBSim, UncalibratedLiveScanIsRefused) {
 
 TEST_F(ScanBSim, HaltInTheMiddleRepeatsTheLastReadingToTheEnd) {
   BeginB();
-  PortB_cal = 1;
+  CalibrateThrough(1, 41, 0.5);
   cal_end_freq = 1200;
   Sim().SetDutB("atten:db=20");
   int halted_at = -1;

@@ -16,8 +16,7 @@ class ToolRefusalTest : public TdrTest {
     DefineDialogs();
     vna_present = 1;
     cal_valid = 1;
-    cal_start_freq = 0.05;
-    cal_end_freq = 180;
+    Calibrated(0.05, 180);
     DXscale = 100;
     tdr_high_res = 0;
     average = 8;
@@ -26,6 +25,14 @@ class ToolRefusalTest : public TdrTest {
     tdr_graph_title = "last trace";
     tdr_trace_points = 256;
     tdr_response[10] = 0.25;
+  }
+  // A Port A calibration whose records run from lo to hi MHz.
+  static void Calibrated(double lo, double hi) {
+    CalDataA[0].freq = cal_start_freq = lo;
+    CalDataA[1].freq = cal_end_freq = hi;
+    cal_points = 2;
+    MaxCalANdx = 1;
+    PortA_cal = 1;
   }
   // RunTDR changed nothing: no averaging, relay, title or trace.
   void ExpectUntouched() {
@@ -74,8 +81,7 @@ TEST_F(ToolRefusalTest, RunTdrRefusesWhatItCannotMeasure) {
     testhook::ClearLogs();
     vna_present = c.present;
     cal_valid = c.valid;
-    cal_start_freq = c.cal_start;
-    cal_end_freq = c.cal_end;
+    Calibrated(c.cal_start, c.cal_end);
     tdr_high_res = c.high_res;
     scan_running = c.running;
     RunTDR();
@@ -95,8 +101,7 @@ TEST_F(ToolRefusalTest, DistanceToFaultNeedsCalibrationFrom50kHzTo90PercentOfThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.end);
     testhook::ClearLogs();
-    cal_start_freq = c.start;
-    cal_end_freq = c.end;
+    Calibrated(c.start, c.end);
     start_freq = 3;
     end_freq = 30;
     // Past the check, Cancel in the opening notice ends the tool unmeasured.

@@ -351,6 +351,28 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   // Q in the main window ends the program, cleanly.
+  // The program has not ended.
+  bool Running() {
+    int status = 0;
+    if (app_ > 0 && waitpid(app_, &status, WNOHANG) == app_) app_ = -1;
+    return app_ > 0;
+  }
+
+  // Clicks the Constant Test Frequency panel's "+" under "1MHz" (92, 100,
+  // 55 x 24) and returns the frequency the instrument is then set to, which
+  // must have risen.
+  double StepPanelUp(XWin panel) {
+    const double before = std::stod(sim_->Status("freq"));
+    ClickIn(panel, 119, 112);
+    double after = before;
+    for (int i = 0; i < 100 && after == before; ++i) {
+      std::this_thread::sleep_for(50ms);
+      after = std::stod(sim_->Status("freq"));
+    }
+    EXPECT_GT(after, before) << "the panel's step button did nothing";
+    return after;
+  }
+
   void QuitWithQ() {
     ASSERT_TRUE(x_->WaitFocus(main_, 10s))
         << "the main window did not get the focus back; it is on \"" << x_->Title(x_->Focused())
@@ -611,14 +633,7 @@ TEST_F(WindowManagerTest, BoxesOverADialogHaveTheFocusAndTheDialogStaysUsable) {
   ASSERT_NE(adjust, 0u);
   ExpectAbove(adjust, panel, "the adjust box over the panel");
   // "Use the buttons on the Constant Freq dialog box": 1 MHz up.
-  const double before = std::stod(sim_->Status("freq"));
-  ClickIn(panel, 119, 112);  // "+" under "1MHz" (92, 100, 55 x 24)
-  double after = before;
-  for (int i = 0; i < 100 && after == before; ++i) {
-    std::this_thread::sleep_for(50ms);
-    after = std::stod(sim_->Status("freq"));
-  }
-  EXPECT_GT(after, before) << "the panel's step button did nothing under the box";
+  StepPanelUp(panel);
   Shot("stepped");
   EXPECT_NE(x_->Find(" Adjust freq"), 0u);
   ClickTitle(adjust);
@@ -632,6 +647,55 @@ TEST_F(WindowManagerTest, BoxesOverADialogHaveTheFocusAndTheDialogStaysUsable) {
   ASSERT_NE(not_done, 0u);
   x_->Keys({"Return"});
   ASSERT_TRUE(x_->WaitGone(" Freq Cal", 10s));
+  ASSERT_TRUE(x_->WaitFocus(panel, 10s))
+      << "the panel did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
+  x_->Keys({"Escape"});
+  ASSERT_TRUE(x_->WaitGone("Constant Test Frequency", 10s));
+  QuitWithQ();
+}
+
+// The frequency calibration's boxes ask the person to set the frequency
+// with the Constant Test Frequency panel's buttons: each opens beside the
+// panel, which stays wholly in view and takes the clicks, on the model with
+// two oscillators through both steps.
+TEST_F(WindowManagerTest, TheFrequencyCalibrationBoxesLeaveThePanelInView) {
+  StartProgram("load");
+  PickMenu(1, 2);  // Functions -> Constant Freq
+  const XWin panel = ExpectFocusedWindow("Constant Test Frequency", "panel");
+  ASSERT_NE(panel, 0u);
+  ClickIn(panel, 350, 335);  // Cal (300, 320, 100 x 30)
+  ASSERT_NE(ExpectFocusedWindow(" Freq Cal", "question"), 0u);
+  x_->Keys({"Return"});  // Yes
+  const XWin step1 = ExpectFocusedWindow(" Adjust freq, step 1", "step_1");
+  ASSERT_NE(step1, 0u);
+  ExpectAbove(step1, panel, "the first step's box");
+  ExpectUncovered(panel);
+  const double reference = StepPanelUp(panel);
+  ClickTitle(step1);
+  ASSERT_TRUE(x_->WaitFocus(step1, 5s));
+  x_->Keys({"Return"});  // OK
+  ASSERT_NE(ExpectFocusedWindow(" Enter Standard (Reference) Frequency", "reference"), 0u);
+  x_->Keys({"ctrl+a"});
+  x_->Type(std::to_string(reference));
+  x_->Keys({"Return"});
+  const XWin step2 = ExpectFocusedWindow(" Freq cal, step 2", "step_2");
+  ASSERT_NE(step2, 0u);
+  ExpectAbove(step2, panel, "the second step's box");
+  ExpectUncovered(panel);
+  StepPanelUp(panel);
+  StepPanelUp(panel);
+  Shot("step_2_stepped");
+  ClickTitle(step2);
+  ASSERT_TRUE(x_->WaitFocus(step2, 5s));
+  x_->Keys({"Escape"});  // Cancel: the first oscillator's factor stands
+  const XWin done = ExpectFocusedWindow(" Freq Cal", "done");
+  ASSERT_NE(done, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(done, 10s));
+  if (const XWin not_done = x_->WaitFor(" Freq Cal", 3s)) {  // "was not done"
+    x_->Keys({"Return"});
+    ASSERT_TRUE(WaitLeft(not_done, 10s));
+  }
   ASSERT_TRUE(x_->WaitFocus(panel, 10s))
       << "the panel did not get the focus back; it is on \"" << x_->Title(x_->Focused()) << "\"";
   x_->Keys({"Escape"});
@@ -878,11 +942,6 @@ TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
   // below that one to be clicked.
   StartProgram("load", {std::string(VNA_SOURCE_DIR) + "/tests/scan_files/data/port_a.scn"}, 1000,
                900);
-  auto running = [&] {
-    int status = 0;
-    if (app_ > 0 && waitpid(app_, &status, WNOHANG) == app_) app_ = -1;
-    return app_ > 0;
-  };
   SilentSingleShot();
   const XWin box = ExpectFocusedWindow(" Hardware Reset", "box");
   ASSERT_NE(box, 0u);
@@ -911,7 +970,7 @@ TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
   ASSERT_TRUE(WaitLeft(box, 10s)) << "Return did not answer the box";
   std::this_thread::sleep_for(1s);
   Shot("answered");
-  ASSERT_TRUE(running()) << "Return in the box ended the program";
+  ASSERT_TRUE(Running()) << "Return in the box ended the program";
   EXPECT_TRUE(x_->WaitFocus(point, 5s))
       << "the focus did not go back to the point window; it is on \"" << x_->Title(x_->Focused())
       << "\"";
@@ -919,7 +978,7 @@ TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
   EXPECT_TRUE(WaitLeft(point, 10s)) << "Alt+F4 did not close the point window";
   std::this_thread::sleep_for(1s);
   Shot("point_window_closed");
-  ASSERT_TRUE(running()) << "Alt+F4 meant for the point window ended the program";
+  ASSERT_TRUE(Running()) << "Alt+F4 meant for the point window ended the program";
   EXPECT_GE(x_->StackIndex(main_), 0) << "the main window is gone";
   QuitWithQ();
 }
