@@ -162,8 +162,9 @@ QWidget* OwnerWidget(Form* owner);
 // waiting for an answer takes it (owned by a window under that one it would
 // be blocked and nothing could answer it), and blocks nothing; else the
 // window the person works in when that is not the named owner (a chart that
-// stays on top of it), and blocks nothing; else the owner. A hidden, closed
-// or absent owner leaves the box on its own.
+// stays on top of it), and blocks nothing, be it the window whose event is
+// handled or one on top that has (or was just given) the focus; else the
+// owner. A hidden, closed or absent owner leaves the box on its own.
 struct BoxParent {
   QWidget* parent = nullptr;
   bool may_block = true;
@@ -181,9 +182,10 @@ QWidget* TopModal(const QWidget* except = nullptr);
 void TakeFocus(QWidget* top);
 // A message box or modal dialog is asked for: one more for ModalWaits.
 void CountModalWait();
-// The window that has the keyboard focus when a box or dialog opens, given
-// it back when that closes: the point window a box of the main window was
-// shown over, not the main window hidden behind it.
+// The window that has the keyboard focus when a box or dialog opens (or
+// was just given it and waits for the window manager), given it back when
+// that closes: the point window a box of the main window was shown over,
+// not the main window hidden behind it.
 class FocusKeeper {
  public:
   FocusKeeper();

@@ -106,6 +106,30 @@ QWidget* TopModal(const QWidget* except) {
 
 namespace {
 
+// The window the program last gave the focus to, until the window manager
+// has activated one: a window just opened (the Status window) may not have
+// the focus yet when what it shows asks in a box.
+QPointer<QWidget> g_focus_asked;
+
+void AskFocus(QWidget* top) {
+  static bool watching = false;
+  if (!watching && qGuiApp) {
+    watching = true;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
+      if (w) g_focus_asked = nullptr;
+    });
+  }
+  g_focus_asked = top;
+}
+
+// The window the person works in: the one just given the focus, else the
+// active one.
+QWidget* WorkingWindow() {
+  if (g_focus_asked && g_focus_asked->isVisible() && !g_focus_asked->isMinimized())
+    return g_focus_asked;
+  return QApplication::activeWindow();
+}
+
 // The window or modeless dialog whose event is being handled, while shown.
 QWidget* OpenedFrom(const QWidget* except) {
   if (!msg_form || !msg_form->impl || !msg_form->impl->top) return nullptr;
@@ -158,6 +182,12 @@ BoxParent ChooseParent(const QWidget* top, Form* owner) {
   // the main window): above the window the person works in, which may stay
   // on top of its named owner.
   if (QWidget* from = OpenedFrom(top); from && from != ow) return {from, false};
+  // The person works in a window that stays on top of the owner (the Status
+  // window over the main window): above that one, or a click on it would
+  // hide the box with its owner.
+  if (QWidget* w = WorkingWindow();
+      w && w != top && ow && w != ow && StaysOnTop(w) && !StaysOnTop(ow))
+    return {w, false};
   return {ow, true};
 }
 
@@ -189,7 +219,7 @@ void TakeFocus(QWidget* top) {
   top->activateWindow();
 }
 
-FocusKeeper::FocusKeeper() : had_(QApplication::activeWindow()) {}
+FocusKeeper::FocusKeeper() : had_(WorkingWindow()) {}
 
 void FocusKeeper::GiveBack(QWidget* fallback) const {
   QWidget* to = fallback;
@@ -538,6 +568,7 @@ void FocusForm(Form& form) {
   top->raise();
   top->activateWindow();
   top->setFocus();
+  AskFocus(top);
 }
 
 }  // namespace vna

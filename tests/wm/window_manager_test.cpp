@@ -358,6 +358,30 @@ class WindowManagerTest : public ::testing::Test {
     return app_ > 0;
   }
 
+  // Return answers `box` (given the focus by the window manager where no
+  // click did) and keeps the program; the focus goes back to `window`, the
+  // one over the main window the box was shown over, and Alt+F4 there
+  // closes that window alone.
+  void AnswerThenCloseWithAltF4(XWin box, XWin window, const std::string& name) {
+    if (!x_->WaitFocus(box, 2s)) {
+      ASSERT_EQ(x_->Xdo({"windowactivate", std::to_string(box)}), 0);
+      ASSERT_TRUE(x_->WaitFocus(box, 5s));
+    }
+    x_->Keys({"Return"});
+    ASSERT_TRUE(WaitLeft(box, 10s)) << "Return did not answer the box";
+    std::this_thread::sleep_for(1s);
+    Shot("answered");
+    ASSERT_TRUE(Running()) << "Return in the box ended the program";
+    EXPECT_TRUE(x_->WaitFocus(window, 5s)) << "the focus did not go back to the " << name
+                                           << "; it is on \"" << x_->Title(x_->Focused()) << "\"";
+    x_->Keys({"alt+F4"});
+    EXPECT_TRUE(WaitLeft(window, 10s)) << "Alt+F4 did not close the " << name;
+    std::this_thread::sleep_for(1s);
+    Shot("closed");
+    ASSERT_TRUE(Running()) << "Alt+F4 meant for the " << name << " ended the program";
+    EXPECT_GE(x_->StackIndex(main_), 0) << "the main window is gone";
+  }
+
   // Clicks the Constant Test Frequency panel's "+" under "1MHz" (92, 100,
   // 55 x 24) and returns the frequency the instrument is then set to, which
   // must have risen.
@@ -962,24 +986,32 @@ TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
                     << x_->Title(x_->Focused()) << "\"";
   ExpectAbove(box, point, "after a click on its owner");
   ExpectUncovered(box);
-  if (!back) {
-    ASSERT_EQ(x_->Xdo({"windowactivate", std::to_string(box)}), 0);
-    ASSERT_TRUE(x_->WaitFocus(box, 5s));
-  }
-  x_->Keys({"Return"});
-  ASSERT_TRUE(WaitLeft(box, 10s)) << "Return did not answer the box";
-  std::this_thread::sleep_for(1s);
-  Shot("answered");
-  ASSERT_TRUE(Running()) << "Return in the box ended the program";
-  EXPECT_TRUE(x_->WaitFocus(point, 5s))
-      << "the focus did not go back to the point window; it is on \"" << x_->Title(x_->Focused())
-      << "\"";
-  x_->Keys({"alt+F4"});
-  EXPECT_TRUE(WaitLeft(point, 10s)) << "Alt+F4 did not close the point window";
-  std::this_thread::sleep_for(1s);
-  Shot("point_window_closed");
-  ASSERT_TRUE(Running()) << "Alt+F4 meant for the point window ended the program";
-  EXPECT_GE(x_->StackIndex(main_), 0) << "the main window is gone";
+  ASSERT_NO_FATAL_FAILURE(AnswerThenCloseWithAltF4(box, point, "point window"));
+  QuitWithQ();
+}
+
+// The Status window's supply query finding the instrument silent: its
+// " Batt Voltage Data Error" box belongs to the Status window, which stays
+// on top of the main window. A click on the Status title leaves the box
+// above it; once answered, the focus is back on the Status window, and
+// Alt+F4 there closes that window alone.
+TEST_F(WindowManagerTest, TheSupplyBoxOverTheStatusWindow) {
+  StartProgram("load");
+  sim_->Fault("silence 1 on B");
+  ClickBarButton(9);  // Status
+  const XWin box = ExpectFocusedWindow(" Batt Voltage Data Error", "box");
+  ASSERT_NE(box, 0u);
+  const XWin status = x_->WaitFor(" Status", 10s);
+  // At times openbox has framed the Status window but not yet listed it
+  // while the box waits; nothing here can then be told about it.
+  if (status == 0) GTEST_SKIP() << "the Status window is not listed; stack:" << Titles();
+  ExpectAbove(box, status, "opened");
+  ClickTitle(status);
+  std::this_thread::sleep_for(500ms);
+  Shot("status_title_clicked");
+  ExpectAbove(box, status, "after a click on the Status title");
+  ExpectUncovered(box);
+  ASSERT_NO_FATAL_FAILURE(AnswerThenCloseWithAltF4(box, status, "Status window"));
   QuitWithQ();
 }
 
