@@ -1,6 +1,7 @@
 // What the instrument sends over the serial line: the version text up to its
 // "@", read by the detecting version query, then the bytes of a measured
-// point's 72-byte replies on whichever model the text named. The bytes come
+// point's 72-byte replies on whichever model the text named, one for the
+// measuring command and one for each "R" that asks again. The bytes come
 // through a pseudo-terminal, as the instrument's come through its port, each
 // part once the command it answers has gone out: the program takes no byte
 // that came before its command as the reply to it.
@@ -46,21 +47,25 @@ void OpenLine() {
 }
 
 // The parts of the input still to be sent: the version text answers "V",
-// the rest the first measuring command ("E", or "U" and "T").
+// the rest a reply's 72 bytes at a time the measuring command ("E", or "U"
+// and "T") and each "R" that asks for the reply again.
 std::string g_to_version, g_to_measure;
 
 void Answer(const char* data, int n) {
   std::string* part = nullptr;
+  size_t count = std::string::npos;
   if (n == 1 && data[0] == 'V') {
     part = &g_to_version;
-  } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T'))) {
+  } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T')) ||
+             (n == 1 && data[0] == 'R')) {
     part = &g_to_measure;
+    count = 72;
   }
   if (part == nullptr || part->empty()) return;
-  vna::fuzz::Expect(
-      write(g_master, part->data(), part->size()) == static_cast<ssize_t>(part->size()),
-      "the input sent over the line");
-  part->clear();
+  const std::string sent = part->substr(0, count);
+  vna::fuzz::Expect(write(g_master, sent.data(), sent.size()) == static_cast<ssize_t>(sent.size()),
+                    "the input sent over the line");
+  part->erase(0, sent.size());
 }
 
 void Drain() {
@@ -86,6 +91,7 @@ vna::fuzz::Guard& Identity() {
     // the reply.
     g->Drop(&port_status).Drop(&comm_ok).Drop(&vna_present).Drop(&model_uhf).Drop(&model7306);
     g->Drop(&exchange_cmd).Drop(&reply_owed).Drop(&last_exchange_ms).Drop(&told_modal_waits);
+    g->Drop(&resend_heels);
     // Set for the identification of a usable reply, and the file that
     // records it.
     g->Add("number_decimals", number_decimals);

@@ -21,6 +21,11 @@ int bytes_read = 0, bytes_written = 0;
 std::string prev_trace;
 std::string exchange_cmd;
 int reply_owed = 0;
+int resend_heels = 0;
+std::string settings_sent[kSettingKinds];
+std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies{};
+std::string taken_reply_cmds[kTakenReplies], taken_reply_settings[kTakenReplies];
+int taken_next = 0;
 
 // Model, clocks and identification
 int model_uhf = 0, model7306 = 0, two_osc = 0, OSC = 1, has_temp = 0, sync_allowed = 0;

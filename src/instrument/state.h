@@ -5,6 +5,7 @@
 // (files/settings.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,23 @@ extern std::string exchange_cmd;
 // 1 after a reader gave up before its reply was whole: the instrument may
 // still send it, ahead of the reply to the next command.
 extern int reply_owed;
+// 1 after a reply was asked for again ("R"): a second copy of it may still
+// come, so the next command waits for the line to fall quiet first.
+extern int resend_heels;
+// The last command of each kind sent that sets what the instrument
+// measures with: gains, relays, DDS outputs, amplitude, averaging,
+// oscillator, multiplexer channel ("" none sent).
+constexpr int kSettingKinds = 7;
+extern std::string settings_sent[kSettingKinds];
+// The last measurement replies taken (a ring, taken_next the slot of the
+// next), each with the command it answered and settings_sent then, joined:
+// a reply that repeats one of them byte for byte while the instrument
+// measures something else now is a copy of it, not a reading.
+constexpr int kTakenReplies = 4;
+extern std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies;
+extern std::string taken_reply_cmds[kTakenReplies];  // "" in a slot never filled
+extern std::string taken_reply_settings[kTakenReplies];
+extern int taken_next;
 
 // ---- Model, clocks and identification ----
 extern int model_uhf;                      // 1 on the two-multiplier model
