@@ -12,6 +12,7 @@
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "platform/ui.h"
 #include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -287,7 +288,11 @@ int ReadReplyBytes(int expected, int empty_limit) {
       ++empty;
     }
   }
-  if (count == 0) vna_silent = 1;
+  if (count == 0) {
+    vna_silent = 1;
+    silent_modal_waits = ModalWaits();
+    ++silent_queries;
+  }
   if (count < expected) {
     InstrumentStateUntold();  // a reply that failed or never came
     reply_owed = 1;           // it may still come, ahead of the next command's reply

@@ -125,7 +125,8 @@ void KeepShellRunState() {
 // one, which must not be one a test before measured.
 void KeepInstrumentRunState() {
   Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata, vna_silent);
-  Keep(reply_owed, exchange_cmd, resend_heels, settings_sent);
+  Keep(silent_modal_waits);
+  Keep(reply_owed, exchange_cmd, resend_heels, settings_sent, silent_queries);
   Keep(taken_replies, taken_reply_cmds, taken_reply_settings, taken_next);
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
   Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);
