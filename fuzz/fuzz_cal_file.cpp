@@ -17,12 +17,12 @@ using namespace vna;
 
 // The calibration in force, everything a load takes beside it, the
 // decimals of number texts, which the reader sets for its work, and the
-// gains a taken file's load sends the instrument.
+// gains a taken file's load sends the instrument (and the commands sent).
 fuzz::Guard& Calibration() {
   static fuzz::Guard* guard = [] {
     auto* g = new fuzz::Guard;
     g->Add(fuzz::CalibrationInForce()).Add("number_decimals", number_decimals);
-    g->Add("gain_bytes_sent", gain_bytes_sent);
+    g->Add("gain_bytes_sent", gain_bytes_sent).Add("settings_sent", settings_sent);
     return g;
   }();
   return *guard;

@@ -14,6 +14,7 @@
 // as a crash, the replay driver fails its test.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,10 @@ void Move(Marker& v);
 void Move(Complex& v);
 template <class T, size_t N>
 void Move(T (&a)[N]) {
+  for (T& x : a) Move(x);
+}
+template <class T, size_t N>
+void Move(std::array<T, N>& a) {
   for (T& x : a) Move(x);
 }
 

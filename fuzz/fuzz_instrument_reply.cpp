@@ -1,6 +1,7 @@
 // What the instrument sends over the serial line: the version text up to its
 // "@", read by the detecting version query, then the bytes of a measured
-// point's 72-byte replies on whichever model the text named. The bytes come
+// point's 72-byte replies on whichever model the text named, one for the
+// measuring command and one for each "R" that asks again. The bytes come
 // through a pseudo-terminal, as the instrument's come through its port, each
 // part once the command it answers has gone out: the program takes no byte
 // that came before its command as the reply to it.
@@ -47,8 +48,9 @@ void OpenLine() {
 
 // The parts of the input: the version text answers every "V" (the
 // identifying query, and the one that finds the instrument answering before
-// it is told its state), the rest, still to be sent, the first measuring
-// command ("E", or "U" and "T").
+// it is told its state); the rest, still to be sent, 72 bytes at a time the
+// measuring command ("E", or "U" and "T") and each "R" that asks for the
+// reply again.
 std::string g_version, g_to_measure;
 
 void Send(const std::string& part) {
@@ -59,10 +61,12 @@ void Send(const std::string& part) {
 void Answer(const char* data, int n) {
   if (n == 1 && data[0] == 'V') {
     Send(g_version);
-  } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T'))) {
+  } else if ((n == 20 && data[0] == 'E') || (n == 10 && (data[0] == 'U' || data[0] == 'T')) ||
+             (n == 1 && data[0] == 'R')) {
     if (g_to_measure.empty()) return;
-    Send(g_to_measure);
-    g_to_measure.clear();
+    const std::string sent = g_to_measure.substr(0, 72);
+    Send(sent);
+    g_to_measure.erase(0, sent.size());
   }
 }
 
@@ -89,6 +93,7 @@ vna::fuzz::Guard& Identity() {
     // the reply.
     g->Drop(&port_status).Drop(&comm_ok).Drop(&vna_present).Drop(&model_uhf).Drop(&model7306);
     g->Drop(&exchange_cmd).Drop(&reply_owed).Drop(&last_exchange_ms).Drop(&told_modal_waits);
+    g->Drop(&resend_heels);
     // Set for the identification of a usable reply, and the file that
     // records it.
     g->Add("number_decimals", number_decimals);

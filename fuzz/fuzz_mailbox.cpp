@@ -54,7 +54,11 @@ fuzz::Guard& Guarded() {
     g->Add("reply_owed", reply_owed).Add("exchange_cmd", exchange_cmd);
     g->Add("last_exchange_ms", last_exchange_ms).Add("told_modal_waits", told_modal_waits);
     g->Add("gain_bytes_sent", gain_bytes_sent);
-    g->Add("vna_silent", vna_silent);
+    g->Add("vna_silent", vna_silent).Add("silent_queries", silent_queries);
+    g->Add("silent_modal_waits", silent_modal_waits);
+    g->Add("resend_heels", resend_heels).Add("settings_sent", settings_sent);
+    g->Add("taken_replies", taken_replies).Add("taken_reply_cmds", taken_reply_cmds);
+    g->Add("taken_reply_settings", taken_reply_settings).Add("taken_next", taken_next);
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
     g->Drop(&vna_present);

@@ -239,7 +239,7 @@ Housekeeping values:
                          the instrument off (default 600)
 
 Faults (also from the control channel):
-  --fault KIND[:COUNT[:BYTES|MS]]
+  --fault KIND[:COUNT[:BYTES|MS|AT]]
       silence    withhold every reply (COUNT replies; default until cleared)
       checksum   damage the checksum of the next COUNT measurement replies,
                  resends included (default 1)
@@ -259,6 +259,15 @@ Faults (also from the control channel):
                  that stalls past the program's wait and then answers;
                  what it answers meanwhile follows them, in order; switched
                  off meanwhile, it sends none of them (default 1, 1200)
+      twice      send the next COUNT replies twice, as a line that repeats
+                 what it carried: the copy right behind the reply, or with
+                 MS, MS ms after the next command the instrument answers
+                 came in (0: just ahead of that command's reply); switched
+                 off meanwhile, no copy leaves (default 1, right behind)
+      stray      one stray zero byte in each of the next COUNT replies, at
+                 byte AT of the reply (0: ahead of it; past its end: behind
+                 it), as a disturbed line adds one; a band-scan level is a
+                 reply of its own (default 1, 0)
   From the control channel, "after N" behind a fault holds it back until N
   more readings (measurement replies, band-scan levels) were taken: it
   starts at the reading after them. "on CMD" holds it back for the next
@@ -282,7 +291,7 @@ Control and logging:
 
 Control commands:
   dut DEVICE | dut-b DEVICE | chan N DEVICE | chan N none
-  fault KIND [COUNT [BYTES|MS]] [on CMD | under MHZ] [after N] | fault none
+  fault KIND [COUNT [BYTES|MS|AT]] [on CMD | under MHZ] [after N] | fault none
   temp C | supply V | extport VOLTS | bridge ideal|real|varying | noise SIGMA [SEED]
   tune-error MHZ
   power on|off | mark TEXT (a note in the log) | status | quit

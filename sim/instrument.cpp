@@ -62,7 +62,7 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   if (words.empty()) {
     error =
         "fault: name a fault (silence, checksum, overload, clip, noref, nosignal, gainstuck, "
-        "bgainstuck, short, hangup, late, none)";
+        "bgainstuck, short, hangup, late, twice, stray, none)";
     return false;
   }
   const std::string& kind = words[0];
@@ -126,6 +126,10 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     slot = &hangup, once = true;
   else if (kind == "late")
     slot = &late, once = true;
+  else if (kind == "twice")
+    slot = &twice, once = true;
+  else if (kind == "stray")
+    slot = &stray, once = true;
   if (!slot) {
     error = "fault: unknown fault \"" + kind + "\"";
     return false;
@@ -135,6 +139,9 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     error = "fault: bad count \"" + words[1] + "\"";
     return false;
   }
+  // Without its value a fault takes its default, not the last one set.
+  if (kind == "twice") twice_ms = -1;
+  if (kind == "stray") stray_at = 0;
   if (words.size() > 2) {
     long value;
     const bool parsed = ParseInt(words[2], value);
@@ -144,6 +151,18 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
         return false;
       }
       late_ms = static_cast<int>(value);
+    } else if (kind == "twice") {
+      if (!parsed || value < 0 || value > 600000) {
+        error = "fault: twice sends the copy 0 to 600000 ms after the next command answered";
+        return false;
+      }
+      twice_ms = static_cast<int>(value);
+    } else if (kind == "stray") {
+      if (!parsed || value < 0 || value > 72) {
+        error = "fault: stray puts its byte at 0 to 72 (72: behind the reply)";
+        return false;
+      }
+      stray_at = static_cast<int>(value);
     } else if (kind == "bgainstuck") {
       if (!parsed || value < 1 || value > 4) {
         error = "fault: bgainstuck keeps the Port B gain at a step of 1 to 4";
@@ -152,7 +171,8 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
       bgainstuck_top = static_cast<int>(value);
     } else if (kind != "short" || !parsed || value < 0 || value > 71) {
       error =
-          "fault: only short takes a length, 0 to 71 bytes (late a time, bgainstuck a gain step)";
+          "fault: only short takes a length, 0 to 71 bytes (late and twice a time, stray a place, "
+          "bgainstuck a gain step)";
       return false;
     } else {
       short_bytes = static_cast<int>(value);
@@ -211,6 +231,8 @@ std::string Faults::Describe() const {
   add("short", short_reply);
   add("hangup", hangup);
   add("late", late);
+  add("twice", twice);
+  add("stray", stray);
   for (const Waiting& w : waiting) {
     s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.count);
     if (!w.command.empty()) s += ":" + w.command;
@@ -256,6 +278,9 @@ void Instrument::PowerOn() {
 void Instrument::PowerOff(const std::string& why) {
   power_ = Power::kOff;
   scan_.active = false;
+  held_copies_.clear();
+  copies_.clear();
+  due_copies_.clear();
   log_.Note("power off: " + why);
 }
 
@@ -347,6 +372,16 @@ void Instrument::Tick(double now, std::string& out) {
   if (power_ == Power::kOn && auto_power_down_ && now - last_activity_ >= autopoweroff_s_) {
     PowerOff("auto power-down");
   }
+  while (!copies_.empty() && copies_.front().first <= now) {
+    due_copies_ += copies_.front().second;
+    copies_.erase(copies_.begin());
+  }
+}
+
+std::string Instrument::TakeCopies() {
+  std::string due;
+  due.swap(due_copies_);
+  return due;
 }
 
 double Instrument::NextDeadline() const {
@@ -355,6 +390,7 @@ double Instrument::NextDeadline() const {
     t = pending_since_ + (inbuf_[0] == 'Q' && inbuf_.size() == 1 ? kLoneQWait : kCommandTimeout);
   }
   if (power_ == Power::kOn && auto_power_down_) t = std::min(t, last_activity_ + autopoweroff_s_);
+  if (!copies_.empty()) t = std::min(t, copies_.front().first);
   return t;
 }
 
@@ -374,7 +410,37 @@ void Instrument::Send(const std::string& bytes, std::string& out) {
     hold_until_ = std::max(hold_until_, now_ + env_.faults.late_ms * 1e-3);
     log_.Note(Format("fault: reply held back %d ms", env_.faults.late_ms));
   }
-  out += bytes;
+  // A copy held for this reply leaves at its time after the command, or
+  // just ahead of the reply.
+  for (const auto& [ms, copy] : held_copies_) {
+    if (ms == 0) {
+      due_copies_ += copy;
+      continue;
+    }
+    const double when = now_ + ms * 1e-3;
+    auto later = std::find_if(copies_.begin(), copies_.end(),
+                              [when](const auto& c) { return c.first > when; });
+    copies_.emplace(later, when, copy);
+  }
+  held_copies_.clear();
+  std::string sent = bytes;
+  if (Take(env_.faults.stray)) {
+    // A zero byte, as a line disturbed by a spike or a break delivers one.
+    const size_t at = std::min(static_cast<size_t>(env_.faults.stray_at), sent.size());
+    sent.insert(at, 1, '\0');
+    log_.Note(Format("fault: stray byte at %zu", at));
+  }
+  out += sent;
+  if (Take(env_.faults.twice)) {
+    if (env_.faults.twice_ms < 0) {
+      log_.Note("fault: reply sent twice, the copy right behind it");
+      out += sent;
+    } else {
+      log_.Note(Format("fault: reply sent twice, the copy %d ms after the next command answered",
+                       env_.faults.twice_ms));
+      held_copies_.emplace_back(env_.faults.twice_ms, sent);
+    }
+  }
 }
 
 void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::string& out) {

@@ -31,6 +31,13 @@ struct Faults {
   int hangup = 0;        // the link closes instead of the reply (a cable pulled mid-exchange)
   int late = 0;          // replies held back past the reader's patience, then sent
   int late_ms = 1200;    // how long a late reply is held back
+  int twice = 0;         // replies sent twice, as a line that repeats what it carried
+  // When the copy leaves: -1 right behind the reply; otherwise this many ms
+  // after the next command the instrument answers came in (0: just ahead
+  // of that command's reply).
+  int twice_ms = -1;
+  int stray = 0;     // replies with one stray byte, as a noisy line adds one
+  int stray_at = 0;  // where in the reply the stray byte lands (0: ahead of it)
 
   // Faults waiting for their turn: each starts when `count` more readings
   // (measurement replies, band-scan levels) have been taken, so a cable can
@@ -83,7 +90,8 @@ class Instrument {
 
   // Bytes from the line at time now (seconds); reply bytes are appended to out.
   void Receive(const uint8_t* data, size_t n, double now, std::string& out);
-  // Time-outs: a lone "Q", a command that never completes, the auto power-down.
+  // Time-outs: a lone "Q", a command that never completes, the auto power-down,
+  // a reply's copy whose time has come.
   void Tick(double now, std::string& out);
   double NextDeadline() const;
 
@@ -98,6 +106,9 @@ class Instrument {
   // Until then nothing leaves: a measurement still settling (--settle), or a
   // reply held back by the late fault; the replies after it wait behind it.
   double HoldUntil() const { return hold_until_; }
+  // The copies of replies the line repeats (the twice fault) whose time has
+  // come: they leave whether or not the instrument holds its reply back.
+  std::string TakeCopies();
 
   Environment& Env() { return env_; }
   FrontEnd& Front() { return front_; }
@@ -181,6 +192,12 @@ class Instrument {
   int settle_ = 0;
   bool honour_settle_ = false;
   double hold_until_ = 0;
+  // Copies of replies (the twice fault) waiting for the next command the
+  // instrument answers: their delay after it, and the bytes; then those
+  // on their way: when they leave, and the bytes.
+  std::vector<std::pair<int, std::string>> held_copies_;
+  std::vector<std::pair<double, std::string>> copies_;
+  std::string due_copies_;
   bool auto_power_down_ = false;
   bool hung_up_ = false;
   int mux_ = 0;

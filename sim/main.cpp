@@ -108,6 +108,7 @@ int Run(const SimConfig& config) {
   signal(SIGPIPE, SIG_IGN);
 
   std::string out;
+  std::string ahead;  // what the line repeats: it leaves ahead of a reply still held back
   bool quit = false;
   auto run_control = [&](const std::string& line) { return RunControl(instrument, line, quit); };
   LinePacer pacer;
@@ -115,7 +116,7 @@ int Run(const SimConfig& config) {
   std::vector<pollfd> fds;
   while (!g_stop && !quit && !instrument.HungUp()) {
     const bool settling = Now() < instrument.HoldUntil();
-    const bool writable = !out.empty() && !config.pace && !settling;
+    const bool writable = ((!out.empty() && !settling) || !ahead.empty()) && !config.pace;
     fds.clear();
     fds.push_back({pty.Master(), static_cast<short>(POLLIN | (writable ? POLLOUT : 0)), 0});
     control.AddPollFds(fds);
@@ -156,13 +157,19 @@ int Run(const SimConfig& config) {
     instrument.Tick(Now(), out);
     // Switched off, the instrument never sends what it was still holding back.
     if (!instrument.PoweredOn() && Now() < instrument.HoldUntil()) out.clear();
-    if (Now() < instrument.HoldUntil()) {
-      // The reply is still being measured.
-    } else if (config.pace) {
-      pacer.Send(pty.Master(), out, Now(), instrument.Baud());
-    } else {
-      Flush(pty.Master(), out);
-    }
+    const bool holding = Now() < instrument.HoldUntil();
+    // A repeated reply follows what is on its way, or goes ahead of a reply
+    // that is still being measured.
+    (holding ? ahead : out) += instrument.TakeCopies();
+    auto send = [&](std::string& bytes) {
+      if (config.pace) {
+        pacer.Send(pty.Master(), bytes, Now(), instrument.Baud());
+      } else {
+        Flush(pty.Master(), bytes);
+      }
+    };
+    if (!ahead.empty()) send(ahead);
+    if (ahead.empty() && !holding) send(out);
   }
   return 0;
 }

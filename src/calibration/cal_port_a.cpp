@@ -504,9 +504,9 @@ bool Calibrate() {
   ExtensionLength = 0;
   ExtensionFlag = 0;
   if (vna_present > 0) {
-    const int silent = vna_silent;
+    const long silent = silent_queries;
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 0);
-    if (vna_present == 0 || vna_silent > silent) {
+    if (vna_present == 0 || silent_queries > silent) {
       // The instrument went away or fell silent at the supply query, which
       // said so: there is nothing to calibrate with, and the calibration in
       // force stays.

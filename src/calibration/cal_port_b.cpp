@@ -255,9 +255,9 @@ bool PortBCal::Start() {
   hw_reset_prompt = 1;
   ProgRelay(3);
   if (vna_present > 0) {
-    const int silent = vna_silent;
+    const long silent = silent_queries;
     CheckDCVoltage(Rnd(dc_volt_min), Rnd(dc_volt_max), 1);
-    if (vna_present == 0 || vna_silent > silent) {
+    if (vna_present == 0 || silent_queries > silent) {
       // The instrument went away or fell silent at the supply query, which
       // said so: there is nothing left to calibrate with.
       GiveBack();

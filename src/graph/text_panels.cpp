@@ -1,6 +1,7 @@
 #include "graph/text_panels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -281,7 +282,7 @@ void DrawFilesPanel() {
   MoveTo(w, x, y);
   PrintInLine(w, right, {PadTo30(config_file_name)}, true);
   DrawHeadNotes();
-  DrawBattery(dc_voltage);
+  DrawBattery(dc_voltage_read != 0 ? dc_voltage : std::nan(""));
 }
 
 void DrawBattery(double volts) {
@@ -294,7 +295,8 @@ void DrawBattery(double volts) {
   const bool low = min_dc_voltage < 10;
   SetFont(w, "arial", font_size, font_weight);
   SetTextColor(w, Black);
-  if (autopoweroff != 0) PrintText(w, "BattV=" + NumStr(volts));
+  // No number stands for a supply that was not read.
+  if (autopoweroff != 0) PrintText(w, "BattV=" + (std::isnan(volts) ? "  ---" : NumStr(volts)));
   SetTextColor(w, low ? RedColor : Black);
   PrintText(w, low ? " LOW BATT    " : std::string(11, ' '));
   SetTextColor(w, Black);

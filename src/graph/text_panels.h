@@ -24,7 +24,7 @@ void DrawScanStamp(std::string& stored, bool stored_points);
 // calibration range at the top, the diagnostic line and the supply readout.
 void DrawFilesPanel();
 // The supply voltage (and a low-battery warning) in the info column, when
-// the supply is monitored.
+// the supply is monitored; NaN when there is no reading to show.
 void DrawBattery(double volts);
 
 // The first text line above the plot box holds, left to right, the scan's

@@ -1,5 +1,6 @@
 #include "instrument/measurement_reply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,52 @@ bool ReplyAnswersCommand(const int* bytes, const std::string& command) {
   }
   const double apart = std::abs(static_cast<double>(ReplyTuningWord(bytes)) - sent);
   return apart * clock / 4294967296.0 <= kReadBackSpan;
+}
+
+namespace {
+
+// Whether two measuring commands measure the same: the port, the
+// multipliers and the tuning words, whatever their multiplier-change flag
+// and settling time say.
+bool SameMeasurement(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty() || a[0] != b[0]) return false;
+  if (a[0] == 'E' && a.size() == 20) {
+    return ((a[1] ^ b[1]) & ~4) == 0 && a[2] == b[2] && ((a[3] ^ b[3]) & 0x20) == 0 &&
+           a.compare(4, 16, b, 4, 16) == 0;
+  }
+  if ((a[0] == 'U' || a[0] == 'T') && a.size() == 10) return a.compare(2, 8, b, 2, 8) == 0;
+  return a == b;
+}
+
+// The settings the instrument holds, as the commands last sent of each kind.
+std::string SettingsHeld() {
+  std::string all;
+  for (const std::string& s : settings_sent) all += std::to_string(s.size()) + ":" + s;
+  return all;
+}
+
+}  // namespace
+
+bool CopiesTakenReply(const int* bytes, const std::string& command) {
+  std::string held;
+  for (int k = 0; k < kTakenReplies; ++k) {
+    if (taken_reply_cmds[k].empty() ||
+        !std::equal(bytes, bytes + kReplyBytes, taken_replies[k].begin()))
+      continue;
+    // The same measurement made again with the same settings reads the same.
+    if (!SameMeasurement(command, taken_reply_cmds[k])) return true;
+    if (held.empty()) held = SettingsHeld();
+    if (taken_reply_settings[k] != held) return true;
+  }
+  return false;
+}
+
+void TakeReply(const int* bytes, const std::string& command) {
+  const int k = taken_next;
+  std::copy(bytes, bytes + kReplyBytes, taken_replies[k].begin());
+  taken_reply_cmds[k] = command;
+  taken_reply_settings[k] = SettingsHeld();
+  taken_next = (k + 1) % kTakenReplies;
 }
 
 namespace {
@@ -221,9 +268,12 @@ int Get_Raw_Data(int resend) {
     do {
       raw_valid = 1;
       port_status = -1;
+      // A reply asked for again is the instrument's last: no copy of an
+      // earlier one.
+      const bool asked_again = resend > 0;
       if (resend > 0) {
         for (int i = 0; i < kReplyBytes; ++i) rx_buf[i] = -1, ADCdata[i] = -1;
-        WriteDirect("R");  // without the trace echo
+        AskForReplyAgain();
       }
       if (ReplyBytes(limit) < kReplyBytes) {
         if (CalinProgress == 0) {
@@ -250,9 +300,10 @@ int Get_Raw_Data(int resend) {
         resend = 1;
         PrintItems(main_win, {"  retry:", tries});
       }
-      if (port_status == 1 && confirm && vna_status == 0) {
+      if (port_status == 1 && vna_status == 0 && !asked_again &&
+          (confirm || CopiesTakenReply(rx_buf, exchange_cmd))) {
         // This command's reply is the instrument's last: asked for again, it
-        // ends what comes, the owed reply ahead of it and all.
+        // ends what comes, the owed reply or the copy ahead of it and all.
         confirm = false;
         reply_owed = 1;
         resend = 1;
@@ -269,7 +320,10 @@ int Get_Raw_Data(int resend) {
       }
       // Only a reply whose checksum held reaches ADCdata: a damaged one would
       // pass for the point's data.
-      if (port_status == 1) UnpackReply();
+      if (port_status == 1) {
+        UnpackReply();
+        if (vna_status != kStatusNoDataCal) TakeReply(rx_buf, exchange_cmd);
+      }
     } while (port_status < 1 && tries < 5);
 
     if (port_status < 1 && tries >= 5) {

@@ -51,6 +51,15 @@ constexpr double kReadBackSpan = 0.005;
 // A command that carries no word is answered by any reply.
 bool ReplyAnswersCommand(const int* bytes, const std::string& command);
 
+// Whether `bytes`, a whole reply with its checksum right, repeats one of
+// the last replies taken byte for byte while `command` measures something
+// else than the command that reply answered (another port, frequency or
+// multiplier pair), or with other settings: a copy of that reply, which a
+// line can deliver behind a later command, not a reading of this one.
+bool CopiesTakenReply(const int* bytes, const std::string& command);
+// Keeps the reply taken for `command` among the last replies taken.
+void TakeReply(const int* bytes, const std::string& command);
+
 // The ADC words of the reply in rx_buf into ADCdata, scaled by adc_scale and
 // each tested for overload at the lowest gain step; then freq from the
 // read-back word when it lies within 0.005 MHz of it. For a reply whose
@@ -65,6 +74,9 @@ void UnpackReply();
 // While a reply is owed (reply_owed), the owed one may come first: once a
 // whole reply is in, the instrument is asked with "R" for its last reply,
 // which is this command's, and the reply is what ends the bytes up to it.
+// So is a reply that copies the last one taken (CopiesTakenReply). Every
+// "R" waits for the line to be quiet first, and the next command waits
+// again (AskForReplyAgain).
 // A reply that does not answer the command (ReplyAnswersCommand) is no
 // reading of it: kStatusWrongReply.
 int Get_Raw_Data(int resend);

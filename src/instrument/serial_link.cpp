@@ -13,6 +13,7 @@
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "platform/ui.h"
 #include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
@@ -66,6 +67,44 @@ void KeepLastOfWhatFollows(int expected) {
       ++quiet;
     }
   }
+  resend_heels = 0;  // the line was quiet longer than a reply takes
+}
+
+// A USB serial adapter passes what it received on at least this often.
+constexpr int kAdapterLatencyMs = 16;
+
+// The time a measurement reply takes on the line at its speed, and an
+// adapter's latency on top: quiet that long, the line carries nothing more.
+int ReplyQuietReads() {
+  const int baud = baudrate > 0 ? baudrate : kBaudLow;
+  return (kRxBufSize * 10 * 1000 + baud - 1) / baud + kAdapterLatencyMs;
+}
+
+// The kind of setting a command sets (its slot in settings_sent), -1 for
+// a command that sets none of what the instrument measures with.
+int SettingKind(const std::string& bytes, int n) {
+  if (n < 1 || bytes.empty()) return -1;
+  switch (bytes[0]) {
+    case 'A':  // gains and sensitivities
+      return 0;
+    case 'K':  // relays, or the DDS outputs
+      return n > 1 && static_cast<unsigned char>(bytes[1]) >= 168 ? 2 : 1;
+    case 'M':  // amplitude
+      return 3;
+    case 'J':  // averaging
+      return 4;
+    case 'O':  // oscillator
+      return 5;
+    case 'L':  // multiplexer channel
+      return 6;
+    default:
+      return -1;
+  }
+}
+
+void NoteSetting(const std::string& bytes, int n) {
+  const int kind = SettingKind(bytes, n);
+  if (kind >= 0) settings_sent[kind] = bytes.substr(0, static_cast<size_t>(n));
 }
 
 // One open at baudrate and one version query, as each step of CheckComm does.
@@ -184,18 +223,48 @@ void SendData(const std::string& text, int n) {
     EchoCommand(text, n);
   }
   InstrumentAddressed();
+  NoteSetting(text, n);
   bytes_written = SerialWrite(hcom, text, n);
 }
 
 void WriteDirect(const std::string& bytes) {
   InstrumentAddressed();
+  NoteSetting(bytes, static_cast<int>(bytes.size()));
   bytes_written = SerialWrite(hcom, bytes, static_cast<int>(bytes.size()));
 }
 
 void StartExchange(const std::string& text, int n) {
+  // A reply asked for again may come twice: its copy must land before this
+  // command, where it is dropped, not behind it, where it would pass for
+  // this command's reply.
+  if (resend_heels != 0) DropUntilQuiet();
   SerialDiscardInput(hcom);
   exchange_cmd = text.substr(0, static_cast<size_t>(std::max(n, 0)));
   SendData(text, n);
+}
+
+void DropUntilQuiet() {
+  // The waits of this drop are none of the exchange's empty reads.
+  const int status = port_status;
+  const int quiet_reads = ReplyQuietReads();
+  for (int quiet = 0, taken = 0; quiet < quiet_reads && taken < kHeelsMostBytes;) {
+    if (ReadOneByte(1, quiet_reads - quiet) == 1) {
+      quiet = 0;
+      ++taken;
+    } else {
+      ++quiet;
+    }
+  }
+  port_status = status;
+  resend_heels = 0;
+}
+
+void AskForReplyAgain() {
+  // Whatever is still coming (the rest of a damaged reply, a stray byte, a
+  // copy) would come ahead of the reply asked for and shift it.
+  DropUntilQuiet();
+  WriteDirect("R");  // without the trace echo
+  resend_heels = 1;
 }
 
 int ReadOneByte(int expected, int patience) {
@@ -232,7 +301,11 @@ int ReadReplyBytes(int expected, int empty_limit) {
       ++empty;
     }
   }
-  if (count == 0) vna_silent = 1;
+  if (count == 0) {
+    vna_silent = 1;
+    silent_modal_waits = ModalWaits();
+    ++silent_queries;
+  }
   if (count < expected) {
     InstrumentStateUntold();  // a reply that failed or never came
     reply_owed = 1;           // it may still come, ahead of the next command's reply

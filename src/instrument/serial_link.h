@@ -45,6 +45,16 @@ void WriteDirect(const std::string& bytes);
 // bytes) goes with WriteDirect or SendData instead.
 void StartExchange(const std::string& text, int n);
 
+// Reads and drops whatever comes until the line has been quiet for as long
+// as a measurement reply takes on it (and a USB adapter's latency): the
+// rest of a damaged reply, a stray byte, a copy of a reply. Leaves
+// port_status as it was, and clears resend_heels.
+void DropUntilQuiet();
+// Asks the instrument for its last measurement reply again ("R", without
+// the trace echo), once the line is quiet; the next command waits for the
+// line to fall quiet again (resend_heels), since the reply may come twice.
+void AskForReplyAgain();
+
 // One read of one byte into rx_byte: 1 with a byte, 0 for an empty read (about
 // 1 ms). An empty read sets port_status to 0, as every reader expects; a byte
 // says the instrument is not silent (vna_silent).

@@ -21,6 +21,11 @@ int bytes_read = 0, bytes_written = 0;
 std::string prev_trace;
 std::string exchange_cmd;
 int reply_owed = 0;
+int resend_heels = 0;
+std::string settings_sent[kSettingKinds];
+std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies{};
+std::string taken_reply_cmds[kTakenReplies], taken_reply_settings[kTakenReplies];
+int taken_next = 0;
 
 // Model, clocks and identification
 int model_uhf = 0, model7306 = 0, two_osc = 0, OSC = 1, has_temp = 0, sync_allowed = 0;
@@ -43,6 +48,8 @@ int average_saved = 0;
 int sync_count = 0;
 int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, overload_said = 0,
     vna_silent = 0, vna_test_open = 0, link_lines_held = 0;
+uint64_t silent_modal_waits = 0;
+long silent_queries = 0;
 int state_untold = 1;  // nothing was told yet
 uint64_t last_exchange_ms = 0, told_modal_waits = 0;
 int telling_state = 0;
@@ -68,6 +75,7 @@ int osc_manual = 0;
 // Temperature and supply: the "no reading" values until something is read
 double temperature_F = 76.543;
 double dc_voltage = 12.345;
+int dc_voltage_read = 0;
 double min_dc_voltage = 1000;
 double batt_offset = 0.45;
 double dc_volt_min = 9.8, dc_volt_max = 16;

@@ -5,6 +5,7 @@
 // (files/settings.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,23 @@ extern std::string exchange_cmd;
 // 1 after a reader gave up before its reply was whole: the instrument may
 // still send it, ahead of the reply to the next command.
 extern int reply_owed;
+// 1 after a reply was asked for again ("R"): a second copy of it may still
+// come, so the next command waits for the line to fall quiet first.
+extern int resend_heels;
+// The last command of each kind sent that sets what the instrument
+// measures with: gains, relays, DDS outputs, amplitude, averaging,
+// oscillator, multiplexer channel ("" none sent).
+constexpr int kSettingKinds = 7;
+extern std::string settings_sent[kSettingKinds];
+// The last measurement replies taken (a ring, taken_next the slot of the
+// next), each with the command it answered and settings_sent then, joined:
+// a reply that repeats one of them byte for byte while the instrument
+// measures something else now is a copy of it, not a reading.
+constexpr int kTakenReplies = 4;
+extern std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies;
+extern std::string taken_reply_cmds[kTakenReplies];  // "" in a slot never filled
+extern std::string taken_reply_settings[kTakenReplies];
+extern int taken_next;
 
 // ---- Model, clocks and identification ----
 extern int model_uhf;                      // 1 on the two-multiplier model
@@ -84,10 +102,14 @@ extern int overload_said;        // the last reading's overload was put to the u
                                  // box, whatever status a later check gave the reading
                                  // (cleared as a reading starts)
 extern int vna_silent;           // a query got no reply at all: the instrument is silent until
-                                 // it sends a byte again or the link is opened anew
-extern int vna_test_open;        // 1 while the VNA Test panel is open
-extern int link_lines_held;      // set while a tool says a failed reading in a box of its
-                                 // own: the link prints no failure line of its own then
+                                 // it sends a byte again, the link is opened anew or it was
+                                 // told its state
+extern uint64_t silent_modal_waits;  // ModalWaits() when it was last found silent: a box
+                                     // answered since may have let it be switched on
+extern long silent_queries;          // queries that found the instrument silent, counted
+extern int vna_test_open;            // 1 while the VNA Test panel is open
+extern int link_lines_held;          // set while a tool says a failed reading in a box of its
+                                     // own: the link prints no failure line of its own then
 // When the instrument may have forgotten what it was told (see told_state.h).
 extern int state_untold;           // 1 after a failed reply, an open, a loss: tell it again
 extern uint64_t last_exchange_ms;  // when it last answered, or was last told its state
@@ -127,7 +149,8 @@ extern int osc_manual;  // 1 while the oscillator is chosen by hand
 // ---- Temperature and supply ----
 extern double temperature_F;             // degrees Fahrenheit; 76.543 when no reading is possible
 extern double dc_voltage;                // volts; 12.345 when no valid reading exists
-extern double min_dc_voltage;            // lowest dc_voltage since start
+extern int dc_voltage_read;              // 1 while dc_voltage holds a reading, not 12.345
+extern double min_dc_voltage;            // lowest supply reading since start
 extern double batt_offset;               // volts added to every supply reading
 extern double dc_volt_min, dc_volt_max;  // configured supply limits, volts
 

@@ -38,8 +38,9 @@ constexpr int kTempEmptyLimit = 10000;  // gives up at the 10001st empty read
 constexpr int kBattEmptyLimit = 5000;
 constexpr int kDriftLogMs = 5000;
 
+// The stand-in value of a query without a valid reading is never judged.
 bool OutOfRange(int low, int high) {
-  return dc_voltage <= low || dc_voltage > high;
+  return dc_voltage_read != 0 && (dc_voltage <= low || dc_voltage > high);
 }
 
 void PrintAt(int x, int y, const TextItems& items) {
@@ -85,6 +86,7 @@ void ReadTemperature() {
 void GetBattV() {
   if (vna_present == 0) {
     dc_voltage = kNoSupply;
+    dc_voltage_read = 0;
     return;
   }
   port_status = -1;
@@ -97,27 +99,38 @@ void GetBattV() {
     }
     vna_status = kStatusNoSupplyReply;
     dc_voltage = kNoSupply;
+    dc_voltage_read = 0;
     return;
   }
   dc_voltage = SupplyFromRaw(rx_buf[0] * 256 + rx_buf[1]);
-  if (dc_voltage < 3 || dc_voltage > 22) dc_voltage = kNoSupply;
+  dc_voltage_read = dc_voltage >= 3 && dc_voltage <= 22 ? 1 : 0;
+  if (dc_voltage_read == 0) {
+    dc_voltage = kNoSupply;
+    return;  // no reading: the lowest one stays what was read
+  }
   if (dc_voltage < min_dc_voltage) min_dc_voltage = dc_voltage;
 }
 
 void CheckDCVoltage(int low, int high, int mode) {
-  // The query that found the instrument silent has said so: the check asks
-  // no more, with no wait and no box, until the instrument answers again.
-  if (vna_present == 0 || vna_silent != 0) {
+  // A query found the instrument silent: the check asks no more, with no
+  // wait and no second box. Only a run that measures asks again once a box
+  // was answered since (the one that said so, say), as the person may have
+  // switched the instrument on meanwhile; a replay of a stored scan does not.
+  const bool asked_again = ModalWaits() != silent_modal_waits && live_data == 1;
+  if (vna_present == 0 || (vna_silent != 0 && !asked_again)) {
     dc_voltage = kNoSupply;
+    dc_voltage_read = 0;
     return;
   }
   int result = 0;
   // A reading out of range is read again, twice at most; only the last
-  // counts. A silent instrument has no reading to judge.
+  // counts. A query that got no reply (its box said so) has no reading to
+  // judge, and is not made again.
+  const long silent = silent_queries;
   GetBattV();
-  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
-  if (vna_silent == 0 && OutOfRange(low, high)) GetBattV();
-  if (vna_silent != 0) {
+  if (silent_queries == silent && OutOfRange(low, high)) GetBattV();
+  if (silent_queries == silent && OutOfRange(low, high)) GetBattV();
+  if (silent_queries != silent || dc_voltage_read == 0) {
     vna_status = result;
     return;
   }

@@ -12,14 +12,17 @@ constexpr int kStatusNoTemperatureReply = 34516;
 // A query that finds the instrument gone shows no box of its own: the loss
 // has been said.
 void ReadTemperature();
-// Sets dc_voltage (12.345 without an instrument or a valid reading) and
-// min_dc_voltage; no box of its own when it finds the instrument gone.
+// Sets dc_voltage (12.345 without an instrument or a valid reading, with
+// dc_voltage_read 0) and min_dc_voltage, the lowest reading; no box of its
+// own when it finds the instrument gone.
 void GetBattV();
 // Reads the supply up to three times and judges the last reading against
 // low (at or below is low) and high (above is high); mode 1 switches the
 // instrument off on over-voltage. vna_status: 0, 13 low, 19 high. An
-// instrument found silent since its last reply (vna_silent) is not asked:
-// the query that found it said so.
+// instrument found silent (vna_silent) is not asked until it was told its
+// state again, or, by a run that measures (live_data), until a box was
+// answered since (silent_modal_waits); a check whose own query finds it
+// silent judges nothing.
 void CheckDCVoltage(int low, int high, int mode);
 // Measures one Port A point at 101 MHz until Halt, logging temperature and
 // drift every 5 s to "_Zelmar_TemperatureDrift.txt". A reading of the

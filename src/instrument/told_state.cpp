@@ -47,6 +47,7 @@ void InstrumentAddressed() {
 }
 
 void InstrumentStateTold() {
+  vna_silent = 0;  // told its state, it is asked again like any instrument that answers
   state_untold = 0;
   told_modal_waits = ModalWaits();
   last_exchange_ms = TickMs64();

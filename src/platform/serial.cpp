@@ -452,6 +452,13 @@ int SerialTakeHeld(int handle, uint8_t* bytes, int max) {
   return static_cast<int>(n);
 }
 
+int SerialWaiting(int handle) {
+  Port* p = Find(handle);
+  if (!p || p->lost) return -1;
+  Drain(*p);  // a device found gone is told by the next read
+  return static_cast<int>(Held(*p));
+}
+
 void SerialDiscardInput(int handle) {
   Port* p = Find(handle);
   if (!p || p->lost) return;

@@ -102,6 +102,12 @@ void SetSerialWriteHook(void (*hook)(const char* data, int n));
 // (SerialReadByte counts those first), -1 on a closed, invalid or lost handle.
 int SerialTakeHeld(int handle, uint8_t* bytes, int max);
 
+// How many bytes have come in and not been read yet, those the port holds
+// and those the device holds, looked at without waiting; -1 on a closed,
+// invalid or lost handle. A reader that has its whole reply learns so
+// whether anything came on its heels.
+int SerialWaiting(int handle);
+
 // Drops every byte that came in before the call: those the port took in and
 // holds, those the device still holds, and the empty reads an earlier wait
 // still owes. The next byte read is one that arrives after it. Nothing on a

@@ -16,6 +16,7 @@
 #include "instrument/version.h"
 #include "platform/draw.h"
 #include "platform/events.h"
+#include "platform/serial.h"
 #include "platform/ui.h"
 #include "scan/state.h"
 #include "shell/main_window.h"
@@ -63,11 +64,17 @@ void Say(int x, int y, const std::string& text) {
   PrintText(main_win, text);
 }
 
+// How a pass ended.
+enum class PassEnd {
+  kWhole,     // the end marker, Halt, or the most readings a pass may hold
+  kStopped,   // the instrument stopped sending part way, or went away
+  kLostStep,  // a level came with a byte more than it has: the levels from it on are shifted
+};
+
 // The pass: draws every level as it arrives until the end marker, Halt, a
-// silent instrument or the most readings a pass may hold. False when the
-// instrument stopped sending part way (no end marker came before it fell
-// silent) or went away.
-bool Pass(int estimate, double step) {
+// silent instrument, a level out of step or the most readings a pass may
+// hold.
+PassEnd Pass(int estimate, double step) {
   DrawGraph();
   DrawDateStamp();
   SetPen(main_win, LightRed);
@@ -98,6 +105,7 @@ bool Pass(int estimate, double step) {
   int quiet = 0;             // empty reads since the last byte
   bool marker_seen = false;  // an early end marker: the stream may have ended there
   bool silent = false;
+  bool lost_step = false;
   bool gate_open = false;
   bool ended = false;  // by the stream's end marker, after which nothing more comes
   // A reply the link still owes comes ahead of the first level: the level
@@ -140,6 +148,14 @@ bool Pass(int estimate, double step) {
       break;
     }
     if (value == kBandScanEnd) marker_seen = true;
+    // The instrument sends a level's two bytes and waits for the byte that
+    // asks for the next: a byte already behind them means a byte more came
+    // (a stray one, or a level twice), and this level and every later one
+    // would be made of the wrong bytes.
+    if (taken >= first && SerialWaiting(hcom) > 0) {
+      lost_step = true;
+      break;
+    }
     const int x = Rnd((d - graph_start) * px_per_MHz + graph_left);
     int level = value - 5;
     const int l0 = level;
@@ -189,14 +205,16 @@ bool Pass(int estimate, double step) {
   }
   const bool lost = vna_present == 0;  // the link went away meanwhile, and said so
   scan_running = 0;
-  // Cut short (Halt, a silent stream, the most readings), the instrument may
-  // still send a level it was asked for.
+  // Cut short (Halt, a silent stream, a level out of step, the most
+  // readings), the instrument may still send a level it was asked for.
   if (!ended) reply_owed = 1;
-  return !silent && !lost;
+  if (silent || lost) return PassEnd::kStopped;
+  return lost_step ? PassEnd::kLostStep : PassEnd::kWhole;
 }
 
-// The stream stopped part way: said once, as a point read without data
-// says it (the instrument gone has been said by the link already).
+// The stream stopped or lost step part way: said once, at the level where
+// it did, as a point read without data says it (the instrument gone has
+// been said by the link already).
 void SayStreamStopped(double stopped_at) {
   if (vna_present == 0 || hw_reset_prompt == 0) return;
   const double kept = freq;
@@ -259,7 +277,8 @@ void BandScan() {
   scanA_npoints = 0;
   scan_running = 1;
   scanloop = 0;
-  const bool whole = answered && Pass(estimate, step);
+  const PassEnd end = answered ? Pass(estimate, step) : PassEnd::kStopped;
+  const bool whole = end == PassEnd::kWhole;
   if (!whole) {
     InstrumentStateUntold();  // the stream stopped part way
     SayStreamStopped(start_freq + scanloop * step);
@@ -282,7 +301,7 @@ void BandScan() {
   scan_running = 0;
   FocusMainWindow();
   // The closing query must not cover the pass's failure.
-  if (!whole) vna_status = kStatusNoData;
+  if (!whole) vna_status = end == PassEnd::kLostStep ? kStatusBadChecksums : kStatusNoData;
 }
 
 }  // namespace vna

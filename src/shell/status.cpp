@@ -71,11 +71,15 @@ void PrintRows() {
 
   int b = a + 120;
   if (vna_present != 0) GetBattV();
-  // An instrument the query found gone has no voltage to show.
+  // An instrument the query found gone has no voltage to show; one that
+  // gave no valid reading shows none in place of a number never measured.
   if (vna_present != 0) {
     SetDigits(2);
-    Row(a + 120,
-        {"DC Input Voltage=", dc_voltage, "    min Voltage since power-up = ", min_dc_voltage});
+    const char* none = " no reading";
+    const TextItem now = dc_voltage_read != 0 ? TextItem(dc_voltage) : TextItem(none);
+    // The lowest reading keeps its start value, 1000, until a reading came.
+    const TextItem lowest = min_dc_voltage < 1000 ? TextItem(min_dc_voltage) : TextItem(none);
+    Row(a + 120, {"DC Input Voltage=", now, "    min Voltage since power-up = ", lowest});
     SetDigits(3);
     b = a + 140;
   }

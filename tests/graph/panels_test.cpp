@@ -2,6 +2,7 @@
 // the texts a user sees, where they stand, and the buttons' colours.
 #include <QLocale>
 
+#include <cmath>
 #include <functional>
 #include <regex>
 
@@ -166,6 +167,11 @@ TEST_F(PanelsTest, SupplyReadoutOnlyWhileTheSupplyIsWatched) {
   EXPECT_EQ(Prints()[0].text, "BattV= 12.3");
   EXPECT_EQ(Prints()[1].text, std::string(11, ' '));
   EXPECT_EQ(number_decimals, 3);
+  // No number for a supply that was not read.
+  testhook::ClearLogs();
+  DrawBattery(std::nan(""));
+  ASSERT_EQ(Prints().size(), 2u);
+  EXPECT_EQ(Prints()[0].text, "BattV=  ---");
   autopoweroff = 0;
 }
 

@@ -10,7 +10,9 @@
 #include "instrument/commands.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/point_reads.h"
+#include "instrument/serial_link.h"
 #include "instrument/supply.h"
+#include "instrument/told_state.h"
 #include "instrument/version.h"
 #include "platform/testhook.h"
 #include "platform/ui.h"
@@ -221,6 +223,31 @@ TEST_P(LateReply, OtherReadersAfterALateMeasurementAreTrue) {
     EXPECT_NEAR(dc_voltage, 13.8, 0.01);
   }
   EXPECT_EQ(Measure('A', at).status, 0);
+}
+
+// On a link raised to 115000 baud a telling first asks the version at the
+// link's speed; a reply later than that query's 200 ms lands behind the
+// telling, or behind the command of the reading after it: the reading is
+// the device's.
+TEST_P(LateReply, AVersionReplyLateInATellingLeavesTheNextReadingTrue) {
+  Begin();
+  highbaud = 1;
+  CheckComm();
+  ASSERT_EQ(baudrate, kBaudHigh);
+  relayA = relayB = 1;
+  ProgRelay(3);
+  const Reading clean = Measure('A', 50);
+  ASSERT_EQ(clean.status, 0);
+  for (int late_ms : {250, 400, 700}) {
+    SCOPED_TRACE("the version reply " + std::to_string(late_ms) + " ms late");
+    Sim().Fault("late 1 " + std::to_string(late_ms) + " on V");
+    InstrumentStateUntold();  // as after a box: the next reading tells it first
+    const Reading r = Measure('A', 50);
+    EXPECT_EQ(r.status, 0);
+    TrueOrFailed(r, clean, "A at 50 MHz");
+    EXPECT_EQ(Measure('A', 50).status, 0);
+  }
+  EXPECT_EQ(baudrate, kBaudHigh);
 }
 
 }  // namespace

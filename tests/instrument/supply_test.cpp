@@ -9,6 +9,7 @@
 #include "instrument/serial_link.h"
 #include "instrument/state.h"
 #include "instrument/supply.h"
+#include "instrument/told_state.h"
 #include "platform/serial.h"
 #include "platform/testhook.h"
 #include "shell/state.h"
@@ -100,8 +101,10 @@ TEST_F(Housekeeping, SupplyConversionAndItsRange) {
     port_.Answer('B', 1, Raw(c.raw));
     GetBattV();
     EXPECT_NEAR(dc_voltage, c.volts, 1e-9) << c.raw;
+    EXPECT_EQ(dc_voltage_read, c.volts == 12.345 ? 0 : 1) << c.raw;
   }
-  EXPECT_NEAR(min_dc_voltage, 12.345, 1e-9);  // the replacement can become the minimum
+  // The stand-in for no reading is no reading: the lowest is the lowest read.
+  EXPECT_NEAR(min_dc_voltage, 2560 / 215.0 + 0.45, 1e-9);
 }
 
 TEST_F(Housekeeping, SilentSupplyReportsAndFallsBack) {
@@ -115,12 +118,13 @@ TEST_F(Housekeeping, SilentSupplyReportsAndFallsBack) {
             " No data from Tarvo.\r Check Tarvo power and comm cable.");
 }
 
-// Found silent, the instrument is not asked its supply again by the check
-// (no wait, no second box) until it has answered another query; a query of
-// the supply itself still asks.
-TEST_F(Housekeeping, ASilentInstrumentIsNotCheckedAgain) {
-  GetBattV();
-  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+// Found silent by a query no box said it for (none is shown while a
+// calibration reads), the instrument is not asked its supply by the check:
+// no wait, no box. Told its state since, or once the box of a silent query
+// was answered, it is asked again, and a reading out of range is judged.
+TEST_F(Housekeeping, ASilentInstrumentIsCheckedAgainOnceToldOrAnswered) {
+  StartExchange("B", 1);
+  ASSERT_EQ(ReadReplyBytes(2, 100), 0);
   testhook::ClearLogs();
   CheckDCVoltage(13, 16, 0);  // 12.345 would be low: judged, it would say so
   EXPECT_DOUBLE_EQ(dc_voltage, 12.345);
@@ -128,16 +132,23 @@ TEST_F(Housekeeping, ASilentInstrumentIsNotCheckedAgain) {
   EXPECT_EQ(port_.Received(), "B");
   EXPECT_TRUE(testhook::MsgBoxes().empty());
 
-  model_uhf = 0;
-  port_.Answer('Z', 2, Raw(1000));
-  ReadTemperature();
-  ASSERT_EQ(vna_status, 0);
+  InstrumentStateTold();
   port_.Answer('B', 1, Raw(2580));
   CheckDCVoltage(10, 16, 0);
   EXPECT_EQ(vna_status, 0);
   EXPECT_NEAR(dc_voltage, 2580 / 215.0 + 0.45, 1e-9);
   DelayMs(30);
-  EXPECT_EQ(port_.Received(), "BZTB");
+  EXPECT_EQ(port_.Received(), "BB");
+
+  port_.Answer('B', 1, "");
+  GetBattV();  // silent, said in its box, which the person answers
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  testhook::ClearLogs();
+  port_.Answer('B', 1, Raw(3655));
+  CheckDCVoltage(10, 16, 0);
+  EXPECT_EQ(vna_status, 19);
+  DelayMs(30);
+  EXPECT_EQ(port_.Received(), "BBBBBB");
 }
 
 // A check whose query finds the instrument silent says so once: the

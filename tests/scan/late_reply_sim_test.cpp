@@ -20,18 +20,6 @@ class LateReplySim : public ScanSimModels {
     Begin();
     testhook::AnswerAlways(" Hardware Reset", kIdIgnore);
   }
-  // The levels of a band scan over 7 to 7.5 MHz in 1 kHz steps.
-  static std::vector<double> BandLevels() {
-    start_freq = 7;
-    end_freq = 7.5;
-    delta_freq = 0.001;
-    cal_start_freq = 0.1;
-    cal_end_freq = 1200;
-    FreqGrid();
-    DrawGraph();
-    BandScan();
-    return std::vector<double>(scanA_swr, scanA_swr + scanloop);
-  }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothModels, LateReplySim, ::testing::Values("uhf", "7306"));

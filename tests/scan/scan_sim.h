@@ -13,11 +13,14 @@
 #include "calibration/state.h"
 #include "files/settings.h"
 #include "files/state.h"
+#include "graph/freq_grid.h"
 #include "graph/geometry.h"
+#include "graph/graph_frame.h"
 #include "graph/state.h"
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
 #include "instrument/point_sim.h"
+#include "scan/band_scan.h"
 #include "scan/freq_list.h"
 #include "scan/scan_fixture.h"
 #include "scan/state.h"
@@ -37,6 +40,19 @@ inline void ScanButton(double start, double end, double step) {
   end_freq = end;
   delta_freq = step;
   DispatchCommand(kBtnScan);
+}
+
+// The levels of a band scan over 7 to 7.5 MHz in 1 kHz steps, as drawn.
+inline std::vector<double> BandLevels() {
+  start_freq = 7;
+  end_freq = 7.5;
+  delta_freq = 0.001;
+  cal_start_freq = 0.1;
+  cal_end_freq = 1200;
+  FreqGrid();
+  DrawGraph();
+  BandScan();
+  return std::vector<double>(scanA_swr, scanA_swr + scanloop);
 }
 
 class ScanSim : public PointSim {

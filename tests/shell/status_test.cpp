@@ -386,9 +386,8 @@ TEST_F(StatusTest, TheSupplyRowReadsTheInstrument) {
   EXPECT_EQ(sent[0], std::vector<uint8_t>{'B'});
   // 12.6 V reaches the program as round((12.6 - 0.45) x 215) = 2612, which
   // reads 2612 / 215 + 0.45 = 12.599 V.
-  const Rows rows = StatusRows();
-  auto at = [&](int y) {
-    for (const Row& r : rows)
+  auto at = [](int y) {
+    for (const Row& r : StatusRows())
       if (r.first == y) return r.second;
     return std::string("(none)");
   };
@@ -400,9 +399,19 @@ TEST_F(StatusTest, TheSupplyRowReadsTheInstrument) {
   EXPECT_EQ(number_decimals, 3);
   EXPECT_TRUE(testhook::MsgBoxes().empty());
 
+  // Silent when the window asks: no voltage stands for the one not read,
+  // and the lowest one read is still shown.
+  sim.Control("power off");
+  testhook::ClearLogs();
+  ShowAndClose();
+  ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
+  EXPECT_EQ(testhook::MsgBoxes()[0].caption, " Batt Voltage Data Error");
+  EXPECT_EQ(at(330), "DC Input Voltage= no reading    min Voltage since power-up =  12.60");
+  EXPECT_EQ(at(350), "Zref= 50  -5j");
+
   // Found silent by an earlier query, then switched on again: the window
   // still asks, and shows what the instrument says, not the stand-in value.
-  sim.Control("power off");
+  testhook::ClearLogs();
   GetBattV();
   ASSERT_EQ(testhook::MsgBoxes().size(), 1u);
   sim.Control("power on");

@@ -276,5 +276,74 @@ TEST(SimFaults, ALateReplyLeavesAfterItsHoldWithTheRestBehindIt) {
   EXPECT_EQ(s.sim.Status("protocolerrors"), "0");
 }
 
+// A reply sent twice: the copy right behind it, or ahead of the reply to
+// the next command answered (also one still settling), or a while after
+// that command came; switched off before its time, the instrument sends no
+// copy.
+TEST(SimFaults, AReplySentTwiceLeavesItsCopyBehindItOrAfterTheNextCommand) {
+  SimSession s({"--settle"});
+  const std::string version = s.Version();
+  EXPECT_THROW(s.sim.Fault("twice 1 -1"), std::runtime_error);
+  EXPECT_THROW(s.sim.Fault("twice 1 x"), std::runtime_error);
+  s.Setup(1023, 1);
+  s.sim.Fault("twice");
+  const auto first = s.MeasureBytes(10);
+  ASSERT_EQ(first.size(), 72u);
+  EXPECT_EQ(s.port.Read(72, 500), first) << "the copy, right behind the reply";
+  EXPECT_TRUE(s.port.Drain(100).empty());
+  s.sim.Fault("twice 1 0");
+  EXPECT_EQ(s.MeasureBytes(10), first);
+  const auto ahead = s.MeasureBytes(20);
+  EXPECT_EQ(ahead, first) << "the copy, ahead of the next reply";
+  const auto next = s.port.Read(72, 500);
+  ASSERT_EQ(next.size(), 72u);
+  EXPECT_NE(next, first);
+  EXPECT_TRUE(s.port.Drain(100).empty());
+  s.sim.Fault("twice 1 300 on B");
+  const auto supply = s.port.Exchange("B", 2);
+  ASSERT_EQ(supply.size(), 2u);
+  EXPECT_EQ(s.Version(), version) << "the next reply goes first";
+  EXPECT_EQ(s.port.Read(2, 1000), supply) << "then the copy, at its time";
+  EXPECT_TRUE(s.port.Drain(100).empty());
+  s.sim.Fault("twice 1 300 on B");
+  EXPECT_EQ(s.port.Exchange("B", 2), supply);
+  EXPECT_EQ(s.Version(), version);
+  s.sim.Control("power off");
+  EXPECT_TRUE(s.port.Drain(500).empty());
+  s.sim.Control("power on");
+  EXPECT_EQ(s.Version(), version);
+  const auto notes = s.sim.Notes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(),
+                       "fault: reply sent twice, the copy 300 ms after the next command answered"),
+            2);
+  EXPECT_EQ(s.sim.Status("protocolerrors"), "0");
+}
+
+// A stray zero byte lands at the place asked for in the reply, ahead of it
+// by default; a band-scan level is a reply of its own.
+TEST(SimFaults, AStrayByteLandsInTheReply) {
+  SimSession s({"--supply", "12.654"});  // the supply reply is 0A 40
+  EXPECT_THROW(s.sim.Fault("stray 1 73"), std::runtime_error);
+  s.Setup(1023, 1);
+  const auto clean = s.MeasureBytes(10);
+  s.sim.Fault("stray 1 30");
+  auto with = s.MeasureBytes(10);
+  const auto last = s.port.Read(1, 500);
+  with.insert(with.end(), last.begin(), last.end());
+  ASSERT_EQ(with.size(), 73u);
+  EXPECT_EQ(with[30], 0);
+  with.erase(with.begin() + 30);
+  EXPECT_EQ(with, clean);
+  s.sim.Fault("stray");
+  s.port.Write("B");
+  EXPECT_EQ(s.port.Drain(100), (std::vector<uint8_t>{0x00, 0x0A, 0x40}));
+  s.sim.Fault("stray 1 72 on B");
+  s.port.Write("B");
+  EXPECT_EQ(s.port.Drain(100), (std::vector<uint8_t>{0x0A, 0x40, 0x00})) << "behind a short reply";
+  const auto notes = s.sim.Notes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "fault: stray byte at 0"), 1);
+  EXPECT_EQ(s.sim.Status("protocolerrors"), "0");
+}
+
 }  // namespace
 }  // namespace vna::test

@@ -125,7 +125,9 @@ void KeepShellRunState() {
 // one, which must not be one a test before measured.
 void KeepInstrumentRunState() {
   Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata, vna_silent);
-  Keep(reply_owed, exchange_cmd);
+  Keep(silent_modal_waits);
+  Keep(reply_owed, exchange_cmd, resend_heels, settings_sent, silent_queries);
+  Keep(taken_replies, taken_reply_cmds, taken_reply_settings, taken_next);
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
   Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);
   Keep(settle_ms, mult_code, new_mults, mult_changed, dds_mult1, dds_mult2);
