@@ -23,4 +23,12 @@ inline bool RunReads() {
   return runs_reading > 0;
 }
 
+// True while the run that reads is the Recycle loop of the button bar: what
+// ends that loop (a second Recycle click, closing the chart each pass
+// redraws) acts. A tool that repeats with recycle_on set for itself is no
+// Recycle loop: those end it only through Halt.
+inline bool RecycleLoopReads() {
+  return recycle_loop_on != 0;
+}
+
 }  // namespace vna
