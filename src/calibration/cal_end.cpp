@@ -174,7 +174,7 @@ void KeepCalInForce() {
   std::copy(osc_band_hi, osc_band_hi + kOscBandSize, k.band_hi);
 }
 
-void EndCal() {
+void EndCal(bool show_summary) {
   scan_running = 0;
   CalinProgress = 0;
   // The tables hold what this calibration measured so far: the calibration
@@ -182,9 +182,11 @@ void EndCal() {
   // and then its file is read as the summary shows it.
   PutBackCalInForce();
   int read_back = 0;
-  if (cal_unsaved == 0) {  // a calibration no file holds is in force as it is
+  // A calibration no file holds is in force as it is. While the program
+  // ends nothing is read back: no box of the reading waits for an answer.
+  if (cal_unsaved == 0 && main_loop_on != 0) {
     file_name = cal_file_path;
-    GetPortACal(1);
+    GetPortACal(show_summary ? 1 : 0);
     read_back = vna_status;
   }
   average = average_saved;
