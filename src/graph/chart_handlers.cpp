@@ -35,7 +35,7 @@ bool ChartMouseAndKeys(Window& win, int& win_x, int& win_y, int key_focus) {
     case kEvRButtonDown:
       lbutton_down = 0;
       // The marker box and the redraw after it: not inside a run.
-      if (RunReads()) return true;
+      if (RunRefuses()) return true;
       cmd_param = 9;
       MarkerCommand(9);
       return true;
@@ -64,7 +64,7 @@ bool ChartMouseAndKeys(Window& win, int& win_x, int& win_y, int key_focus) {
 // the chart was closed meanwhile. Not while a run reads: the new chart's
 // wait would hold the run until the chart is closed.
 void Zoom(int n, int& zoom, int& open_flag, const int& closed_flag, void (*draw)()) {
-  if (zoom == n || RunReads()) return;
+  if (zoom == n || RunRefuses()) return;
   zoom = n;
   open_flag = 0;
   if (closed_flag == 0) draw();
@@ -115,7 +115,7 @@ int SmithHandler() {
   } else if (id == 2206) {
     PrintWindowImage(smith_win);
   } else if (id == 2207) {
-    if (RunReads()) return 0;  // the markers are measured once the run is done
+    if (RunRefuses()) return 0;  // the markers are measured once the run is done
     marker_measure = 1;
     MarkerData_A();
   } else if (id == 2208) {
@@ -174,7 +174,9 @@ int MarkerWindowHandler() {
   if (msg_id != kEvCommand) return 0;
   switch (msg_ctl_id) {
     case 3174:
-      if (scan_running == 0 && !AnotherRunReads() && markerwin_open > 0) {
+      if (AnotherRunReads()) {
+        RunRefuses();
+      } else if (scan_running == 0 && markerwin_open > 0) {
         recycle_on = 0;
         ListMarkers_A();
       }
@@ -182,7 +184,9 @@ int MarkerWindowHandler() {
     case 3193:
       // The window's own repeats only: inside another run recycle_on may be
       // that run's own (a tool's search), which this must not end.
-      if (markerwin_open > 0 && !AnotherRunReads()) {
+      if (AnotherRunReads()) {
+        RunRefuses();
+      } else if (markerwin_open > 0) {
         recycle_on = 1 - recycle_on;
         if (scan_running == 0 && recycle_on > 0) ListMarkers_A();
       }
@@ -201,7 +205,10 @@ int MarkerWindowHandler() {
       if (markerwin_open == 1) FocusForm(marker_win);
       break;
     case 3178:
-      if (AnotherRunReads()) break;
+      if (AnotherRunReads()) {
+        RunRefuses();
+        break;
+      }
       LoadMarkers();
       markerwin_open = 0;
       CloseWindow(marker_win);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -209,6 +210,34 @@ void DelayMs(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     PumpEvents();
   }
+}
+
+namespace {
+
+std::map<int, QTimer*>& RepeatingTimers() {
+  static std::map<int, QTimer*> timers;
+  return timers;
+}
+
+}  // namespace
+
+int StartRepeating(int ms, std::function<void()> fn) {
+  if (!g_dispatcher) return 0;
+  static int last_id = 0;
+  auto* timer = new QTimer(g_dispatcher);
+  QObject::connect(timer, &QTimer::timeout, std::move(fn));
+  timer->start(ms);
+  RepeatingTimers()[++last_id] = timer;
+  return last_id;
+}
+
+void StopRepeating(int id) {
+  auto& timers = RepeatingTimers();
+  const auto it = timers.find(id);
+  if (it == timers.end()) return;
+  it->second->stop();
+  it->second->deleteLater();
+  timers.erase(it);
 }
 
 void PostEvent(Form& form, int id, int ctl_id, int wparam, int x, int y, int menu_id) {

@@ -290,7 +290,7 @@ void DispatchCommand(int id) {
   const auto it = table.find(id);
   if (it == table.end()) return;
   const Command& c = it->second;
-  if (RunReads() && !ActsWhileReading(id)) return;
+  if (!ActsWhileReading(id) && RunRefuses()) return;
   if (c.guard != Guard::kNone && vna_present == 0) {
     if (c.guard == Guard::kInstrument) NeedsHardware();
     return;

@@ -86,7 +86,7 @@ int MainWindowHandler() {
     case kEvRButtonDown:
       lbutton_down = 0;
       // The marker box and the redraw after it: not inside a run.
-      if (!RunReads()) MarkerCommand(9);
+      if (!RunRefuses()) MarkerCommand(9);
       break;
     case kEvLButtonUp:
       lbutton_down = 0;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
+#include "platform/store.h"
+#include "shell/run_reading.h"
+#include "shell/mailbox.h"
 #include "tdr_sim/while_reading.h"
 
 namespace vna::test {
@@ -211,6 +215,146 @@ TEST_F(WhileReading, AMailboxRequestDuringAToolIsAnsweredAsDropped) {
   EXPECT_EQ(delta_freq, limits[2]);
   EXPECT_EQ(PortB_on, 1);
   EXPECT_EQ(average, 16);
+}
+
+// A request written while a person's own run reads (Recycle here), with the
+// mailbox's loop waiting under the run as the program's main loop: dropped
+// and answered at once, while the run reads on; never scanned afterwards.
+TEST_F(WhileReading, AMailboxRequestDuringAPersonsRunIsAnsweredAtOnce) {
+  Sim().SetDut("z=75,-30");
+  const double limits[] = {start_freq, end_freq, delta_freq};
+  StoreWrite(testing::kMailboxKey, "dataready", "null");
+  StoreWrite(testing::kMailboxKey, "csvready", "");
+  main_loop_on = 1;
+  regctl_mode = 2;
+  const int first = std::stoi(Sim().Status("readings"));
+  int written = -1, answered = -1;
+  std::string answer;
+  std::chrono::steady_clock::time_point written_time;
+  bool started = false;
+  auto during_recycle = [&] {
+    const int n = std::stoi(Sim().Status("readings"));
+    if (written < 0 && n >= first + 20) {
+      StoreWrite(testing::kMailboxKey, "startfreq", "5");
+      StoreWrite(testing::kMailboxKey, "endfreq", "20");
+      StoreWrite(testing::kMailboxKey, "deltafreq", "0.5");
+      StoreWrite(testing::kMailboxKey, "scanport", "0");
+      StoreWrite(testing::kMailboxKey, "dataready", "1");
+      written = n;
+      written_time = std::chrono::steady_clock::now();
+    }
+    if (written >= 0 && answered < 0) {
+      answer = StoreRead(testing::kMailboxKey, "csvready", "");
+      if (!answer.empty()) answered = n;
+    }
+    // The run reads on after the answer; a request left unanswered for 10 s
+    // is not waited for longer.
+    if ((answered >= 0 && n >= answered + 20) ||
+        (written >= 0 &&
+         std::chrono::steady_clock::now() - written_time > std::chrono::seconds(10)))
+      Halt();
+  };
+  testhook::SetPumpHook([&] {
+    if (started) return;
+    started = true;
+    testhook::SetPumpHook(during_recycle);
+    Deliver(Button("Recycle", kBtnRecycle));
+    testhook::SetPumpHook(nullptr);
+    main_loop_on = 0;  // the program's loop ends with the run
+  });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "the mailbox's loop");
+    RegistryControl();
+  }
+  main_loop_on = 1;
+  ASSERT_TRUE(started);
+  ASSERT_GE(written, 0) << "Recycle ended before the request was written";
+  EXPECT_EQ(answer, "error 7");
+  EXPECT_GE(answered, written) << "not answered while the run read";
+  EXPECT_EQ(StoreRead(testing::kMailboxKey, "dataready", "null"), "null");
+  EXPECT_EQ(start_freq, limits[0]);
+  EXPECT_EQ(end_freq, limits[1]);
+  EXPECT_EQ(delta_freq, limits[2]);
+}
+
+// The notes that say a command was refused because a run reads.
+int RefusalNotes() {
+  int n = 0;
+  for (const auto& p : testhook::Prints())
+    n += p.window == main_win.name && p.text.find("Busy reading") != std::string::npos;
+  return n;
+}
+
+// Buttons, menus and keys refused in the middle of a scan say so, once in
+// the scan, on the main window's status line; the next scan says it again
+// once; with no run reading nothing is refused and nothing is said.
+TEST_F(WhileReading, ARefusalIsSaidOnceInTheRun) {
+  Sim().SetDut("z=75,-30");
+  for (int scan = 0; scan < 2; ++scan) {
+    testhook::ClearLogs();
+    const int first = std::stoi(Sim().Status("readings"));
+    int during = -1;
+    OnPump([this, first] { return std::stoi(Sim().Status("readings")) >= first + 5; },
+           [&during] {
+             Deliver(Button("Limits", kBtnLimits));
+             Deliver(Key("S", 'S'));
+             Deliver(Menu("Load Graph", 1));
+             during = RefusalNotes();
+           });
+    Deliver(Button("Scan", kBtnScan));
+    EXPECT_EQ(during, 1) << "scan " << scan;
+    EXPECT_EQ(RefusalNotes(), 1) << "scan " << scan;
+  }
+  testhook::ClearLogs();
+  const int metric_before = metric;
+  Deliver(Menu("Meters/feet", 32198));
+  EXPECT_NE(metric, metric_before);
+  EXPECT_EQ(RefusalNotes(), 0);
+}
+
+// A Single Shot's window that only holds its reading reads no more: the
+// commands act while it shows it, and they meet the user's own averaging.
+// A Tune window reads on, and refuses them.
+TEST_F(WhileReading, APointWindowHoldingItsReadingRefusesNothing) {
+  Sim().SetDut("z=75,-30");
+  average = 4;
+  AverageADC(4);
+  for (const int button : {7, 2}) {  // Single Shot, Tune
+    SCOPED_TRACE(button == 7 ? "Single Shot" : "Tune");
+    const int metric_before = metric;
+    const int first = std::stoi(Sim().Status("readings"));
+    int average_seen = -1;
+    bool acted = false;
+    AnswerEnterFrequency(button);
+    // Held: its one reading taken, the relays off and nothing reading any
+    // more (a window that never stops reading ends at the watchdog); in
+    // Tune, a few readings in.
+    OnPump(
+        [this, first, button] {
+          if (pointwin_run == 0) return false;
+          if (button == 2) return std::stoi(Sim().Status("readings")) >= first + 3;
+          return std::stoi(Sim().Status("readings")) >= first + 1 && relay_state == 0 &&
+                 !RunReads();
+        },
+        [&] {
+          average_seen = average;
+          Deliver(Menu("Meters/feet", 32198));
+          acted = metric != metric_before;
+          metric = metric_before;
+          PostEvent(point_win, kEvClose);
+        });
+    {
+      // A window that waits for a person wakes at the person's events: a
+      // tick stands in for them.
+      const int tick = StartRepeating(50, [] {});
+      const Watchdog dog(std::chrono::seconds(60), "Point Data");
+      Deliver(Button("Point Data", kBtnPointData));
+      StopRepeating(tick);
+    }
+    EXPECT_EQ(acted, button == 7);
+    EXPECT_EQ(average_seen, button == 7 ? 4 : 16);
+    EXPECT_EQ(average, 4);
+  }
 }
 
 // ---- Every run x every command ----
