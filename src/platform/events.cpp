@@ -73,6 +73,20 @@ void OnEndRequest() {
   if (g_signal_target && g_signal_target->IsOpen()) PostEvent(*g_signal_target, kEvClose);
 }
 
+// The close box of the window that ends the program, clicked while a box or
+// dialog blocks it: that window's close request first (Quit), then every box
+// and dialog ended as by its close box, so that a run waiting on one ends
+// as after Quit, and the program with it.
+void OnBlockedClose() {
+  Form* const f = g_signal_target;
+  if (!f || !f->IsOpen()) return;
+  const int inst = f->instance;
+  qt::PostCall([f, inst] {
+    qt::Dispatch(f, inst, kEvClose, 0, 0, 0, 0, 0);
+    qt::EndAllModals();
+  });
+}
+
 void OnSignal(int) {
   char c = 1;
   if (g_signal_pipe[1] >= 0) {
@@ -280,6 +294,12 @@ void SetSignalCloseTarget(Form* form) {
   // A request that came before the window opened reaches it now.
   if (g_end_requested && form->IsOpen()) PostEvent(*form, kEvClose);
   if (!g_dispatcher) return;
+  qt::WatchBlockedCloseBox(
+      []() -> QWidget* {
+        return g_signal_target && g_signal_target->impl ? g_signal_target->impl->top.data()
+                                                        : nullptr;
+      },
+      OnBlockedClose);
   CatchEndSignals();
   if (g_signal_pipe[0] < 0 || g_signal_notifier) return;
   // A signal caught before the event loop ran waits in the pipe: the

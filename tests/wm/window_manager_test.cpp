@@ -1252,6 +1252,37 @@ TEST_F(WindowManagerTest, TheMarkerWindowsCloseBoxInTheMiddleOfAScanLeavesTheSca
     EXPECT_NEAR(freqs[i], 1 + 0.0145 * i, 1e-4) << "row " << i;
 }
 
+// A calibration's prompt between two of its passes waits for an answer;
+// the main window's close box clicked meanwhile ends the prompt and the
+// calibration, without a box of its own, and the program, as Quit does in a
+// run. The time from the click to the end of the process is printed; the
+// limit only catches a program that hangs.
+TEST_F(WindowManagerTest, TheMainWindowsCloseBoxDuringARunsBoxEndsTheProgram) {
+  StartProgram("short");
+  PickMenu(2, 4);  // Calibrate -> Band 1
+  ASSERT_NE(ExpectFocusedWindow(" Cal Limits", "limits"), 0u);
+  x_->Keys({"Return"});
+  if (x_->WaitFor(" Cal limits have been adjusted", 3s)) x_->Keys({"Return"});
+  const XWin short_prompt = ExpectFocusedWindow(" Calibrate Port A", "short_prompt");
+  ASSERT_NE(short_prompt, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(short_prompt, 10s));
+  const XWin open_prompt = ExpectFocusedWindow(" Calibrate Port A", "open_prompt");
+  ASSERT_NE(open_prompt, 0u);
+  const auto clicked = std::chrono::steady_clock::now();
+  ClickCloseBox(main_);
+  const int code = test::WaitProcess(app_, 30s);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - clicked)
+                      .count();
+  if (code < 0) Shot("still_running");
+  app_ = -1;
+  std::printf(
+      "[close-box-time] %lld ms from the click on the close box to the end of the program\n",
+      static_cast<long long>(ms));
+  EXPECT_EQ(code, 0) << "the program did not end within 30 s of the close box";
+}
+
 // A run a person starts, and how.
 struct QuitRun {
   const char* name;
