@@ -21,7 +21,16 @@
 
 namespace vna {
 
+namespace {
+
+bool Stopped(bool halt_watched) {
+  return (halt_watched && scan_running == 0) || main_loop_on == 0;
+}
+
+}  // namespace
+
 void TestCalData() {
+  const bool halt_watched = scan_running != 0;
   cal_test_count = 0;
   if (cal_points < 2) return;  // no interval to test
   const int s = std::max(1, cal_points / 100);
@@ -62,10 +71,13 @@ void TestCalData() {
     ++cal_test_count;
     i += s;
     PumpEvents();
-  } while (i < cal_points - 1 && freq <= CalDataA[cal_points - 2].freq && cal_test_count <= 101);
+    // Halt (in the calibration that set scan_running) or the end of the
+    // program ends the test: what it would say waits for no one.
+  } while (i < cal_points - 1 && freq <= CalDataA[cal_points - 2].freq && cal_test_count <= 101 &&
+           !Stopped(halt_watched));
   CloseWindow(point_win);
   pointwin_run = 0;
-  if (failed) {
+  if (failed && !Stopped(halt_watched)) {
     const std::string nl = "\r\n";
     MsgBox(&main_win,
            "The measurement of the Standard Resistor between cal points" + nl +

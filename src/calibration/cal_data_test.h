@@ -10,8 +10,9 @@ namespace vna {
 // window, and warns once when the resistance is off by more than
 // freq x 0.01 + 5 percent: the largest error up to the first failing point
 // and that point's frequency. A reading that fails ends the test without a
-// verdict, its vna_status left for the caller. cal_test_count counts the
-// readings; CalinProgress is as before.
+// verdict, its vna_status left for the caller. Halt (scan_running cleared)
+// or the end of the program ends it without one too. cal_test_count counts
+// the readings; CalinProgress is as before.
 void TestCalData();
 
 }  // namespace vna

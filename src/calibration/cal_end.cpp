@@ -174,7 +174,7 @@ void KeepCalInForce() {
   std::copy(osc_band_hi, osc_band_hi + kOscBandSize, k.band_hi);
 }
 
-void EndCal(bool said_none) {
+void EndCal(bool show_summary, bool said_none) {
   scan_running = 0;
   CalinProgress = 0;
   // The tables hold what this calibration measured so far: the calibration
@@ -186,9 +186,11 @@ void EndCal(bool said_none) {
   if (said_none && none) {
     // Its box would say again that there is no calibration.
     read_back = kStatusCalNotLoaded;
-  } else if (cal_unsaved == 0) {  // a calibration no file holds is in force as it is
+  } else if (cal_unsaved == 0 && main_loop_on != 0) {
+    // A calibration no file holds is in force as it is. While the program
+    // ends nothing is read back: no box of the reading waits for an answer.
     file_name = cal_file_path;
-    GetPortACal(1);
+    GetPortACal(show_summary ? 1 : 0);
     read_back = vna_status;
   }
   average = average_saved;

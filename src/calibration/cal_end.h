@@ -53,11 +53,11 @@ class ModeAtEntry {
 // The ending of every Port A calibration: clears scan_running and
 // CalinProgress, puts back the calibration KeepCalInForce remembered and
 // reads the calibration file named by cal_file_path with its summary box
-// (none when that calibration is in no file, cal_unsaved; nor, with
-// `said_none`, when none was in force, which the calibration's own box has
-// said); then sends average_saved, restores the scan settings, switches the
-// relays off and gives the main window the focus. vna_status tells whether
-// the file was read (0).
-void EndCal(bool said_none = false);
+// (none when that calibration is in no file, cal_unsaved, or without
+// `show_summary`; nor, with `said_none`, when none was in force, which the
+// calibration's own box has said); then sends average_saved, restores the
+// scan settings, switches the relays off and gives the main window the
+// focus. vna_status tells whether the file was read (0).
+void EndCal(bool show_summary = true, bool said_none = false);
 
 }  // namespace vna

@@ -65,9 +65,14 @@ void Progress(const TextItem& first, double r, double x) {
                     ItemsText({"  ", first, "   ", r, "   ", x, "               "}));
 }
 
+// Halt clears scan_running; the end of the program stops the pass too.
+bool Stopped() {
+  return scan_running == 0 || main_loop_on == 0;
+}
+
 PassEnd AfterPoint() {
-  PumpEvents();  // Halt clears scan_running
-  return scan_running == 0 ? PassEnd::kHalted : PassEnd::kDone;
+  PumpEvents();
+  return Stopped() ? PassEnd::kHalted : PassEnd::kDone;
 }
 
 }  // namespace
@@ -80,7 +85,9 @@ bool CalReading() {
 }
 
 PassEnd ShortPass() {
-  scan_running = 1;
+  // scan_running was set when the short stage began: a Halt since then
+  // stops the pass before its first reading.
+  if (Stopped()) return PassEnd::kHalted;
   freq = cal_start_freq;
   if (std_cal != 0) {
     delta_freq = 0.002;
@@ -89,7 +96,7 @@ PassEnd ShortPass() {
   int i = 0, overrun = 0;
   // A multiplier change must be at least two points after the last one.
   int since_change = 111, state_before = 0;
-  while (overrun < 4 && scan_running > 0 && i < kMaxCalPoints) {
+  while (overrun < 4 && !Stopped() && i < kMaxCalPoints) {
     if (std_cal != 0) StdCalPoint(i, freq, delta_freq);
     // The spurs of oscillator 1 are the ones avoided, whichever is in use.
     const double clk4 = dds_clk4;
@@ -131,7 +138,7 @@ PassEnd ShortPass() {
 }
 
 PassEnd StandardPass(int which) {
-  for (int i = 0; i < cal_points && scan_running > 0; ++i) {
+  for (int i = 0; i < cal_points && !Stopped(); ++i) {
     CalPointA& p = CalDataA[i];
     freq = p.freq;
     if (!CalReading()) return PassEnd::kNoData;
@@ -146,7 +153,7 @@ PassEnd StandardPass(int which) {
     if (i % 10 == 0) Progress(cal_points - i - 2, r, x);
     if (AfterPoint() == PassEnd::kHalted) return PassEnd::kHalted;
   }
-  return scan_running == 0 ? PassEnd::kHalted : PassEnd::kDone;
+  return Stopped() ? PassEnd::kHalted : PassEnd::kDone;
 }
 
 void DiagnosticFrame() {

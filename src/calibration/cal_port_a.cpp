@@ -110,7 +110,7 @@ void AbortWith(const std::string& why, const std::string& caption) {
   }
   const bool none = !CalInForceKept();
   MsgBox(&main_win, why + Aborted(), caption, kMbOk, kIconNone, true);
-  EndCal(none);
+  EndCal(true, none);
 }
 
 // A standard the user refused after its check.
@@ -135,10 +135,25 @@ void NoData() {
   vna_status = status;
 }
 
-// Halt during a pass: the calibration in force stays.
+// Halt during a stage: the calibration in force stays, and that is what is
+// said, not its summary, which would read as this calibration's result.
+// Nothing is said while the program ends.
 void Halted() {
   RelaysOff();
-  EndCal();
+  EndCal(false);
+  if (main_loop_on == 0) return;
+  MsgBox(&main_win,
+         CalInForceKept() ? "Calibration has been halted. Previous cal data will be used."
+                          : "Calibration has been halted. There is no previous cal data to use.",
+         "  Cal Halted", kMbOk, kIconNone, true);
+}
+
+// The program is ending (Quit in the middle of a stage): the calibration
+// ends as halted, before any question of the stage waits for an answer.
+bool Ending() {
+  if (main_loop_on != 0) return false;
+  Halted();
+  return true;
 }
 
 void StepSizeFailure() {
@@ -180,8 +195,9 @@ void EndUnmeasured() {
 // settings go back, the relays go off.
 void EndSequence() {
   EndCal();
-  // EndCal has already read the file; read again only what it could read.
-  if (vna_status == 0 && cal_unsaved == 0) {
+  // EndCal has already read the file; read again only what it could read
+  // (nothing while the program ends).
+  if (vna_status == 0 && cal_unsaved == 0 && main_loop_on != 0) {
     file_name = cal_file_path;
     GetPortACal(0);
   }
@@ -214,6 +230,8 @@ bool ShortStage(double& short_load, double& short_ref) {
     return false;
   }
   FocusMain();
+  // From here Halt stops the calibration, also before its first pass.
+  scan_running = 1;
   RelaysOn();
   if (!CheckGainA()) {
     NoData();
@@ -229,7 +247,7 @@ bool ShortStage(double& short_load, double& short_ref) {
   }
   cal_temperature = temperature_F;
   DiagPrint(400, 5, {"   Temperature = ", temperature_F, "     "});
-  if (!CheckReading()) return false;
+  if (!CheckReading() || Ending()) return false;
   short_load = MagLoad;
   short_ref = MagRef;
   const double v = MagLoad * PortA_Sens;
@@ -258,7 +276,7 @@ bool OpenStage() {
   }
   RelaysOn();
   FocusMain();
-  if (!CheckReading()) return false;
+  if (!CheckReading() || Ending()) return false;
   const double v = MagLoad * PortA_Sens;
   DiagPrint(100, 620, {"  open  :   MagLoad= ", MagLoad, "  MagRef= ", MagRef});
   if (v > 2000 && !AskYesNo("Make sure the Port A connector is open." + kNl + "MagLoad=" +
@@ -308,7 +326,7 @@ bool StandardStage(double short_load, double short_ref) {
     return false;
   }
   RelaysOn();
-  if (!CheckReading()) return false;
+  if (!CheckReading() || Ending()) return false;
   const double s = short_load / short_ref;
   const double r_meas = Rbridge * (MagRef * s / (MagLoad + 1) - 1);
   const double e = std::abs(r_meas - Rstd) / Rstd;
@@ -340,11 +358,11 @@ void CalComment(const std::string& parameters) {
                                                                           : cal_comment);
 }
 
-// Steps 30..38 with the three passes done: test, Port B, comment, file.
-// True when the new calibration is in force: saved, or kept without a file
-// when none could be written; false when the saving was cancelled.
+// Steps 31..38 with the three passes done and their data tested: Port B,
+// comment, file. True when the new calibration is in force: saved, or kept
+// without a file when none could be written; false when the saving was
+// cancelled.
 bool Finish() {
-  TestCalData();
   const bool port_b = AskYesNo("  ***** DO YOU WANT TO CAL PORT B? *****", " Cal B Option ");
   PortA_cal = 1;
   cal_valid = 1;
@@ -556,6 +574,14 @@ bool Calibrate() {
   if (!ShortStage(short_load, short_ref)) return false;
   if (!OpenStage()) return false;
   if (!StandardStage(short_load, short_ref)) return false;
+  TestCalData();
+  // Halted in the test of its data (a reading that failed there has said
+  // so and left its status), or the program ends: the calibration ends as
+  // in a pass, unsaved.
+  if ((scan_running == 0 && vna_status == 0) || main_loop_on == 0) {
+    Halted();
+    return false;
+  }
   const bool taken = Finish();
   EndSequence();
   return taken;

@@ -360,7 +360,6 @@ void PortBCal::GainRanges() {
   ProgGain();
   DDSAmplitude(sv_.amplitude);
   AverageADC(16);
-  scan_running = 1;
   freq = cal_start_freq;
   table_.assign(CalDataB, CalDataB + std::max(cal_points, 0));
   for (int i = 0; i < cal_points; ++i) table_[i].freq = CalDataA[i].freq;
@@ -397,7 +396,7 @@ bool PortBCal::ReadingFailedHere() {
 End PortBCal::Checked(const char* code) {
   const double at = freq;
   PumpEvents();  // Halt clears scan_running
-  if (scan_running == 0) return End::kHalted;
+  if (scan_running == 0 || main_loop_on == 0) return End::kHalted;
   if (MagRef < 50) {
     noref_at_ = at;
     noref_code_ = code;
@@ -623,8 +622,11 @@ void PortBCal::NormalEnd() {
 
 void PortBCal::Run() {
   if (!Start()) return;
+  // From here Halt ends the calibration, also in its gain ranges (whose
+  // commands let events through); so does the end of the program.
+  scan_running = 1;
   GainRanges();
-  End e = LowPass();
+  End e = scan_running == 0 || main_loop_on == 0 ? End::kHalted : LowPass();
   if (e == End::kGoOn && model_uhf == 0 && !silent_) e = HighPass();
   switch (e) {
     case End::kGoOn:

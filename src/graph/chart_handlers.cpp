@@ -34,6 +34,8 @@ bool ChartMouseAndKeys(Window& win, int& win_x, int& win_y, int key_focus) {
       return true;
     case kEvRButtonDown:
       lbutton_down = 0;
+      // The marker box and the redraw after it: not inside a run.
+      if (RunRefuses()) return true;
       cmd_param = 9;
       MarkerCommand(9);
       return true;
@@ -59,24 +61,42 @@ bool ChartMouseAndKeys(Window& win, int& win_x, int& win_y, int key_focus) {
 }
 
 // A zoom button: a new zoom ends the wait and draws the chart anew, unless
-// the chart was closed meanwhile.
+// the chart was closed meanwhile. Not while a run reads: the new chart's
+// wait would hold the run until the chart is closed.
 void Zoom(int n, int& zoom, int& open_flag, const int& closed_flag, void (*draw)()) {
-  if (zoom == n) return;
+  if (zoom == n || RunRefuses()) return;
   zoom = n;
   open_flag = 0;
   if (closed_flag == 0) draw();
 }
 
+// Closing a chart ends the Recycle loop that redraws it; any other run that
+// reads goes on, as only Halt ends it.
+void EndRecycleWithChart() {
+  if (!RunReads() || RecycleLoopReads()) recycle_on = 0;
+}
+
 // The window goes at once: its wait loop may lie under the loop of a window
-// opened after it (a polar plot), which would keep it on the screen until
-// that one is closed. The wait loop closes it again, harmlessly.
+// opened after it (a polar plot), or under a run, which would keep it on the
+// screen until that one ends. The wait loop closes it again, harmlessly.
+// Nothing draws into it or opens it again meanwhile.
 void CloseSmithChart() {
   smith_open = 0;
   smith2_open = 0;
   smith_closed = 1;
-  recycle_on = 0;
+  EndRecycleWithChart();
   ScreenPos(smith_win, smith_x, smith_y);
   CloseWindow(smith_win);
+  smith_drawn = 0;
+  smith_active = 0;
+}
+
+// The marker window's own listing ends with it; a run of another's goes on.
+void CloseMarkerWindow() {
+  markerwin_open = 0;
+  if (!AnotherRunReads()) recycle_on = scan_running = 0;
+  // At once: its wait loop may lie under the run.
+  CloseWindow(marker_win);
 }
 
 }  // namespace
@@ -95,7 +115,7 @@ int SmithHandler() {
   } else if (id == 2206) {
     PrintWindowImage(smith_win);
   } else if (id == 2207) {
-    if (RunReads()) return 0;  // the markers are measured once the run is done
+    if (RunRefuses()) return 0;  // the markers are measured once the run is done
     marker_measure = 1;
     MarkerData_A();
   } else if (id == 2208) {
@@ -129,7 +149,7 @@ int PolarHandler() {
   if (msg_id == kEvClose) {
     polar_open = 0;
     polar_closed = 1;
-    recycle_on = 0;
+    EndRecycleWithChart();
     ScreenPos(polar_win, polar_x, polar_y);
     CloseWindow(polar_win);  // at once, as the Smith chart
     return 0;
@@ -148,27 +168,31 @@ int PolarHandler() {
 
 int MarkerWindowHandler() {
   if (msg_id == kEvClose) {
-    markerwin_open = recycle_on = scan_running = 0;
+    CloseMarkerWindow();
     return 0;
   }
   if (msg_id != kEvCommand) return 0;
   switch (msg_ctl_id) {
     case 3174:
-      if (scan_running == 0 && !AnotherRunReads() && markerwin_open > 0) {
+      if (AnotherRunReads()) {
+        RunRefuses();
+      } else if (scan_running == 0 && markerwin_open > 0) {
         recycle_on = 0;
         ListMarkers_A();
       }
       break;
     case 3193:
-      // Not switched on inside another run; off, it ends repeats as Halt.
-      if (markerwin_open > 0 && (recycle_on != 0 || !AnotherRunReads())) {
+      // The window's own repeats only: inside another run recycle_on may be
+      // that run's own (a tool's search), which this must not end.
+      if (AnotherRunReads()) {
+        RunRefuses();
+      } else if (markerwin_open > 0) {
         recycle_on = 1 - recycle_on;
         if (scan_running == 0 && recycle_on > 0) ListMarkers_A();
       }
       break;
     case 3175:
-      markerwin_open = recycle_on = scan_running = 0;
-      CloseWindow(marker_win);
+      CloseMarkerWindow();
       focus_win = 0;
       FocusForm(main_win);
       break;
@@ -181,7 +205,10 @@ int MarkerWindowHandler() {
       if (markerwin_open == 1) FocusForm(marker_win);
       break;
     case 3178:
-      if (AnotherRunReads()) break;
+      if (AnotherRunReads()) {
+        RunRefuses();
+        break;
+      }
       LoadMarkers();
       markerwin_open = 0;
       CloseWindow(marker_win);

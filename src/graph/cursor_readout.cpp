@@ -41,6 +41,24 @@ struct Column {
   bool Room() const { return ty <= files_panel_y - s; }
 };
 
+// The readout only looks: the number precision and the main window's pen,
+// font, colours and print position that a run prints and draws with in the
+// middle of which it comes are as it found them.
+class LooksOnly {
+ public:
+  LooksOnly() : decimals_(number_decimals), draw_(main_win.draw) {}
+  ~LooksOnly() {
+    SetDigits(decimals_);
+    main_win.draw = draw_;
+  }
+  LooksOnly(const LooksOnly&) = delete;
+  LooksOnly& operator=(const LooksOnly&) = delete;
+
+ private:
+  int decimals_;
+  DrawState draw_;
+};
+
 // Right end of the column's lines: the window's edge. Each line is printed
 // into its own area, which it first wipes, so no digit of a longer value
 // shown there before stays beside a shorter one.
@@ -426,6 +444,7 @@ bool CursorOnShownPoints(int x, int y) {
 
 void CursorReadout(int x, int y) {
   if (x == cursor_x) return;
+  const LooksOnly looks;
   Window& w = main_win;
   const int entry_decimals = number_decimals;
   // Arrow keys go to the graph again; a chart window under the mouse keeps

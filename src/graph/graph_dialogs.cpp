@@ -113,7 +113,7 @@ void EnterSwrRuler() {
 int MarkerDlgHandler() {
   if (msg_id == kEvInitDialog) {
     CenterDialog(dlg_marker);
-    SetCtlText(dlg_marker, 1, NumStr(freq));
+    SetCtlText(dlg_marker, 1, NumStr(marker_box_freq));
   } else if (msg_id == kEvCommand) {
     SetDigits(5);
     const int id = msg_ctl_id;

@@ -16,7 +16,7 @@ int SWRRulerHandler();
 // The "SWR Ruler" dialog: Enter with a value moves the ruler line to it (below
 // 1 removes it); an empty field or the close box changes nothing.
 void EnterSwrRuler();
-// dlg_marker: the field opens with freq; Insert, Remove and Cancel hand the
+// dlg_marker: the field opens with marker_box_freq; Insert, Remove and Cancel hand the
 // field's text back in dlg_text1, set cmd_param to 1, 2 or 0 and close with 1.
 int MarkerDlgHandler();
 

@@ -133,7 +133,9 @@ void EditMarker() {
   double f = graph_start + (x - graph_left) / px_per_MHz;
   const double m = graph_end - graph_start > 0.05 ? 200 : 500;
   f = std::floor(m * f + 0.5) / m;
-  freq = f;
+  // The box has a value of its own: freq is the frequency a reading is
+  // taken at.
+  marker_box_freq = f;
   RunModal(dlg_marker, &main_win);
   if (dlg_result == 1) {
     int choice = cmd_param;

@@ -200,8 +200,11 @@ void PauseBetweenPasses() {
   DelayMs(300 / (marker_count + 1));
 }
 
+// The window's own Recycle repeats a listing. One that a scan's end runs
+// inside its run lists once: recycle_on there may be the Recycle loop's or a
+// tool's, which would repeat it for ever inside that scan.
 bool Again() {
-  return recycle_on != 0 && markerwin_open != 0 && scan_running != 0;
+  return recycle_on != 0 && markerwin_open != 0 && scan_running != 0 && !AnotherRunReads();
 }
 
 void OpenMarkerWindow(bool port_b) {
@@ -310,6 +313,10 @@ void ListMarkers_A() {
     return;
   }
   const Listing listing;
+  // The relays as the listing found them: inside a Recycle pass they stay
+  // on for the next pass, which reads without switching them again.
+  const int relays_found = relayA + 2 * relayB;
+  bool relays_switched = false;
   do {
     bool relays_sent = false;
     FirstLine();
@@ -321,7 +328,7 @@ void ListMarkers_A() {
       if (!relays_sent || recycle_on == 0) {
         relayA = relayB = 1;
         ProgRelay(3);
-        relays_sent = true;
+        relays_sent = relays_switched = true;
       }
       bool said_by_link = false;
       if (marker_measure == 1 && !Remeasure(i, said_by_link)) {
@@ -339,8 +346,11 @@ void ListMarkers_A() {
     }
     PauseBetweenPasses();
   } while (Again());
-  relayA = relayB = 0;
-  ProgRelay(0);
+  if (relays_switched || relays_found == 0) {
+    relayA = relays_found & 1;
+    relayB = relays_found >> 1;
+    ProgRelay(relays_found);
+  }
   scan_running = 0;
 }
 

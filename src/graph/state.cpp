@@ -6,6 +6,7 @@ int tdr_mode = 0;
 int marker_count = 0, marker_next = 0, markers_drawn = 0;
 double marker_rotation = 0;
 int marker_measure = 0;
+double marker_box_freq = 0;
 
 double cursor_freq = 0;
 int cursor_index = 0;

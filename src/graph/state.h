@@ -16,6 +16,7 @@ extern int marker_next;         // row the next inserted marker takes, 1..20
 extern int markers_drawn;       // the marker lines are on the graph
 extern double marker_rotation;  // rotation of listed marker impedances, degrees
 extern int marker_measure;      // the marker list measures (or interpolates) each marker anew
+extern double marker_box_freq;  // frequency the " Marker" box opens with, MHz
 
 // ---- Cursor readout: the values under the graph cursor ----
 // Written by CursorReadout, read by the Cursor Data window and the tools.

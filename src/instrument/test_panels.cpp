@@ -378,7 +378,7 @@ int VnaTestHandler() {
   }
   // Its switches would change what a running reading computes with; it
   // closes, keeping its values, all the same.
-  if (RunReads() && id != kVtExitKeep) return 0;
+  if (id != kVtExitKeep && RunRefuses()) return 0;
   {
     const RunReading reading;
     if (msg_id == kEvCommand && id != kVtFreqField && id != kVtAmpField) TellBeforeCommand();
@@ -435,7 +435,7 @@ int MuxHandler() {
   if (msg_id != kEvCommand) return 0;
   const int k = IndexOf(kMuxBoxes, msg_ctl_id);
   // A running reading keeps the channel it measures.
-  if (k == 0 || RunReads()) return 0;
+  if (k == 0 || RunRefuses()) return 0;
   const RunReading reading;
   if (mux_select == k) {
     mux_select = 0;  // switched off; mux_chan keeps the channel measured last

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -70,6 +71,20 @@ void OnEndRequest() {
   // ending: close them as their close box would.
   qt::EndAllModals();
   if (g_signal_target && g_signal_target->IsOpen()) PostEvent(*g_signal_target, kEvClose);
+}
+
+// The close box of the window that ends the program, clicked while a box or
+// dialog blocks it: that window's close request first (Quit), then every box
+// and dialog ended as by its close box, so that a run waiting on one ends
+// as after Quit, and the program with it.
+void OnBlockedClose() {
+  Form* const f = g_signal_target;
+  if (!f || !f->IsOpen()) return;
+  const int inst = f->instance;
+  qt::PostCall([f, inst] {
+    qt::Dispatch(f, inst, kEvClose, 0, 0, 0, 0, 0);
+    qt::EndAllModals();
+  });
 }
 
 void OnSignal(int) {
@@ -211,6 +226,34 @@ void DelayMs(int ms) {
   }
 }
 
+namespace {
+
+std::map<int, QTimer*>& RepeatingTimers() {
+  static std::map<int, QTimer*> timers;
+  return timers;
+}
+
+}  // namespace
+
+int StartRepeating(int ms, std::function<void()> fn) {
+  if (!g_dispatcher) return 0;
+  static int last_id = 0;
+  auto* timer = new QTimer(g_dispatcher);
+  QObject::connect(timer, &QTimer::timeout, std::move(fn));
+  timer->start(ms);
+  RepeatingTimers()[++last_id] = timer;
+  return last_id;
+}
+
+void StopRepeating(int id) {
+  auto& timers = RepeatingTimers();
+  const auto it = timers.find(id);
+  if (it == timers.end()) return;
+  it->second->stop();
+  it->second->deleteLater();
+  timers.erase(it);
+}
+
 void PostEvent(Form& form, int id, int ctl_id, int wparam, int x, int y, int menu_id) {
   Form* f = &form;
   const int inst = form.instance;
@@ -251,6 +294,12 @@ void SetSignalCloseTarget(Form* form) {
   // A request that came before the window opened reaches it now.
   if (g_end_requested && form->IsOpen()) PostEvent(*form, kEvClose);
   if (!g_dispatcher) return;
+  qt::WatchBlockedCloseBox(
+      []() -> QWidget* {
+        return g_signal_target && g_signal_target->impl ? g_signal_target->impl->top.data()
+                                                        : nullptr;
+      },
+      OnBlockedClose);
   CatchEndSignals();
   if (g_signal_pipe[0] < 0 || g_signal_notifier) return;
   // A signal caught before the event loop ran waits in the pipe: the

@@ -68,6 +68,12 @@ void WakeEvents();
 // deadline and pumps at least once. It sleeps in the event wait, not in a spin.
 void DelayMs(int ms);
 
+// Calls fn every ms milliseconds while events are handled, in the waits and
+// pumps of whatever runs as well as in the main loop, until StopRepeating
+// with the number returned. Without the windowing system it never calls.
+int StartRepeating(int ms, std::function<void()> fn);
+void StopRepeating(int id);
+
 // Posts an event for a form's handler as if the user had caused it. The layer
 // uses it for every widget event; tests use it to act like a person would.
 void PostEvent(Form& form, int id, int ctl_id = 0, int wparam = 0, int x = 0, int y = 0,

@@ -256,6 +256,9 @@ void FinishDialog(Dialog& dlg, int code);
 // Ends every running modal dialog with 2 and every open message box as its
 // close box would.
 void EndAllModals();
+// Calls act when the window manager asks to close target()'s window while a
+// box or dialog blocks it (a request Qt itself drops). X11 only.
+void WatchBlockedCloseBox(std::function<QWidget*()> target, std::function<void()> act);
 void ApplyScriptedAnswer(Dialog& dlg);
 
 int VirtualKey(int qt_key, Qt::KeyboardModifiers mods);

@@ -1,6 +1,7 @@
 #include "scan/point_data.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "calibration/correct_a.h"
@@ -147,9 +148,11 @@ void PointDataMode() {
     NoteOff();
     return;
   }
-  // Until its window closes: it gives back the averaging it found, and its
-  // readings are taken with its own.
-  const RunReading reading;
+  // While it reads: it gives back the averaging it found, and its readings
+  // are taken with its own. A window that only holds its last reading reads
+  // no more: the gate opens while it shows it.
+  std::optional<RunReading> reading(std::in_place);
+  bool given_back = false;
   const int kept_average = average;
   const int kept_plot_s11 = plot_s11;
   dot_zoom = smith_zoom;
@@ -220,16 +223,25 @@ void PointDataMode() {
     relayA = relayB = 0;
     checkpoint = 14352;
     ProgRelay(0);
-    // The last reading stays on screen until the window is closed.
+    // The last reading stays on screen until the window is closed; what
+    // the mode set for its readings goes back before, so that the commands
+    // that act meanwhile meet the user's own.
     if (count == 0) {
+      average = kept_average;
+      RestoreAveraging(average);  // a failed reading's status stays
+      plot_s11 = kept_plot_s11;
+      given_back = true;
+      reading.reset();
       while (pointwin_run != 0 && main_loop_on != 0) WaitEvents();
     }
     FocusMainWindow();
     focus_win = 1;
     pointdata_on = 1;
   }
-  average = kept_average;
-  RestoreAveraging(average);  // a failed reading's status stays
+  if (!given_back) {
+    average = kept_average;
+    RestoreAveraging(average);  // a failed reading's status stays
+  }
   CloseWindow(point_win);
   pointwin_run = 0;
   osc_manual = 0;
@@ -237,7 +249,7 @@ void PointDataMode() {
   NoteOff();
   point_show_s21 = 0;
   point_show_port_a = 1;
-  plot_s11 = kept_plot_s11;
+  if (!given_back) plot_s11 = kept_plot_s11;
 }
 
 }  // namespace vna

@@ -127,13 +127,16 @@ void RecycleButton() {
     // that measures empties it).
     DrawNewScanFrame();
   } else {
+    // A second click: the loop that runs ends after its pass.
     recycle_on = 0;
     scan_running = 0;
+    return;
   }
   if (scan_running != 0) return;
   // The passes keep their relays and mode from one to the next: the pause
   // between them is part of the run.
   const RunReading reading;
+  recycle_loop_on = 1;
   bool passes = false;
   while (main_loop_on > 0 && recycle_on > 0) {
     passes = true;
@@ -149,9 +152,13 @@ void RecycleButton() {
     ScanCurrentPort();
     if (recycle_on > 0) recycle_on = 2;
     CursorReadout(mouse_x, mouse_y);
-    if (smith_drawn > 0) Smith();
+    // Redrawn while the loop goes on: after a Halt the chart would open
+    // anew and wait inside the loop, which would keep the run's gate shut
+    // until the chart is closed.
+    if (smith_drawn > 0 && recycle_on > 0) Smith();
     RecyclePause();
   }
+  recycle_loop_on = 0;
   // The passes keep the relays on from one to the next: however the loop
   // ended (Halt between two passes too), they go off with it.
   if (passes && relayA + relayB != 0) {
@@ -186,7 +193,9 @@ bool ActsWhileReading(int id) {
     case kMenuCursorOn:
       return true;
     case kBtnRecycle:
-      return recycle_on > 0;  // ends the loop, as Halt
+      // Ends the Recycle loop, as Halt; a tool that repeats with recycle_on
+      // set for itself is no Recycle loop.
+      return RecycleLoopReads();
     default:
       return false;
   }
@@ -284,7 +293,7 @@ void DispatchCommand(int id) {
   const auto it = table.find(id);
   if (it == table.end()) return;
   const Command& c = it->second;
-  if (RunReads() && !ActsWhileReading(id)) return;
+  if (!ActsWhileReading(id) && RunRefuses()) return;
   if (c.guard != Guard::kNone && vna_present == 0) {
     if (c.guard == Guard::kInstrument) NeedsHardware();
     return;

@@ -111,7 +111,7 @@ void WithInstrument(void (*command)()) {
 int HandleKey() {
   key_code = msg_wparam;
   // Every key starts, changes or prints something: none acts in a run.
-  if (scan_running != 0 || RunReads()) return 0;
+  if (RunRefuses() || scan_running != 0) return 0;
   CheckKeyCodes();
   switch (key_code) {
     case kVkCtrl:

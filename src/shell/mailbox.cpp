@@ -98,6 +98,10 @@ void Answer(const std::string& text) {
   if (!DroppedRequestWrittenMeanwhile()) StoreWrite(regctl_key, "csvready", text);
 }
 
+// True while a request taken scans: one written meanwhile is that one's to
+// answer (DroppedRequestWrittenMeanwhile).
+bool taking_request = false;
+
 // One request whose "dataready" was seen: checks it whole, takes it, answers
 // it. A refused request takes nothing: the limits and the port stay the
 // user's, so the user's next scan is the one the user set up.
@@ -119,6 +123,10 @@ void TakeRequest() {
     return;
   }
   const RunReading reading;
+  struct Taking {
+    Taking() { taking_request = true; }
+    ~Taking() { taking_request = false; }
+  } const taking;
   const int port = Rnd(request.port) != 0 ? 1 : 0;
   if (port != 0 && PortB_cal < 1) {
     // Refused before the menus are rebuilt: without a Port B calibration
@@ -277,6 +285,25 @@ bool StoreUsable() {
   return false;
 }
 
+namespace {
+
+// How often the mailbox is looked at.
+constexpr int kPollMs = 500;
+
+// The polling loop below waits under a run a person started from it, so a
+// request written meanwhile is looked at here, between the run's readings:
+// checked, and dropped with its answer at once.
+void PollWhileARunReads() {
+  if (!RunReads() || taking_request || regctl_mode <= 1 || vna_present == 0) return;
+  if (StoreRead(regctl_key, "dataready", "null").find("null") != std::string::npos) return;
+  // The status is the run's own: its loop tests it after the events.
+  const int status = vna_status;
+  TakeRequest();
+  vna_status = status;
+}
+
+}  // namespace
+
 void RegistryControl() {
   if (!StoreUsable()) return;
   if (!StoreCreateKey(regctl_key)) {
@@ -288,6 +315,11 @@ void RegistryControl() {
     regctl_mode = 1;
     return;
   }
+  const int poll = StartRepeating(kPollMs, PollWhileARunReads);
+  struct PollStops {
+    int id;
+    ~PollStops() { StopRepeating(id); }
+  } const stops{poll};
   while (main_loop_on > 0 && regctl_mode > 1 && vna_present != 0) {
     if (!StoreUsable()) return;
     if (regctl_mode == 3) {
@@ -300,7 +332,7 @@ void RegistryControl() {
     }
     const std::string ready = StoreRead(regctl_key, "dataready", "null");
     if (ready.find("null") == std::string::npos) TakeRequest();
-    PauseBetweenReadings(500);
+    PauseBetweenReadings(kPollMs);
     PumpEvents();
   }
 }

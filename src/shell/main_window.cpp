@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/keys.h"
+#include "shell/run_reading.h"
 #include "shell/state.h"
 #include "shell/text.h"
 #include "shell/windows.h"
@@ -36,8 +37,11 @@ void NoteResize() {
   resize_pending = 1;
 }
 
+// Not while a run reads: the new window and its redraw of the stored scan
+// would wipe the run's trace and take its scan flag; the first mouse move
+// after the run re-creates it.
 void ApplyPendingResize() {
-  if (resize_pending != 1) return;
+  if (resize_pending != 1 || RunReads()) return;
   int w = 0, h = 0;
   OuterSize(main_win, w, h);
   resize_pending = 0;
@@ -81,7 +85,8 @@ int MainWindowHandler() {
       break;
     case kEvRButtonDown:
       lbutton_down = 0;
-      MarkerCommand(9);
+      // The marker box and the redraw after it: not inside a run.
+      if (!RunRefuses()) MarkerCommand(9);
       break;
     case kEvLButtonUp:
       lbutton_down = 0;

@@ -9,10 +9,16 @@
 
 namespace vna {
 
+// Called as the last run that reads ends: what was said of refused
+// commands goes with it.
+void RunsEnded();
+
 class RunReading {
  public:
   RunReading() { ++runs_reading; }
-  ~RunReading() { --runs_reading; }
+  ~RunReading() {
+    if (--runs_reading == 0) RunsEnded();
+  }
   RunReading(const RunReading&) = delete;
   RunReading& operator=(const RunReading&) = delete;
 };
@@ -21,6 +27,20 @@ class RunReading {
 // does nothing now.
 inline bool RunReads() {
   return runs_reading > 0;
+}
+
+// The gate of every command, button, key and window control that would
+// change what a run reads with, or open a wait inside it: true while a run
+// reads, and then said once in the run on the main window's status line
+// (the command does nothing).
+bool RunRefuses();
+
+// True while the run that reads is the Recycle loop of the button bar: what
+// ends that loop (a second Recycle click, closing the chart each pass
+// redraws) acts. A tool that repeats with recycle_on set for itself is no
+// Recycle loop: those end it only through Halt.
+inline bool RecycleLoopReads() {
+  return recycle_loop_on != 0;
 }
 
 }  // namespace vna

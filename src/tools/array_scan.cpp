@@ -94,7 +94,7 @@ void Toggle(int& flag) {
 // SCAN and RESCAN: all channels into this window. A second request while a
 // channel scan runs would clear multichan_scan under it, so it is ignored.
 void ScanAll(bool new_frame) {
-  if (mux_busy != 0 || scan_running != 0 || RunReads()) return;
+  if (mux_busy != 0 || scan_running != 0 || RunRefuses()) return;
   // A failed reading is said in a box over this window; a line of it on the
   // main graph behind would stay there.
   const LinkLinesHeld lines_held;

@@ -61,9 +61,10 @@ void Restore(const SavedSettings& saved) {
 void Abandon(const SavedSettings& saved, const std::string& text, const std::string& caption) {
   ProgRelay(0);
   Restore(saved);
-  MsgBox(&main_win, text, caption, kMbOk, kIconNone, true);
+  if (main_loop_on != 0) MsgBox(&main_win, text, caption, kMbOk, kIconNone, true);
 }
 
+// Halt clears scan_running; Quit ends the program.
 bool Running() {
   return scan_running == 1 && main_loop_on != 0;
 }
@@ -116,9 +117,26 @@ void Fail(const SavedSettings& saved, const FailedReading& failure) {
   ProgRelay(0);
   Restore(saved);
   ClearProgressRow();
-  SayReadingFailed(failure, " Crystal Measurement", "The crystal was not measured.");
+  if (main_loop_on != 0) {
+    SayReadingFailed(failure, " Crystal Measurement", "The crystal was not measured.");
+  }
   SetDigits(3);
   vna_status = failure.status;
+}
+
+// Halt (or the end of the program) before the measurement finished: what it
+// found so far is no result, the results stay as they were, and the crystal
+// is not to blame.
+void Halted(const SavedSettings& saved) {
+  for (int i = 0; i < 7; ++i) *kResults[i] = saved.results[i];
+  ProgRelay(0);
+  Restore(saved);
+  ClearProgressRow();
+  SetDigits(3);
+  vna_status = kStatusCrystalHalted;
+  if (main_loop_on == 0) return;
+  MsgBox(&main_win, "The crystal was not measured:\rthe measurement was halted.",
+         " Crystal Measurement", kMbOk, kIconNone, true);
 }
 
 // One sign change of the phase, found in five passes: `rising` looks for the
@@ -135,10 +153,10 @@ struct Search {
   FailedReading failure;  // the reading that ended the search, when one failed
 };
 
-enum class Outcome { kFound, kNotFound, kFailed };
+enum class Outcome { kFound, kNotFound, kFailed, kHalted };
 
 // Walks from freq; kFound when the fifth pass saw the change, kFailed when
-// a reading failed.
+// a reading failed, kHalted when Halt or the end of the program stopped it.
 Outcome RunSearch(Search& s) {
   int found = 0, pass = 1, count = 0, refined = 0;
   s.f2 = 0;
@@ -174,7 +192,8 @@ Outcome RunSearch(Search& s) {
     }
     PumpEvents();
   }
-  return found == 1 ? Outcome::kFound : Outcome::kNotFound;
+  if (found == 1) return Outcome::kFound;
+  return Running() ? Outcome::kNotFound : Outcome::kHalted;
 }
 
 double ZeroCrossing(const Search& s) {
@@ -207,8 +226,9 @@ FailedReading MeasureHolderCapacitance(double f) {
   for (double factor : {0.78, 0.90, 0.95}) {
     freq = factor * f;
     if (const FailedReading failure = ReadPoint()) return failure;
-    if (Cs >= 0) break;
+    if (Cs >= 0 || !Running()) break;
   }
+  if (!Running()) return {};  // halted: the caller ends without a word on it
   xtal_Cp = Cs;
   if ((Cs < 0 || Cs > 20) && xtal_cp_warned == 0) {
     MsgBox(&main_win, LargeCapacitanceText(), " Large capacitance", kMbOk, kIconNone, true);
@@ -256,10 +276,18 @@ void Measure(const SavedSettings& saved) {
     Fail(saved, failure);
     return;
   }
+  if (!Running()) {
+    Halted(saved);
+    return;
+  }
 
   freq = f_lo;
   if (const FailedReading failure = ReadPoint()) {
     Fail(saved, failure);
+    return;
+  }
+  if (!Running()) {
+    Halted(saved);
     return;
   }
   if (Zphase > -0.785) {
@@ -280,6 +308,10 @@ void Measure(const SavedSettings& saved) {
     Fail(saved, series.failure);
     return;
   }
+  if (series_outcome == Outcome::kHalted) {
+    Halted(saved);
+    return;
+  }
   if (series_outcome == Outcome::kNotFound) {
     Abandon(
         saved,
@@ -292,6 +324,10 @@ void Measure(const SavedSettings& saved) {
   freq = xtal_Fs;
   if (const FailedReading failure = ReadPoint()) {
     Fail(saved, failure);
+    return;
+  }
+  if (!Running()) {
+    Halted(saved);
     return;
   }
   xtal_Rs = point_Rs;
@@ -311,6 +347,11 @@ void Measure(const SavedSettings& saved) {
   const Outcome parallel_outcome = RunSearch(parallel);
   if (parallel_outcome == Outcome::kFailed) {
     Fail(saved, parallel.failure);
+    return;
+  }
+  // Halted at the last reading too: no results dialog waits then.
+  if (parallel_outcome == Outcome::kHalted || !Running()) {
+    Halted(saved);
     return;
   }
   if (parallel_outcome == Outcome::kNotFound) {

@@ -37,10 +37,21 @@ void RelaysOff() {
   ProgRelay(0);
 }
 
+// Halt came (recycle_on cleared), or the program is ending.
+bool Stopped() {
+  return recycle_on == 0 || main_loop_on == 0;
+}
+
 void CannotMeasure(const FailedReading& failure) {
   RelaysOff();
   SetWaitCursor(false);
-  if (failure.status == kStatusNoCrossing) {
+  if (main_loop_on == 0) {
+    // The program ends: no box waits for an answer.
+  } else if (failure.status == kStatusSearchHalted) {
+    // What the measurement reached is no result, and the cable is not to blame.
+    MsgBox(&main_win, "Distance to Fault cannot be measured\rThe measurement was halted.", "",
+           kMbOk, kIconNone, true);
+  } else if (failure.status == kStatusNoCrossing) {
     MsgBox(&main_win, "Distance to Fault cannot be measured\rError = " + NumStr(failure.status), "",
            kMbOk, kIconNone, true);
   } else {
@@ -49,12 +60,92 @@ void CannotMeasure(const FailedReading& failure) {
   vna_status = failure.status;
 }
 
+// A Halt that came while a point was read (or before a search began, which
+// arms recycle_on again): nothing measured since is a result.
+FailedReading HaltedHere() {
+  return Stopped() ? FailedReading{kStatusSearchHalted, false} : FailedReading{};
+}
+
 // The boxes take the key and mouse releases.
 void EndTool() {
   SetWaitCursor(false);
   FocusMainWindow();
   focus_win = 1;
   lbutton_down = ctrl_key_down = shift_key_down = 0;
+}
+
+// The measurement from the first point on; every way out switches the
+// relays off and says its end once (nothing while the program ends).
+void Measure() {
+  SetWaitCursor(true);
+  freq = 1;
+  AverageADC(4);
+  relayA = 1;
+  relayB = 1;
+  ProgRelay(3);
+  Send_Freq(0);
+  FocusMainWindow();
+  if (FailedReading failure = ReadingFailed(); failure || (failure = HaltedHere())) {
+    CannotMeasure(failure);
+    return;
+  }
+
+  if (const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 1)) {
+    CannotMeasure(search);
+    return;
+  }
+  double f90 = freq, fz = f90 / 2;
+  if (search_max_phase * 57.296 < 45) {
+    RelaysOff();
+    SetWaitCursor(false);
+    if (main_loop_on == 0) return;
+    MsgBox(&main_win,
+           "Cable seems to be lossy or it is terminated in a load.  Maximum phase = " +
+               NumStr(search_max_phase * 57.296) + " deg.\rIt should be closer to 90 deg.",
+           " Lossy Cable", kMbOk, kIconNone, true);
+    return;
+  }
+  // A long cable: the quarter wave is found again as half the distance
+  // between the first and the third crossing, which the low frequency of
+  // the first one alone measures too coarsely.
+  if (f90 < kLongCable) {
+    const double f1 = f90;
+    if (const FailedReading search =
+            FindPhaseCrossing(f1 + (f1 - 1) / 2, 4 * f1, std::max(0.01 * (f1 - 1), 0.005), 1)) {
+      CannotMeasure(search);
+      return;
+    }
+    const double f2 = freq;
+    if (const FailedReading search =
+            FindPhaseCrossing(f2 + (f2 - f1) / 2, f2 + 5 * (f2 - f1), 0.01 * (f2 - f1), 1)) {
+      CannotMeasure(search);
+      return;
+    }
+    const double f3 = freq;
+    f90 = (f3 - f1) / 2;
+    fz = (f2 + f3) / 2;
+  }
+
+  freq_single = static_cast<float>(f90);
+  const double d_m = VF * 299.8 / f90 * 0.25;
+  const double d_ft = d_m * 3.2808;
+  if (f90 < 10) SetDigits(4);
+  std::string text = " Distance to fault = " + NumStr(d_m) + " meters  = " + NumStr(d_ft) +
+                     " feet\rQuarter wavelength (90 deg) = " + NumStr(freq_single) + " MHz";
+
+  // |Z| of a loss-free open or shorted line is Zo where it is an eighth wave long.
+  freq = fz;
+  if (FailedReading failure = MeasureCalibratedPoint(); failure || (failure = HaltedHere())) {
+    CannotMeasure(failure);
+    return;
+  }
+  PlotDebugPoint(freq, Zphase, 2, 8, Blue);
+  RelaysOff();
+  SetWaitCursor(false);
+  const double zo = std::sqrt(point_Rs * point_Rs + point_Xs * point_Xs);
+  SetDigits(3);
+  text += "\rZo = " + NumStr(zo) + " ohms ";
+  MsgBox(&main_win, text, " Distance to Fault", kMbOk, kIconNone, true);
 }
 
 }  // namespace
@@ -122,78 +213,11 @@ void DistanceToFault() {
   }
   VF = EnteredVelocityFactor(dlg_text1);
 
-  SetWaitCursor(true);
-  freq = 1;
-  AverageADC(4);
-  relayA = 1;
-  relayB = 1;
-  ProgRelay(3);
-  Send_Freq(0);
-  FocusMainWindow();
-  if (const FailedReading failure = ReadingFailed()) {
-    CannotMeasure(failure);
-    EndTool();
-    return;
-  }
-
-  if (const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 1)) {
-    CannotMeasure(search);
-    EndTool();
-    return;
-  }
-  double f90 = freq, fz = f90 / 2;
-  if (search_max_phase * 57.296 < 45) {
-    RelaysOff();
-    MsgBox(&main_win,
-           "Cable seems to be lossy or it is terminated in a load.  Maximum phase = " +
-               NumStr(search_max_phase * 57.296) + " deg.\rIt should be closer to 90 deg.",
-           " Lossy Cable", kMbOk, kIconNone, true);
-    EndTool();
-    return;
-  }
-  // A long cable: the quarter wave is found again as half the distance
-  // between the first and the third crossing, which the low frequency of
-  // the first one alone measures too coarsely.
-  if (f90 < kLongCable) {
-    const double f1 = f90;
-    if (const FailedReading search =
-            FindPhaseCrossing(f1 + (f1 - 1) / 2, 4 * f1, std::max(0.01 * (f1 - 1), 0.005), 1)) {
-      CannotMeasure(search);
-      EndTool();
-      return;
-    }
-    const double f2 = freq;
-    if (const FailedReading search =
-            FindPhaseCrossing(f2 + (f2 - f1) / 2, f2 + 5 * (f2 - f1), 0.01 * (f2 - f1), 1)) {
-      CannotMeasure(search);
-      EndTool();
-      return;
-    }
-    const double f3 = freq;
-    f90 = (f3 - f1) / 2;
-    fz = (f2 + f3) / 2;
-  }
-
-  freq_single = static_cast<float>(f90);
-  const double d_m = VF * 299.8 / f90 * 0.25;
-  const double d_ft = d_m * 3.2808;
-  if (f90 < 10) SetDigits(4);
-  std::string text = " Distance to fault = " + NumStr(d_m) + " meters  = " + NumStr(d_ft) +
-                     " feet\rQuarter wavelength (90 deg) = " + NumStr(freq_single) + " MHz";
-
-  // |Z| of a loss-free open or shorted line is Zo where it is an eighth wave long.
-  freq = fz;
-  if (const FailedReading failure = MeasureCalibratedPoint()) {
-    CannotMeasure(failure);
-    EndTool();
-    return;
-  }
-  PlotDebugPoint(freq, Zphase, 2, 8, Blue);
-  RelaysOff();
-  const double zo = std::sqrt(point_Rs * point_Rs + point_Xs * point_Xs);
-  SetDigits(3);
-  text += "\rZo = " + NumStr(zo) + " ohms ";
-  MsgBox(&main_win, text, " Distance to Fault", kMbOk, kIconNone, true);
+  // Set while the measurement runs: Halt clears it, the searches keep it.
+  const int recycle_at_entry = recycle_on;
+  recycle_on = 1;
+  Measure();
+  if (recycle_on != 0) recycle_on = recycle_at_entry;
   EndTool();
 }
 

@@ -76,7 +76,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
   int i = 0;
   bool found = false;
   search_max_phase = 0;
-  while (s == 0 && recycle_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 &&
+  while (s == 0 && recycle_on > 0 && main_loop_on > 0 && i < kMaxSteps && p_prev * Zphase > 0 &&
          (cal_ends_first ? freq <= cal_end : freq < f_max)) {
     if ((failed = MeasureCalibratedPoint())) {
       s = failed.status;
@@ -102,7 +102,7 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
     AverageADC(16);
     double p_cur = Zphase, f_cur = freq;
     double d = (freq - f_prev) / 2;
-    while (s == 0 && recycle_on > 0 && i < kMaxSteps && d > kResolution) {
+    while (s == 0 && recycle_on > 0 && main_loop_on > 0 && i < kMaxSteps && d > kResolution) {
       // Back towards the previous point when the crossing lies between the
       // two, else on in the same direction.
       const bool between = p_cur * p_prev <= 0;
@@ -122,6 +122,11 @@ FailedReading FindPhaseCrossing(double f_start, double f_max, double step, int s
       PumpEvents();
     }
   }
+  // Stopped while stepping or refining, it found no crossing: the frequency
+  // it reached is only where it was stopped. A reading that failed is said
+  // as that failure.
+  const bool stopped = recycle_on == 0 || main_loop_on == 0;
+  if (stopped && (s == 0 || s == kStatusNoCrossing)) s = kStatusSearchHalted;
   AverageADC(saved_average);
   if (recycle_on != 0) recycle_on = saved_recycle;
   vna_status = s;

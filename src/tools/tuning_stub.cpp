@@ -128,9 +128,11 @@ void TrimPass(double target, double u, StubWords& words) {
   }
   if (!failed && !halted) {
     const FailedReading search = FindPhaseCrossing(1, maximumfreq, 0.005, 0);
-    if (search && search.status != kStatusNoCrossing) {
+    // Halted in the search, the pass shows no cut: where it stopped is no
+    // quarter wave.
+    if (search && search.status != kStatusNoCrossing && search.status != kStatusSearchHalted) {
       failed = true;
-      SayReadingFailed(search, "", "The cable was not measured.");
+      if (main_loop_on != 0) SayReadingFailed(search, "", "The cable was not measured.");
     }
   }
   if (failed) recycle_on = 0;
@@ -161,7 +163,8 @@ void TrimGuidance(double target, double u, StubWords& words) {
   FreqGrid();
   ref_to_antenna = 0;
   scanloop = 0;
-  recycle_on = 1;
+  // recycle_on stays as the measurement set it: a Halt that came since
+  // ends the trimming before it starts.
   DrawGraph();
   words.velocity_factor.clear();
   while (main_loop_on == 1 && recycle_on > 0) TrimPass(target, u, words);
@@ -182,7 +185,21 @@ bool StubCovered() {
   return false;
 }
 
+// Halt came (recycle_on cleared), or the program is ending.
+bool Stopped() {
+  return recycle_on == 0 || main_loop_on == 0;
+}
+
+// The velocity factor was not measured to its end: the one in force stays,
+// and the cable is not to blame. Nothing is said while the program ends.
+void SayHalted() {
+  vna_status = kStatusSearchHalted;
+  if (main_loop_on == 0) return;
+  Topmost("The velocity factor was not measured:\rthe measurement was halted.");
+}
+
 // Measures VF and, when it and the cable are usable, guides the trimming.
+// recycle_on is set for the whole of it: Halt clears it.
 void Measure(double u, StubWords& words) {
   if (!StubCovered()) return;
   SetWaitCursor(true);
@@ -195,14 +212,23 @@ void Measure(double u, StubWords& words) {
   ProgRelay(3);
   Send_Freq(0);
   FailedReading failure = ReadingFailed();
+  if (!failure && Stopped()) {
+    SayHalted();
+    return;
+  }
   if (!failure) {
     PrintAt(graph_zero_y - 50, graph_bottom - 50, "Finding Velocity Factor...please wait");
     failure = FindPhaseCrossing(1, maximumfreq, 0.005, 0);
   }
-  if (failure && failure.status != kStatusNoCrossing) {
-    SayReadingFailed(failure, "", "The velocity factor cannot be measured.");
+  if (failure.status == kStatusSearchHalted) {
+    SayHalted();
     return;
   }
+  if (failure && failure.status != kStatusNoCrossing) {
+    if (main_loop_on != 0) SayReadingFailed(failure, "", "The velocity factor cannot be measured.");
+    return;
+  }
+  if (main_loop_on == 0) return;
   if (vna_status != 0) {
     Topmost(
         "The velocity factor cannot be measured:\rno quarter-wave frequency was found.\r"
@@ -277,7 +303,10 @@ void MeasureVelocityFactor() {
     if (stub_freq > 170 || stub_freq < 1) {
       Topmost("Invalid input frequency");
     } else {
+      const int recycle_at_entry = recycle_on;
+      recycle_on = 1;
       Measure(u, words);
+      if (recycle_on != 0) recycle_on = recycle_at_entry;
       FocusMainWindow();
       relayA = 0;
       relayB = 0;

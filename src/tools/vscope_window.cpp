@@ -134,6 +134,8 @@ void Command(int id) {
     if (id == kRecycle || id == kReadAll) {
       vscope_recycle = 0;
       if (vscope_open != 0) SetCtlText(win_vector_scope, kRecycle, "RECYCLE");
+    } else {
+      RunRefuses();
     }
     return;
   }

@@ -166,7 +166,8 @@ TEST_P(CalASim, ScriptedBandCalibrationReadsKnownLoads) {
 // offered, it is what the calibration file holds.
 TEST_F(CalSim, ANewCalibrationOffersItsOwnParametersOrTheUsersComment) {
   Begin("uhf");
-  const std::string stale = " Cal parameters:  start= 0.100   end= 60.450  delta= 0.150  Load= 50     ";
+  const std::string stale =
+      " Cal parameters:  start= 0.100   end= 60.450  delta= 0.150  Load= 50     ";
   struct Case {
     std::string previous;
     bool own_parameters;  // else the previous comment is offered
@@ -267,7 +268,8 @@ TEST_P(CalASim, HaltInEachPassKeepsThePreviousCalibration) {
       AnswerPrompt("load", true, DuringPass(2, PressHalt));
       AnswerRstd("50");
     }
-    AnswerBox(kIdOk, " Calibration");
+    // It says it was halted, not the summary of the calibration it keeps.
+    AnswerBox(kIdOk, "  Cal Halted");
     cal_test_count = -1;
     RunBandCal();
     ExpectScriptFollowed();

@@ -302,7 +302,10 @@ TEST_F(MarkerWindowTest, ExitAndTheCloseBoxStopEverything) {
   PostEvent(marker_win, kEvClose);
   PumpEvents();
   EXPECT_EQ(markerwin_open + recycle_on + scan_running, 0);
-  EXPECT_TRUE(marker_win.IsOpen());  // the waiting procedure closes it
+  // At once: a run started from its wait may read inside that wait.
+  EXPECT_FALSE(marker_win.IsOpen());
+  OpenWindow(marker_win, 100, 100, 900, 215, kWinCaption | kWinSysMenu, "Port A Marker Data",
+             MarkerWindowHandler);
   markerwin_open = recycle_on = scan_running = 1;
   focus_win = 8;
   Click(3175);

@@ -280,7 +280,9 @@ TEST_F(RecycleTest, ASecondClickStopsAfterThePassInProgress) {
   Click(204);
   EXPECT_EQ(scans, 2);
   EXPECT_EQ(recycle_on, 0);
-  EXPECT_EQ(Count("Smith"), 2);  // the chart follows each pass
+  // The chart follows each pass that goes on: after the stopping one it
+  // would open anew and wait inside the loop.
+  EXPECT_EQ(Count("Smith"), 1);
   EXPECT_EQ(Count("DrawGraph"), 1);
 }
 

@@ -363,7 +363,7 @@ TEST_F(MarkerTest, MarkerDialogButtons) {
     int action;
   };
   for (const Case& c : {Case{3, 1}, Case{5, 2}, Case{4, 0}}) {
-    freq = 7.25;
+    marker_box_freq = 7.25;
     SetDigits(5);
     std::string shown;
     testhook::Answer a;

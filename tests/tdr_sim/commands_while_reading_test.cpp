@@ -4,70 +4,20 @@
 // it as it was; Halt and what only looks still act. Both ports calibrated on
 // the 180 MHz model, as the cable tools need.
 #include <chrono>
-#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "calibration/cal_file.h"
-#include "calibration/cal_port_a.h"
-#include "calibration/cal_port_b.h"
-#include "files/state.h"
-#include "graph/redraw.h"
-#include "shell/commands.h"
-#include "shell/dialogs.h"
-#include "shell/main_program.h"
-#include "shell/menus.h"
-#include "support/mailbox_request.h"
-#include "support/shell_fixture.h"
-#include "support/through_cal.h"
-#include "support/watchdog.h"
-#include "scan/scan_a.h"
-#include "tdr_sim/tdr_sim_fixture.h"
-#include "tools/crystal.h"
-#include "tools/tuning_stub.h"
+#include "platform/events.h"
+#include "platform/store.h"
+#include "shell/run_reading.h"
+#include "shell/mailbox.h"
+#include "tdr_sim/while_reading.h"
 
 namespace vna::test {
 namespace {
 
-// What a person does at a window: a button, a menu pick or a key, handled
-// as the window's events are, in the middle of whatever runs.
-struct Action {
-  const char* name;
-  int event;  // kEvCommand, kEvMenu or kEvKeyDown
-  int id;     // control id, menu id or key code
-  Form* form = &main_win;
-};
-
-void Deliver(const Action& a) {
-  Form* const form = msg_form;
-  const int id = msg_id, ctl = msg_ctl_id, menu = msg_menu_id, wparam = msg_wparam;
-  msg_form = a.form;
-  msg_id = a.event;
-  msg_ctl_id = a.event == kEvCommand ? a.id : 0;
-  msg_menu_id = a.event == kEvMenu ? a.id : 0;
-  msg_wparam = a.event == kEvKeyDown ? a.id : 0;
-  if (a.form == &main_win) {
-    MainWindowHandler();
-  } else {
-    a.form->handler();
-  }
-  msg_form = form;
-  msg_id = id;
-  msg_ctl_id = ctl;
-  msg_menu_id = menu;
-  msg_wparam = wparam;
-}
-
-Action Button(const char* name, int id) {
-  return {name, kEvCommand, id};
-}
-Action Menu(const char* name, int id) {
-  return {name, kEvMenu, id};
-}
-Action Key(const char* name, int code) {
-  return {name, kEvKeyDown, code};
-}
+using namespace while_reading;
 
 // Every command that would change what a run computes with, or would start
 // another reading, wait or window inside it.
@@ -173,215 +123,6 @@ const std::vector<Action>& RefusedActions() {
   return actions;
 }
 
-// What a run computes with and what it has told the instrument, and what a
-// person would see of a command: read before and after each one.
-struct Snapshot {
-  std::vector<std::pair<std::string, double>> values;
-  std::vector<std::pair<std::string, std::string>> texts;
-};
-
-Snapshot Take(SimRunner& sim) {
-  Snapshot s;
-  auto v = [&s](const char* name, double x) { s.values.push_back({name, x}); };
-  v("PortB_on", PortB_on);
-  v("transmission_mode", transmission_mode);
-  v("average", average);
-  v("average_other", average_other);
-  v("relayA", relayA);
-  v("relayB", relayB);
-  v("relay_state", relay_state);
-  v("last_dds_amp", last_dds_amp);
-  v("DDS_Amplitude", DDS_Amplitude);
-  v("PortA_Gain", PortA_Gain);
-  v("PortA_Sens", PortA_Sens);
-  v("PortB_Gain", PortB_Gain);
-  v("PortB_Sens", PortB_Sens);
-  v("OSC", OSC);
-  v("mux_chan", mux_chan);
-  v("mux_select", mux_select);
-  v("PortA_cal", PortA_cal);
-  v("PortB_cal", PortB_cal);
-  v("cal_points", cal_points);
-  v("Rstd", Rstd);
-  v("cal_start_freq", cal_start_freq);
-  v("cal_end_freq", cal_end_freq);
-  v("cal_delta_freq", cal_delta_freq);
-  v("start_freq", start_freq);
-  v("end_freq", end_freq);
-  v("delta_freq", delta_freq);
-  v("tdr_mode", tdr_mode);
-  v("tdr_high_res", tdr_high_res);
-  v("smoothing", smoothing);
-  v("DDSdelay", DDSdelay);
-  v("Zref", Zref);
-  v("Z0imag", Z0imag);
-  v("VF", VF);
-  v("metric", metric);
-  v("ExtensionFlag", ExtensionFlag);
-  v("ExtensionLength", ExtensionLength);
-  v("autorange", autorange);
-  v("std_comp", std_comp);
-  v("avgweight", avgweight);
-  v("fixed_avg", fixed_avg);
-  v("autopoweroff", autopoweroff);
-  v("full_current_mode", full_current_mode);
-  v("commport", commport);
-  v("baudrate", baudrate);
-  v("no_cal_comp", no_cal_comp);
-  v("ref_to_antenna", ref_to_antenna);
-  v("dsp_filter", dsp_filter);
-  v("interpolate", interpolate);
-  v("highlight", highlight);
-  v("grid_highlight", grid_highlight);
-  v("markerena", markerena);
-  v("swrstyle", swrstyle);
-  v("cursorena", cursorena);
-  v("scan_from_file", scan_from_file);
-  v("vna_present", vna_present);
-  v("vna_status", vna_status);
-  v("voice", voice);
-  v("graph redraws", graph_redraws);
-  v("main window opened", main_win.instance);
-  v("main_loop_on", main_loop_on);
-  v("boxes", testhook::MsgBoxes().size());
-  v("dialogs", testhook::Dialogs().size());
-  v("file dialogs", testhook::FileDialogs().size());
-  v("documents", testhook::OpenedDocuments().size());
-  v("sounds", testhook::SoundsPlayed().size());
-  v("windows printed", testhook::PrintedWindows().size());
-  for (const char* counter :
-       {"measurements", "readings", "versions", "supplies", "temperatures", "extports"})
-    s.texts.push_back({counter, sim.Status(counter)});
-  s.texts.push_back({"PortA_title", PortA_title});
-  s.texts.push_back({"PortB_title", PortB_title});
-  s.texts.push_back({"cal_file_name", cal_file_name});
-  return s;
-}
-
-// The names of the values that differ.
-std::string Changed(const Snapshot& a, const Snapshot& b) {
-  std::string out;
-  for (size_t i = 0; i < a.values.size(); ++i)
-    if (a.values[i].second != b.values[i].second)
-      out += " " + a.values[i].first + " " + ::testing::PrintToString(a.values[i].second) + " -> " +
-             ::testing::PrintToString(b.values[i].second);
-  for (size_t i = 0; i < a.texts.size(); ++i)
-    if (a.texts[i].second != b.texts[i].second)
-      out += " " + a.texts[i].first + " \"" + a.texts[i].second + "\" -> \"" + b.texts[i].second +
-             "\"";
-  return out;
-}
-
-// A command that acted inside the run may have opened a window with a loop
-// of its own or started another run: the first time it lets events through,
-// this ends it (as its window's close box and Halt would), so the test goes
-// on to say what acted.
-bool pumped = false;
-void EndWhatActed() {
-  pumped = true;
-  scan_running = 0;
-  recycle_on = 0;
-  pointwin_run = smith_open = polar_open = legend_open = markerwin_open = 0;
-  help_open = vscope_open = arrayscan_open = cfg_editor_running = 0;
-  WakeEvents();
-}
-
-class WhileReading : public TdrSim {
- public:
-  using TdrSim::Line;
-  SimRunner& Instrument() { return Sim(); }
-
-  // Port B mode as the Port A/B button leaves it: Port B's averaging (16)
-  // in force, Port A's (4) kept aside.
-  void EnterPortB() {
-    PortB_on = 1;
-    AverageADC(16);
-    average_other = 4;
-    RedrawGraph();
-  }
-
- protected:
-  static void SetUpTestSuite() {
-    SetProgramVersion();
-    DefineDialogs();
-  }
-  void SetUp() override {
-    TdrSim::SetUp();
-    tdr_mode = 0;
-    control_csv = folder_.path() + "/result.csv";
-    cal_folder = folder_.path();
-    PointWinWidth = 1024;
-    PointWinHeight = 700;
-    point_smith = tone_on = voice = 0;
-    std_comp = 1;  // the simulator's ports are 50 ohms
-    start_freq = 3;
-    end_freq = 30;
-    delta_freq = 0.5;
-    interpolate = 0;
-    test::RunThroughCal(Sim());
-    PortB_on = transmission_mode = 0;
-    Sim().SetDutB("atten:db=6");
-    relayA = relayB = 0;
-    ProgRelay(0);
-    testhook::ClearLogs();
-  }
-  void TearDown() override {
-    testhook::SetPumpHook(nullptr);
-    CloseWindow(point_win);
-    pointwin_run = 0;
-    TdrSim::TearDown();
-  }
-
-  // The calibration in force written without its Port B part.
-  std::string PortAOnlyFile() {
-    const std::string path = folder_.path() + "/port_a_only.vcal";
-    PortB_cal = 0;
-    testhook::QueueFileAnswer(path);
-    EXPECT_TRUE(SaveCalFile());
-    PortB_cal = 1;
-    testhook::ClearLogs();
-    return path;
-  }
-
-  // Runs `act` once, at the first pump at which ready() holds.
-  static void OnPump(std::function<bool()> ready, std::function<void()> act) {
-    testhook::SetPumpHook([ready, act] {
-      if (!ready()) return;
-      testhook::SetPumpHook(nullptr);
-      act();
-    });
-  }
-
-  // The distance to fault of the 10 m open cable, VF 0.66, as the menu
-  // starts it; the result box's text.
-  std::string DistanceToFault() {
-    Sim().SetDut(Line(50, 0.66, 10, "open"));
-    testhook::QueueMsgBoxAnswer(kIdOk, "Distance to Fault");
-    AnswerDialog(" Velocity Factor", {{1, "0.66"}}, 2);
-    testhook::QueueMsgBoxAnswer(kIdOk, " Distance to Fault");
-    Deliver(Menu("Distance to Fault", 40));
-    return testhook::MsgBoxes().empty() ? "" : testhook::MsgBoxes().back().text;
-  }
-};
-
-// Points the distance to fault's searches have shown so far.
-int ProgressPoints() {
-  static const std::regex line(" ?-?[0-9]+ {2,3}-?[0-9.]+ {2,3}-?[0-9.]+ {12}");
-  int n = 0;
-  for (const auto& p : testhook::Prints())
-    n += p.window == main_win.name && std::regex_match(p.text, line);
-  return n;
-}
-
-// Metres, quarter-wave MHz and Zo of the distance to fault's result.
-void ExpectTenMetresOfFiftyOhms(const std::string& text) {
-  const std::vector<double> n = NumbersIn(text);
-  ASSERT_EQ(n.size(), 5u) << text;
-  EXPECT_NEAR(n[0], 10, 0.05) << text;
-  EXPECT_NEAR(n[3], 0.66 * 299.792458 / 40, 0.025) << text;
-  EXPECT_NEAR(n[4], 50, 1) << text;
-}
-
 TEST_F(WhileReading, PortABDuringDistanceToFaultInPortBModeChangesNothing) {
   EnterPortB();
   OnPump([] { return ProgressPoints() >= 5; }, [] { Deliver(Button("Port A/B", kBtnPortAB)); });
@@ -476,6 +217,146 @@ TEST_F(WhileReading, AMailboxRequestDuringAToolIsAnsweredAsDropped) {
   EXPECT_EQ(average, 16);
 }
 
+// A request written while a person's own run reads (Recycle here), with the
+// mailbox's loop waiting under the run as the program's main loop: dropped
+// and answered at once, while the run reads on; never scanned afterwards.
+TEST_F(WhileReading, AMailboxRequestDuringAPersonsRunIsAnsweredAtOnce) {
+  Sim().SetDut("z=75,-30");
+  const double limits[] = {start_freq, end_freq, delta_freq};
+  StoreWrite(testing::kMailboxKey, "dataready", "null");
+  StoreWrite(testing::kMailboxKey, "csvready", "");
+  main_loop_on = 1;
+  regctl_mode = 2;
+  const int first = std::stoi(Sim().Status("readings"));
+  int written = -1, answered = -1;
+  std::string answer;
+  std::chrono::steady_clock::time_point written_time;
+  bool started = false;
+  auto during_recycle = [&] {
+    const int n = std::stoi(Sim().Status("readings"));
+    if (written < 0 && n >= first + 20) {
+      StoreWrite(testing::kMailboxKey, "startfreq", "5");
+      StoreWrite(testing::kMailboxKey, "endfreq", "20");
+      StoreWrite(testing::kMailboxKey, "deltafreq", "0.5");
+      StoreWrite(testing::kMailboxKey, "scanport", "0");
+      StoreWrite(testing::kMailboxKey, "dataready", "1");
+      written = n;
+      written_time = std::chrono::steady_clock::now();
+    }
+    if (written >= 0 && answered < 0) {
+      answer = StoreRead(testing::kMailboxKey, "csvready", "");
+      if (!answer.empty()) answered = n;
+    }
+    // The run reads on after the answer; a request left unanswered for 10 s
+    // is not waited for longer.
+    if ((answered >= 0 && n >= answered + 20) ||
+        (written >= 0 &&
+         std::chrono::steady_clock::now() - written_time > std::chrono::seconds(10)))
+      Halt();
+  };
+  testhook::SetPumpHook([&] {
+    if (started) return;
+    started = true;
+    testhook::SetPumpHook(during_recycle);
+    Deliver(Button("Recycle", kBtnRecycle));
+    testhook::SetPumpHook(nullptr);
+    main_loop_on = 0;  // the program's loop ends with the run
+  });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "the mailbox's loop");
+    RegistryControl();
+  }
+  main_loop_on = 1;
+  ASSERT_TRUE(started);
+  ASSERT_GE(written, 0) << "Recycle ended before the request was written";
+  EXPECT_EQ(answer, "error 7");
+  EXPECT_GE(answered, written) << "not answered while the run read";
+  EXPECT_EQ(StoreRead(testing::kMailboxKey, "dataready", "null"), "null");
+  EXPECT_EQ(start_freq, limits[0]);
+  EXPECT_EQ(end_freq, limits[1]);
+  EXPECT_EQ(delta_freq, limits[2]);
+}
+
+// The notes that say a command was refused because a run reads.
+int RefusalNotes() {
+  int n = 0;
+  for (const auto& p : testhook::Prints())
+    n += p.window == main_win.name && p.text.find("Busy reading") != std::string::npos;
+  return n;
+}
+
+// Buttons, menus and keys refused in the middle of a scan say so, once in
+// the scan, on the main window's status line; the next scan says it again
+// once; with no run reading nothing is refused and nothing is said.
+TEST_F(WhileReading, ARefusalIsSaidOnceInTheRun) {
+  Sim().SetDut("z=75,-30");
+  for (int scan = 0; scan < 2; ++scan) {
+    testhook::ClearLogs();
+    const int first = std::stoi(Sim().Status("readings"));
+    int during = -1;
+    OnPump([this, first] { return std::stoi(Sim().Status("readings")) >= first + 5; },
+           [&during] {
+             Deliver(Button("Limits", kBtnLimits));
+             Deliver(Key("S", 'S'));
+             Deliver(Menu("Load Graph", 1));
+             during = RefusalNotes();
+           });
+    Deliver(Button("Scan", kBtnScan));
+    EXPECT_EQ(during, 1) << "scan " << scan;
+    EXPECT_EQ(RefusalNotes(), 1) << "scan " << scan;
+  }
+  testhook::ClearLogs();
+  const int metric_before = metric;
+  Deliver(Menu("Meters/feet", 32198));
+  EXPECT_NE(metric, metric_before);
+  EXPECT_EQ(RefusalNotes(), 0);
+}
+
+// A Single Shot's window that only holds its reading reads no more: the
+// commands act while it shows it, and they meet the user's own averaging.
+// A Tune window reads on, and refuses them.
+TEST_F(WhileReading, APointWindowHoldingItsReadingRefusesNothing) {
+  Sim().SetDut("z=75,-30");
+  average = 4;
+  AverageADC(4);
+  for (const int button : {7, 2}) {  // Single Shot, Tune
+    SCOPED_TRACE(button == 7 ? "Single Shot" : "Tune");
+    const int metric_before = metric;
+    const int first = std::stoi(Sim().Status("readings"));
+    int average_seen = -1;
+    bool acted = false;
+    AnswerEnterFrequency(button);
+    // Held: its one reading taken, the relays off and nothing reading any
+    // more (a window that never stops reading ends at the watchdog); in
+    // Tune, a few readings in.
+    OnPump(
+        [this, first, button] {
+          if (pointwin_run == 0) return false;
+          if (button == 2) return std::stoi(Sim().Status("readings")) >= first + 3;
+          return std::stoi(Sim().Status("readings")) >= first + 1 && relay_state == 0 &&
+                 !RunReads();
+        },
+        [&] {
+          average_seen = average;
+          Deliver(Menu("Meters/feet", 32198));
+          acted = metric != metric_before;
+          metric = metric_before;
+          PostEvent(point_win, kEvClose);
+        });
+    {
+      // A window that waits for a person wakes at the person's events: a
+      // tick stands in for them.
+      const int tick = StartRepeating(50, [] {});
+      const Watchdog dog(std::chrono::seconds(60), "Point Data");
+      Deliver(Button("Point Data", kBtnPointData));
+      StopRepeating(tick);
+    }
+    EXPECT_EQ(acted, button == 7);
+    EXPECT_EQ(average_seen, button == 7 ? 4 : 16);
+    EXPECT_EQ(average, 4);
+  }
+}
+
 // ---- Every run x every command ----
 
 // Commands that act in the middle of a run: they only look.
@@ -484,126 +365,6 @@ const Action kAllowed[] = {
     Menu("Save Image BitMap", 2173),
     Menu("Cursor Normally ON", 3163),
 };
-
-struct ReadingRun {
-  const char* name;
-  // Puts the run's mode and devices in place and queues the answers it asks
-  // for before it reads.
-  std::function<void(WhileReading&)> prepare;
-  // Starts it as a person does, with `at_pump` to be called at every pump;
-  // returns when it has ended.
-  std::function<void(const std::function<void()>& at_pump)> start;
-  // Readings (measurements and band-scan levels) after which the commands
-  // come.
-  int readings;
-  // Done after the commands: ends a run that would go on.
-  std::function<void()> then = nullptr;
-};
-
-void Halt() {
-  Deliver(Button("Halt", kBtnHalt));
-}
-
-std::function<void(const std::function<void()>&)> Starts(Action a) {
-  return [a](const std::function<void()>& at_pump) {
-    testhook::SetPumpHook(at_pump);
-    Deliver(a);
-  };
-}
-
-void AnswerEnterFrequency(int button) {
-  AnswerDialog(" Enter Frequency (MHz)", {{1, "10"}}, button);
-}
-
-// A person who connects the standard the prompt asks for and continues.
-void AnswerPrompt(WhileReading& f, const char* device) {
-  testhook::Answer a;
-  a.press = 1;
-  a.act = [&f, device] { f.Instrument().SetDut(device); };
-  testhook::QueueAnswer(a);
-}
-
-const ReadingRun kRuns[] = {
-    {"ScanA", [](WhileReading& f) { f.Instrument().SetDut("z=75,-30"); },
-     Starts(Button("Scan", kBtnScan)), 5},
-    {"ScanB", [](WhileReading& f) { f.EnterPortB(); }, Starts(Button("Scan", kBtnScan)), 5},
-    {"Rescan", [](WhileReading& f) { f.Instrument().SetDut("z=75,-30"); },
-     Starts(Button("Rescan", kBtnRescan)), 5},
-    {"Recycle", [](WhileReading& f) { f.Instrument().SetDut("z=75,-30"); },
-     Starts(Button("Recycle", kBtnRecycle)), 70, Halt},
-    {"PointDataSingleShot", [](WhileReading&) { AnswerEnterFrequency(7); },
-     Starts(Button("Point Data", kBtnPointData)), 1, [] { PostEvent(point_win, kEvClose); }},
-    {"PointDataTune",
-     [](WhileReading& f) {
-       f.EnterPortB();
-       AnswerEnterFrequency(2);
-     },
-     Starts(Button("Point Data", kBtnPointData)), 5, [] { PostEvent(point_win, kEvClose); }},
-    {"DistanceToFault",
-     [](WhileReading& f) {
-       f.EnterPortB();
-       f.Instrument().SetDut(WhileReading::Line(50, 0.66, 10, "open"));
-       testhook::QueueMsgBoxAnswer(kIdOk, "Distance to Fault");
-       AnswerDialog(" Velocity Factor", {{1, "0.66"}}, 2);
-     },
-     Starts(Menu("Distance to Fault", 40)), 10},
-    {"Stub",
-     [](WhileReading& f) {
-       f.Instrument().SetDut(WhileReading::Line(50, 0.66, 10, "open"));
-       metric = 1;
-       AnswerDialog(GetTitle(dlg_tuning_stub), {{1, "7.1"}, {4, "10"}}, 5);
-     },
-     Starts(Menu("1/4Wave Stub", 213)), 60, Halt},
-    {"Crystal",
-     [](WhileReading& f) {
-       f.Instrument().SetDut("crystal:fs=10M,r=10,c1=10f,c0=5p");
-       AnswerDialog(GetTitle(dlg_crystal_meas), {{1, "10"}}, 8, {{4, true}});
-       AnswerDialog(GetTitle(dlg_crystal_params), {}, 18);
-     },
-     Starts(Menu("Measure Crystal", 36)), 10},
-    {"Tdr",
-     [](WhileReading& f) {
-       f.Instrument().SetDut(WhileReading::Line(50, 0.66, 10, "open"));
-       tdr_mode = 1;
-     },
-     Starts(Button("Scan", kBtnScan)), 10},
-    {"BandScan", [](WhileReading&) {}, Starts(Menu("Band Scan", 212)), 50},
-    {"PortACalibration",
-     [](WhileReading& f) {
-       AnswerDialog(" Cal Limits", {{2, "3"}, {3, "30"}, {4, "0.5"}, {5, "100"}, {21, "4"}}, 7);
-       AnswerPrompt(f, "short");
-     },
-     Starts(Menu("Band 1 cal", 21335)), 5, Halt},
-    {"PortBCalibration",
-     [](WhileReading& f) {
-       testhook::QueueMsgBoxAnswer(kIdOk, " Cal Port B only ");
-       testhook::Answer through;
-       through.press = kIdOk;
-       through.act = [&f] { f.Instrument().SetDutB("thru"); };
-       testhook::QueueAnswer(through);
-     },
-     Starts(Menu("PORT B CAL", 39179)), 5, Halt},
-    {"PlotMagRef", [](WhileReading& f) { f.Instrument().SetDut("z=75,-30"); },
-     Starts(Menu("Plot MagRef", 2347)), 5},
-    {"MailboxRequest", [](WhileReading& f) { f.Instrument().SetDut("z=75,-30"); },
-     [](const std::function<void()>& at_pump) {
-       testing::MailboxRequest(
-           {{"startfreq", "5"}, {"endfreq", "20"}, {"deltafreq", "0.5"}, {"scanport", "0"}},
-           at_pump);
-     },
-     5},
-    {"ConstantFreqPanel", [](WhileReading&) {},
-     [](const std::function<void()>& at_pump) {
-       testhook::Answer a;
-       a.caption = GetTitle(dlg_const_freq);
-       a.act = at_pump;
-       a.press = 34;  // Exit
-       testhook::QueueAnswer(a);
-       Deliver(Menu("Constant Freq", 34));
-     },
-     0},
-};
-
 class EveryCommandWhileReading : public WhileReading, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
@@ -644,14 +405,8 @@ TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
     Deliver(Menu("Cursor Normally ON", 3163));  // back as it was
     if (run.then) run.then();
   };
-  {
-    const Watchdog dog(std::chrono::seconds(100), run.name);
-    run.start(at_pump);
-  }
-  testhook::SetPumpHook(nullptr);
-  std::string boxes;
-  for (const auto& b : testhook::MsgBoxes()) boxes += " [" + b.caption + "|" + b.text + "]";
-  ASSERT_TRUE(reached) << "the run ended before its readings:" << boxes;
+  RunToItsEnd(run, at_pump, reached);
+  if (HasFatalFailure()) return;
   for (const std::string& a : acted) ADD_FAILURE() << a;
   testhook::Reset();
   CloseDialog(dlg_vna_test, 2);
@@ -660,10 +415,7 @@ TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EveryCommandWhileReading,
-                         ::testing::Range(0, static_cast<int>(std::size(kRuns))),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(kRuns[info.param].name);
-                         });
+                         ::testing::Range(0, static_cast<int>(std::size(kRuns))), RunName);
 
 }  // namespace
 }  // namespace vna::test

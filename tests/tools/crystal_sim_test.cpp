@@ -258,12 +258,13 @@ TEST_F(CrystalSimTest, MessagesThatEndTheMeasurement) {
       {"r=50", "10", nullptr, " Resonant Freq Incorrect",
        "The phase of the crystal impedance is out of range at  9.990 MHz.\r\n"
        "(It measured "},
-      // Halt right after the first point of the series search.
-      {Xtal{10, 10, 0.01, 5}.Device(), "10", [] { return freq > 9.99; }, " Error 27115",
-       "Series resonant freq was not found.\rLast freq checked was  9.990"},
-      // Halt once the series resonance is known.
-      {Xtal{10, 10, 0.01, 5}.Device(), "10", [] { return xtal_Fs != 0; }, " Error 27116",
-       "Parallel resonant freq was not found.\rLast freq checked was  10.000"},
+      // Halt right after the first point of the series search, and once the
+      // series resonance is known: it was halted, and the crystal is not to
+      // blame for a resonance not found.
+      {Xtal{10, 10, 0.01, 5}.Device(), "10", [] { return freq > 9.99; }, " Crystal Measurement",
+       "The crystal was not measured:\rthe measurement was halted."},
+      {Xtal{10, 10, 0.01, 5}.Device(), "10", [] { return xtal_Fs != 0; }, " Crystal Measurement",
+       "The crystal was not measured:\rthe measurement was halted."},
       // A calibration ending at 60 MHz does not reach 59.7 + 0.5.
       {Xtal{10, 10, 0.01, 5}.Device(), "59.7", nullptr, "",
        "Note: the cal range is not appropriate for this crystal measurement.\r"
@@ -282,9 +283,11 @@ TEST_F(CrystalSimTest, MessagesThatEndTheMeasurement) {
     EXPECT_TRUE(testhook::MsgBoxes()[0].topmost) << c.caption;
     EXPECT_EQ(testhook::Dialogs().size(), 1u) << c.caption << ": no results dialog";
     ExpectRestored(c.caption);
-    if (c.caption == " Error 27116") {
-      EXPECT_NEAR(xtal_Fs, 10, 1e-5) << "the series resonance found before the Halt stays";
-      EXPECT_NEAR(xtal_Rs, 10, 0.1);
+    // Nothing of a measurement halted is a result: the series resonance
+    // found before the Halt is not kept beside the last crystal's values.
+    if (c.halt_when) {
+      EXPECT_EQ(xtal_Fs, 0) << c.text_start;
+      EXPECT_EQ(vna_status, kStatusCrystalHalted);
     }
   }
 }

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,18 +46,19 @@ using test::XWin;
 const char* const kMainTitle = "Zelmar";
 const char* const kCalName = "wm.vcal";
 
-// A Port A calibration of the simulated instrument from 1 to 30 MHz, taken
-// once by the program's own code and saved as the program saves it: the
-// program started in each test loads it, so its tools measure at once.
+// A Port A calibration of the simulated instrument, taken once by the
+// program's own code and saved as the program saves it: the program started
+// in each test loads it, so its tools measure at once.
 class CalibrationMaker : public PointSim {
  public:
   void TestBody() override {}
-  void Make(const std::string& path) {
-    Start("uhf");
-    test::CalibratePortAOnSim(Sim(), test::CalFrequencies(1, 30, 0.1));
-    cal_start_freq = 1;
-    cal_end_freq = 30;
-    cal_delta_freq = 0.1;
+  void Make(const std::string& path, const std::string& model, const std::vector<double>& freqs,
+            double step) {
+    Start(model);
+    cal_start_freq = freqs.front();
+    cal_end_freq = freqs.back();
+    test::CalibratePortAOnSim(Sim(), freqs);
+    cal_delta_freq = step;
     cal_comment = "wm";
     mux_chan = 0;
     testhook::QueueFileAnswer(path);
@@ -64,11 +67,29 @@ class CalibrationMaker : public PointSim {
   }
 };
 
-const std::string& CalibrationFile() {
+testing::TempDir& CalibrationFolder() {
   static testing::TempDir* dir = new testing::TempDir;  // lives as long as the run
+  return *dir;
+}
+
+// From 1 to 30 MHz on the two-multiplier model.
+const std::string& CalibrationFile() {
   static const std::string path = [] {
-    const std::string p = *dir / kCalName;
-    CalibrationMaker().Make(p);
+    const std::string p = CalibrationFolder() / kCalName;
+    CalibrationMaker().Make(p, "uhf", test::CalFrequencies(1, 30, 0.1), 0.1);
+    return p;
+  }();
+  return path;
+}
+
+// Over the whole range of the 180 MHz model, from 0.05 MHz: the distance to
+// fault asks for it.
+const std::string& WholeRangeCalibrationFile() {
+  static const std::string path = [] {
+    const std::string p = CalibrationFolder() / "wm7306.vcal";
+    std::vector<double> freqs = {0.05, 0.1};
+    for (int k = 1; 2 * k <= 180; ++k) freqs.push_back(2 * k);
+    CalibrationMaker().Make(p, "7306", freqs, 2);
     return p;
   }();
   return path;
@@ -130,13 +151,21 @@ class WindowManagerTest : public ::testing::Test {
       size_t at = 0;
       for (int line = 0; line < 72; ++line) at = init.find("\r\n", at) + 2;
       init.replace(at, init.find("\r\n", at) - at, folder + kCalName);
-      std::filesystem::copy_file(CalibrationFile(), dir_ / kCalName);
+      std::filesystem::copy_file(model_ == "uhf" ? CalibrationFile() : WholeRangeCalibrationFile(),
+                                 dir_ / kCalName);
+    }
+    // Settings of the test's own, each line a key and its value.
+    for (const auto& [key, value] : init_lines_) {
+      const size_t at = init.find("\r\n" + key + " ");
+      ASSERT_NE(at, std::string::npos) << key;
+      init.replace(at + 2, init.find("\r\n", at + 2) - at - 2, key + "     " + value);
     }
     dir_.Write("VNA_Init_Data_ 4177.ini", init);
     std::filesystem::copy_file(std::string(VNA_SOURCE_DIR) + "/tests/files/data/golden.cfg",
                                dir_ / "_VNA_Config_1.cfg");
-    sim_ =
-        std::make_unique<test::SimRunner>(std::vector<std::string>{"--model", "uhf", "--dut", dut});
+    std::vector<std::string> sim_args = {"--model", model_, "--dut", dut};
+    sim_args.insert(sim_args.end(), sim_args_.begin(), sim_args_.end());
+    sim_ = std::make_unique<test::SimRunner>(sim_args);
     std::vector<std::string> cmd = {std::string(VNA_BINARY_DIR) + "/bin/vna"};
     cmd.insert(cmd.end(), args.begin(), args.end());
     app_ = test::StartProcess(
@@ -145,7 +174,7 @@ class WindowManagerTest : public ::testing::Test {
          "VNA_DRIVE_ROOT=" + (dir_ / "drives")},
         dir_.path());
     ASSERT_GT(app_, 0);
-    main_ = x_->WaitFor(kMainTitle, 40s);
+    main_ = x_->WaitFor(model_ == "uhf" ? kMainTitle : "VNA-7306", 40s);
     ASSERT_NE(main_, 0u) << "no main window";
     ASSERT_TRUE(x_->WaitFocus(main_, 20s)) << "the main window never had the focus";
     // A first start stops at its box that no calibration was found.
@@ -425,6 +454,9 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   std::unique_ptr<XSession> x_;
+  std::string model_ = "uhf";          // the simulated instrument StartProgram starts
+  std::vector<std::string> sim_args_;  // and further options of it
+  std::vector<std::pair<std::string, std::string>> init_lines_;  // init file lines it sets
   testing::TempDir dir_;
   std::unique_ptr<test::SimRunner> sim_;
   pid_t app_ = -1;
@@ -1177,6 +1209,293 @@ TEST_F(WindowManagerTest, AnUnsavedFirstCalibrationSaysOnceThatOneIsRequired) {
   EXPECT_EQ(x_->Find(" Cal Required"), 0u) << "another box; stack:" << Titles();
   QuitWithQ();
 }
+
+// ---- Runs that read the instrument, and what reaches them ----
+
+// The simulator's count of readings taken.
+int Readings(test::SimRunner& sim) {
+  return std::stoi(sim.Status("readings"));
+}
+
+// Waits until the simulator has taken `more` readings beyond `from`.
+bool WaitReadings(test::SimRunner& sim, int from, int more, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (Readings(sim) < from + more) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// Waits until no reading came for `quiet`: the run has ended.
+void WaitRunEnded(test::SimRunner& sim, std::chrono::milliseconds quiet,
+                  std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int last = Readings(sim);
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(50ms);
+    const int now = Readings(sim);
+    if (now != last) {
+      last = now;
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= quiet) {
+      return;
+    }
+  }
+}
+
+// The lines of the Port A scan the program saved at its end: its point
+// count and the frequency of each point.
+std::vector<double> SavedScanFreqs(const std::filesystem::path& path, int& count) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  count = lines.size() > 17 ? std::stoi(lines[2]) : -1;
+  std::vector<double> freqs;
+  for (int i = 0; i < count && 17 + 3 * i < static_cast<int>(lines.size()); ++i)
+    freqs.push_back(std::stod(lines[17 + 3 * i]));
+  return freqs;
+}
+
+// A Port A scan of 2001 points from the button bar; in the middle of it a
+// right click on the graph, and a resize of the main window by the window
+// manager followed by mouse moves over it. No marker box opens, the window
+// is not made anew while the scan reads, and the scan stores and saves its
+// 2001 points at its own frequencies; the first move after the scan makes
+// the window anew at its new size.
+TEST_F(WindowManagerTest, ARightClickAndAResizeInTheMiddleOfAScanLeaveItsPoints) {
+  init_lines_ = {{"start_freq", "1"}, {"end_freq", "30"}, {"delta_freq", "0.0145"}};
+  sim_args_ = {"--pace"};  // replies at the line's own speed: the scan lasts seconds
+  StartProgram("z=20,56.1");
+  const int first = Readings(*sim_);
+  ClickBarButton(1);  // Scan
+  ASSERT_TRUE(WaitReadings(*sim_, first, 40, 30s)) << "the scan did not start";
+  const QRect m = x_->Rect(main_);
+  ClickIn(main_, m.width() / 2, m.height() / 3, 3);
+  std::this_thread::sleep_for(1s);
+  Shot("right_click");
+  EXPECT_EQ(x_->Find(" Marker"), 0u) << "the marker box opened in the middle of the scan";
+  if (x_->Find(" Marker")) {
+    x_->Keys({"Escape"});
+    x_->WaitGone(" Marker", 5s);
+  }
+  ASSERT_EQ(x_->Xdo({"windowsize", std::to_string(main_), "900", "650"}), 0);
+  std::this_thread::sleep_for(500ms);
+  x_->Xdo({"mousemove", std::to_string(m.left() + 300), std::to_string(m.top() + 200)});
+  x_->Xdo({"mousemove", std::to_string(m.left() + 320), std::to_string(m.top() + 210)});
+  std::this_thread::sleep_for(500ms);
+  Shot("resized_during_scan");
+  EXPECT_GE(x_->StackIndex(main_), 0) << "the main window was made anew during the scan";
+  EXPECT_LT(Readings(*sim_), first + 2001) << "the scan ended before the resize";
+  WaitRunEnded(*sim_, 2s, 120s);
+  Shot("scan_done");
+  EXPECT_GE(Readings(*sim_) - first, 2001) << "readings the scan took";
+  // After the scan the next move makes the window anew, at its size.
+  x_->Xdo({"mousemove", std::to_string(m.left() + 330), std::to_string(m.top() + 220)});
+  x_->Xdo({"mousemove", std::to_string(m.left() + 340), std::to_string(m.top() + 230)});
+  const XWin again = x_->WaitFor("VNA-Zelmar", 20s);
+  EXPECT_NE(again, 0u) << "the resize was not done after the scan; stack:" << Titles();
+  if (again) main_ = again;
+  Shot("after_scan");
+  QuitWithQ();
+  // The scan the program saved at its end.
+  int count = 0;
+  const std::vector<double> freqs = SavedScanFreqs(dir_ / "ZiviRURGraph.scn", count);
+  ASSERT_EQ(count, 2001) << "no saved scan, or one of another length";
+  for (int i = 0; i < count && i < static_cast<int>(freqs.size()); ++i)
+    EXPECT_NEAR(freqs[i], 1 + 0.0145 * i, 1e-4) << "row " << i;
+}
+
+// The marker window open, a scan started from the button bar reads inside
+// its wait; the marker window's close box in the middle of the scan closes
+// the window at once and leaves the scan to read all its points.
+TEST_F(WindowManagerTest, TheMarkerWindowsCloseBoxInTheMiddleOfAScanLeavesTheScan) {
+  init_lines_ = {{"start_freq", "1"}, {"end_freq", "30"}, {"delta_freq", "0.0145"}};
+  sim_args_ = {"--pace"};
+  StartProgram("z=20,56.1");
+  const QRect m = x_->Rect(main_);
+  ClickIn(main_, m.width() / 3, m.height() / 3, 3);  // a marker to list
+  ASSERT_NE(ExpectFocusedWindow(" Marker", "marker_dialog"), 0u);
+  x_->Keys({"ctrl+a"});
+  x_->Type("10");
+  x_->Keys({"Return"});
+  ASSERT_TRUE(x_->WaitGone(" Marker", 10s));
+  PickMenu(4, 0, {"Right"});  // Markers -> Markers -> Display Marker Data
+  const XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
+  ASSERT_NE(list, 0u);
+  const int first = Readings(*sim_);
+  ClickBarButton(1);  // Scan
+  ASSERT_TRUE(WaitReadings(*sim_, first, 40, 30s)) << "the scan did not start";
+  ClickCloseBox(list);
+  EXPECT_TRUE(WaitLeft(list, 3s)) << "the marker window stayed while the scan read";
+  Shot("marker_window_closed");
+  EXPECT_LT(Readings(*sim_), first + 2001) << "the scan ended before the close box";
+  WaitRunEnded(*sim_, 2s, 120s);
+  Shot("scan_done");
+  QuitWithQ();
+  int count = 0;
+  const std::vector<double> freqs = SavedScanFreqs(dir_ / "ZiviRURGraph.scn", count);
+  ASSERT_EQ(count, 2001) << "points the scan stored";
+  for (int i = 0; i < count && i < static_cast<int>(freqs.size()); ++i)
+    EXPECT_NEAR(freqs[i], 1 + 0.0145 * i, 1e-4) << "row " << i;
+}
+
+// A calibration's prompt between two of its passes waits for an answer;
+// the main window's close box clicked meanwhile ends the prompt and the
+// calibration, without a box of its own, and the program, as Quit does in a
+// run. The time from the click to the end of the process is printed; the
+// limit only catches a program that hangs.
+TEST_F(WindowManagerTest, TheMainWindowsCloseBoxDuringARunsBoxEndsTheProgram) {
+  StartProgram("short");
+  PickMenu(2, 4);  // Calibrate -> Band 1
+  ASSERT_NE(ExpectFocusedWindow(" Cal Limits", "limits"), 0u);
+  x_->Keys({"Return"});
+  if (x_->WaitFor(" Cal limits have been adjusted", 3s)) x_->Keys({"Return"});
+  const XWin short_prompt = ExpectFocusedWindow(" Calibrate Port A", "short_prompt");
+  ASSERT_NE(short_prompt, 0u);
+  x_->Keys({"Return"});
+  ASSERT_TRUE(WaitLeft(short_prompt, 10s));
+  const XWin open_prompt = ExpectFocusedWindow(" Calibrate Port A", "open_prompt");
+  ASSERT_NE(open_prompt, 0u);
+  const auto clicked = std::chrono::steady_clock::now();
+  ClickCloseBox(main_);
+  const int code = test::WaitProcess(app_, 30s);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - clicked)
+                      .count();
+  if (code < 0) Shot("still_running");
+  app_ = -1;
+  std::printf(
+      "[close-box-time] %lld ms from the click on the close box to the end of the program\n",
+      static_cast<long long>(ms));
+  EXPECT_EQ(code, 0) << "the program did not end within 30 s of the close box";
+}
+
+// A run a person starts, and how.
+struct QuitRun {
+  const char* name;
+  const char* model;  // of the simulated instrument
+  const char* dut;
+  std::function<void(WindowManagerTest&)> start;
+  int readings = 3;  // taken before Quit: early, so that the run is still reading
+};
+
+class QuitDuringARun : public WindowManagerTest, public ::testing::WithParamInterface<int> {
+ public:
+  // What the fixture offers a run's start.
+  void Pick(int menu, int item, const std::vector<std::string>& more = {}) {
+    PickMenu(menu, item, more);
+  }
+  XWin Expect(const std::string& title) { return ExpectFocusedWindow(title, "asked"); }
+  void Bar(int slot) { ClickBarButton(slot); }
+  void In(XWin w, int x, int y) { ClickIn(w, x, y); }
+  XSession& X() { return *x_; }
+  test::SimRunner& Sim() { return *sim_; }
+};
+
+const QuitRun kQuitRuns[] = {
+    {"ScanA", "uhf", "z=20,56.1",
+     [](WindowManagerTest& t) { static_cast<QuitDuringARun&>(t).Bar(1); }, 30},
+    {"Recycle", "uhf", "z=20,56.1",
+     [](WindowManagerTest& t) { static_cast<QuitDuringARun&>(t).Bar(3); }, 30},
+    {"PointDataTune", "uhf", "z=20,56.1",
+     [](WindowManagerTest& t) {
+       auto& q = static_cast<QuitDuringARun&>(t);
+       q.Bar(4);
+       const XWin d = q.Expect(" Enter Frequency (MHz)");
+       ASSERT_NE(d, 0u);
+       q.X().Keys({"ctrl+a"});
+       q.X().Type("10");
+       q.In(d, 164 + 44, 110 + 14);  // Tune (164, 110, 89 x 28)
+       // The point window, which stays on top, moved off the button bar.
+       const XWin point = q.X().WaitFor(" Point Data", 10s);
+       ASSERT_NE(point, 0u);
+       q.X().Xdo({"windowmove", std::to_string(point), "300", "760"});
+     }},
+    {"Crystal", "uhf", "crystal:fs=10M,r=20,c1=20f,c0=5p",
+     [](WindowManagerTest& t) {
+       auto& q = static_cast<QuitDuringARun&>(t);
+       q.Pick(1, 4);  // Functions -> Measure Crystal
+       ASSERT_NE(q.Expect(" Crystal Measurement"), 0u);
+       q.X().Keys({"ctrl+a"});
+       q.X().Type("10");
+       q.X().Keys({"Return"});
+     }},
+    {"Stub", "7306", "line:z0=50,vf=0.66,len=10,end=open",
+     [](WindowManagerTest& t) {
+       auto& q = static_cast<QuitDuringARun&>(t);
+       q.Pick(1, 5);  // Functions -> 1/4Wave Stub
+       const XWin d = q.Expect("1/4 Wave Tuning Stub");
+       ASSERT_NE(d, 0u);
+       q.X().Keys({"ctrl+a"});
+       q.X().Type("7.1");
+       q.In(d, 205 + 48, 77 + 15);  // the length (205, 77, 97 x 30), in metres
+       q.X().Keys({"ctrl+a"});
+       q.X().Type("10");
+       q.X().Keys({"Return"});
+     }},
+    {"BandScan", "uhf", "z=20,56.1",
+     [](WindowManagerTest& t) {
+       static_cast<QuitDuringARun&>(t).Pick(1, 3, {"Right"});  // Band Scan -> Normal
+     },
+     30},
+    {"PortACalibration", "uhf", "short",
+     [](WindowManagerTest& t) {
+       auto& q = static_cast<QuitDuringARun&>(t);
+       q.Pick(2, 4);  // Calibrate -> Band 1
+       ASSERT_NE(q.Expect(" Cal Limits"), 0u);
+       q.X().Keys({"Return"});
+       if (q.X().WaitFor(" Cal limits have been adjusted", 3s)) q.X().Keys({"Return"});
+       ASSERT_NE(q.Expect(" Calibrate Port A"), 0u);
+       q.X().Keys({"Return"});
+     }},
+    {"DistanceToFault", "7306", "line:z0=50,vf=0.66,len=10,end=open",
+     [](WindowManagerTest& t) {
+       auto& q = static_cast<QuitDuringARun&>(t);
+       q.Pick(1, 0);  // Functions -> Distance to Fault
+       ASSERT_NE(q.Expect("Distance to Fault"), 0u);
+       q.X().Keys({"Return"});
+       ASSERT_NE(q.Expect(" Velocity Factor"), 0u);
+       q.X().Keys({"Return"});
+     }},
+};
+
+// Quit from the button bar in the middle of each run ends the program: no
+// box of the run's waits for an answer. The time from the click to the
+// end of the process is printed; the limit only catches a run that hangs.
+TEST_P(QuitDuringARun, EndsTheProgram) {
+  const QuitRun& run = kQuitRuns[GetParam()];
+  model_ = run.model;
+  sim_args_ = {"--pace"};  // replies at the line's own speed, as the instrument sends them
+  init_lines_ = {{"start_freq", "1"}, {"end_freq", "30"}, {"delta_freq", "0.0145"}};
+  StartProgram(run.dut);
+  const int first = Readings(*sim_);
+  run.start(*this);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitReadings(*sim_, first, run.readings, 60s))
+      << run.name << " did not start reading";
+  Shot("running");
+  const auto clicked = std::chrono::steady_clock::now();
+  ClickBarButton(11);  // Quit
+  const int code = test::WaitProcess(app_, 30s);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - clicked)
+                      .count();
+  if (code < 0) Shot("still_running");
+  app_ = -1;
+  std::printf("[quit-time] %s: %lld ms from the click on Quit to the end of the program\n",
+              run.name, static_cast<long long>(ms));
+  EXPECT_EQ(code, 0) << run.name << ": the program did not end within 30 s of Quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, QuitDuringARun,
+                         ::testing::Range(0, static_cast<int>(std::size(kQuitRuns))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kQuitRuns[info.param].name);
+                         });
 
 }  // namespace
 }  // namespace vna

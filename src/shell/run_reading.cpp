@@ -1,0 +1,38 @@
+#include "shell/run_reading.h"
+
+#include "graph/state.h"
+#include "graph/text_panels.h"
+#include "shell/windows.h"
+
+namespace vna {
+namespace {
+
+// What acts while a run reads: the rest is refused.
+const char kRefused[] = "  Busy reading: only Halt, Quit and Print act until it ends  ";
+
+bool refusal_said = false;
+int said_x = 0, said_end = 0;  // where it stands on the line
+
+}  // namespace
+
+bool RunRefuses() {
+  if (!RunReads()) return false;
+  if (!refusal_said && main_win.IsOpen()) {
+    refusal_said = true;
+    PrintHeadStatus(20, kRefused);
+    said_x = head_status_x;
+    said_end = head_status_end;
+  }
+  return true;
+}
+
+void RunsEnded() {
+  if (!refusal_said) return;
+  refusal_said = false;
+  // Unless a status line of another took its place, or the graph was
+  // cleared with it.
+  if (head_status_end > 0 && head_status_x == said_x && head_status_end == said_end)
+    PrintHeadStatus(said_x, "");
+}
+
+}  // namespace vna
