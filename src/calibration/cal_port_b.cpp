@@ -626,7 +626,10 @@ void PortBCal::Run() {
   // commands let events through); so does the end of the program.
   scan_running = 1;
   GainRanges();
-  End e = scan_running == 0 || main_loop_on == 0 ? End::kHalted : LowPass();
+  // A failed reading also clears scan_running: with an error recorded the
+  // calibration ends on that error, said, not as halted.
+  const bool halted = main_loop_on == 0 || (scan_running == 0 && calB_error == 0);
+  End e = halted ? End::kHalted : LowPass();
   if (e == End::kGoOn && model_uhf == 0 && !silent_) e = HighPass();
   switch (e) {
     case End::kGoOn:
