@@ -1326,6 +1326,8 @@ TEST_F(WindowManagerTest, TheMarkerWindowsCloseBoxInTheMiddleOfAScanLeavesTheSca
   PickMenu(4, 0, {"Right"});  // Markers -> Markers -> Display Marker Data
   const XWin list = ExpectFocusedWindow("Port A Marker Data", "marker_window");
   ASSERT_NE(list, 0u);
+  // The list reads its markers first: a click before it is done is refused.
+  WaitRunEnded(*sim_, 1s, 30s);
   const int first = Readings(*sim_);
   ClickBarButton(1);  // Scan
   ASSERT_TRUE(WaitReadings(*sim_, first, 40, 30s)) << "the scan did not start";
