@@ -462,14 +462,18 @@ int SerialWaiting(int handle) {
 void SerialDiscardInput(int handle) {
   Port* p = Find(handle);
   if (!p || p->lost) return;
-  tcflush(p->fd, TCIFLUSH);
-  // Bytes still on their way into the device's queue (a pseudo-terminal's)
-  // go too, as many as a device's queue holds: one that sends without end
-  // leaves the rest to the reader. A device found gone is told by the next
-  // read.
-  for (int round = 0; round < 8; ++round) {
-    p->head = p->tail = 0;
-    if (Drain(*p) == 0) break;
+  // The device's queue is read first: between two exchanges it is empty,
+  // and one read tells so. Only one that held something is flushed, and
+  // bytes still on their way into it (a pseudo-terminal's) go too, as many
+  // as a device's queue holds: one that sends without end leaves the rest
+  // to the reader. A device found gone is told by the next read.
+  p->head = p->tail = 0;
+  if (Drain(*p) != 0) {
+    tcflush(p->fd, TCIFLUSH);
+    for (int round = 0; round < 8; ++round) {
+      p->head = p->tail = 0;
+      if (Drain(*p) == 0) break;
+    }
   }
   p->head = p->tail = 0;
   p->empty_owed = 0;
