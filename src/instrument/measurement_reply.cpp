@@ -89,25 +89,21 @@ bool SameMeasurement(const std::string& a, const std::string& b) {
   return a == b;
 }
 
-// The settings the instrument holds, as the commands last sent of each kind.
-std::string SettingsHeld() {
-  std::string all;
-  for (const std::string& s : settings_sent) all += std::to_string(s.size()) + ":" + s;
-  return all;
+// Slot k's settings, as the commands last sent of each kind then.
+std::string* SettingsTaken(int k) {
+  return taken_reply_settings + k * kSettingKinds;
 }
 
 }  // namespace
 
 bool CopiesTakenReply(const int* bytes, const std::string& command) {
-  std::string held;
   for (int k = 0; k < kTakenReplies; ++k) {
     if (taken_reply_cmds[k].empty() ||
         !std::equal(bytes, bytes + kReplyBytes, taken_replies[k].begin()))
       continue;
     // The same measurement made again with the same settings reads the same.
     if (!SameMeasurement(command, taken_reply_cmds[k])) return true;
-    if (held.empty()) held = SettingsHeld();
-    if (taken_reply_settings[k] != held) return true;
+    if (!std::equal(settings_sent, settings_sent + kSettingKinds, SettingsTaken(k))) return true;
   }
   return false;
 }
@@ -116,7 +112,8 @@ void TakeReply(const int* bytes, const std::string& command) {
   const int k = taken_next;
   std::copy(bytes, bytes + kReplyBytes, taken_replies[k].begin());
   taken_reply_cmds[k] = command;
-  taken_reply_settings[k] = SettingsHeld();
+  // Copied into strings that keep their room: a point allocates nothing here.
+  std::copy(settings_sent, settings_sent + kSettingKinds, SettingsTaken(k));
   taken_next = (k + 1) % kTakenReplies;
 }
 

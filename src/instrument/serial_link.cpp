@@ -104,7 +104,7 @@ int SettingKind(const std::string& bytes, int n) {
 
 void NoteSetting(const std::string& bytes, int n) {
   const int kind = SettingKind(bytes, n);
-  if (kind >= 0) settings_sent[kind] = bytes.substr(0, static_cast<size_t>(n));
+  if (kind >= 0) settings_sent[kind].assign(bytes, 0, static_cast<size_t>(n));
 }
 
 // One open at baudrate and one version query, as each step of CheckComm does.
@@ -239,7 +239,7 @@ void StartExchange(const std::string& text, int n) {
   // this command's reply.
   if (resend_heels != 0) DropUntilQuiet();
   SerialDiscardInput(hcom);
-  exchange_cmd = text.substr(0, static_cast<size_t>(std::max(n, 0)));
+  exchange_cmd.assign(text, 0, static_cast<size_t>(std::max(n, 0)));
   SendData(text, n);
 }
 

@@ -24,7 +24,7 @@ int reply_owed = 0;
 int resend_heels = 0;
 std::string settings_sent[kSettingKinds];
 std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies{};
-std::string taken_reply_cmds[kTakenReplies], taken_reply_settings[kTakenReplies];
+std::string taken_reply_cmds[kTakenReplies], taken_reply_settings[kTakenReplies * kSettingKinds];
 int taken_next = 0;
 
 // Model, clocks and identification

@@ -48,13 +48,14 @@ extern int resend_heels;
 constexpr int kSettingKinds = 7;
 extern std::string settings_sent[kSettingKinds];
 // The last measurement replies taken (a ring, taken_next the slot of the
-// next), each with the command it answered and settings_sent then, joined:
-// a reply that repeats one of them byte for byte while the instrument
-// measures something else now is a copy of it, not a reading.
+// next), each with the command it answered and settings_sent then (slot k's
+// from k * kSettingKinds on): a reply that repeats one of them byte for byte
+// while the instrument measures something else now is a copy of it, not a
+// reading.
 constexpr int kTakenReplies = 4;
 extern std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies;
 extern std::string taken_reply_cmds[kTakenReplies];  // "" in a slot never filled
-extern std::string taken_reply_settings[kTakenReplies];
+extern std::string taken_reply_settings[kTakenReplies * kSettingKinds];
 extern int taken_next;
 
 // ---- Model, clocks and identification ----
