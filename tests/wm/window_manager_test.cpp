@@ -1029,14 +1029,25 @@ TEST_F(WindowManagerTest, TheHardwareResetBoxOverThePointWindow) {
 // Alt+F4 there closes that window alone.
 TEST_F(WindowManagerTest, TheSupplyBoxOverTheStatusWindow) {
   StartProgram("load");
+  // The menus are live between the steps of start-up, whose last is its own
+  // supply query: had the silence met that query, its box would come before
+  // the Status window.
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  auto supply_asked = [&] {
+    for (const auto& c : sim_->Commands())
+      if (c == std::vector<uint8_t>{'B'}) return true;
+    return false;
+  };
+  while (!supply_asked()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "start-up never asked for the supply";
+    std::this_thread::sleep_for(50ms);
+  }
   sim_->Fault("silence 1 on B");
   ClickBarButton(9);  // Status
   const XWin box = ExpectFocusedWindow(" Batt Voltage Data Error", "box");
   ASSERT_NE(box, 0u);
   const XWin status = x_->WaitFor(" Status", 10s);
-  // At times openbox has framed the Status window but not yet listed it
-  // while the box waits; nothing here can then be told about it.
-  if (status == 0) GTEST_SKIP() << "the Status window is not listed; stack:" << Titles();
+  ASSERT_NE(status, 0u) << "the Status window is not listed; stack:" << Titles();
   ExpectAbove(box, status, "opened");
   ClickTitle(status);
   std::this_thread::sleep_for(500ms);
