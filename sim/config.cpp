@@ -268,6 +268,10 @@ Faults (also from the control channel):
                  byte AT of the reply (0: ahead of it; past its end: behind
                  it), as a disturbed line adds one; a band-scan level is a
                  reply of its own (default 1, 0)
+      reset      switch off and on again in an instant right behind each of
+                 the next COUNT commands (its reply, if any, sent first), as
+                 a brown-out or the reset line does: everything it was told
+                 is forgotten, and nothing is said of it (default 1)
   From the control channel, "after N" behind a fault holds it back until N
   more readings (measurement replies, band-scan levels) were taken: it
   starts at the reading after them. "on CMD" holds it back for the next
@@ -300,8 +304,11 @@ The status line's "untold" counts the readings (measurements, band-scan
 levels) taken while a part of the state they are taken with had not been
 told since the instrument was switched on: averaging, amplitude, gains,
 relays, DDS outputs, auto power-down and, on the two-multiplier model, the
-oscillator and the multipliers (an "E" with the change flag). Such a
-reading runs on the power-up value; the log notes which parts were missing.
+oscillator and the multipliers (an "E" with the change flag); or on
+another multiplexer channel than the last "L" switched to (it comes up on
+channel 0). Such a reading runs on the power-up value; the log notes which
+parts were missing. "untold_late" counts those of them taken more than a
+second after the instrument was last switched on.
 
 )";
   text += DeviceHelp();

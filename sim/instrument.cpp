@@ -1,6 +1,7 @@
 #include "instrument.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,12 @@ namespace {
 
 constexpr double kLoneQWait = 0.05;      // s: "Q" alone, or the start of "Q" 97 229
 constexpr double kCommandTimeout = 1.0;  // s: a command that never completes is dropped
+
+// The clock of the line's times (s).
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
   std::string s;
@@ -62,7 +69,7 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
   if (words.empty()) {
     error =
         "fault: name a fault (silence, checksum, overload, clip, noref, nosignal, gainstuck, "
-        "bgainstuck, short, hangup, late, twice, stray, none)";
+        "bgainstuck, short, hangup, late, twice, stray, reset, none)";
     return false;
   }
   const std::string& kind = words[0];
@@ -130,6 +137,8 @@ bool Faults::Set(const std::vector<std::string>& words, std::string& error) {
     slot = &twice, once = true;
   else if (kind == "stray")
     slot = &stray, once = true;
+  else if (kind == "reset")
+    slot = &reset, once = true;
   if (!slot) {
     error = "fault: unknown fault \"" + kind + "\"";
     return false;
@@ -233,6 +242,7 @@ std::string Faults::Describe() const {
   add("late", late);
   add("twice", twice);
   add("stray", stray);
+  add("reset", reset);
   for (const Waiting& w : waiting) {
     s += Format("%s%s@%ld", s.empty() ? "" : ",", w.words[0].c_str(), w.count);
     if (!w.command.empty()) s += ":" + w.command;
@@ -271,8 +281,10 @@ void Instrument::PowerOn() {
   freq_mhz_ = 0;
   last_reply_ = Reply{};
   scan_ = BandScan{};
+  told_ever_ |= told_;
   told_ = 0;
   untold_noted_ = 0;
+  powered_on_at_ = SteadyNow();
 }
 
 void Instrument::PowerOff(const std::string& why) {
@@ -451,6 +463,18 @@ void Instrument::Execute(const std::vector<uint8_t>& cmd, double now, std::strin
     return;
   }
   env_.faults.CommandArrives(cmd);
+  Obey(cmd, out);
+  told_ever_ |= told_;
+  // Reset right behind the command (its reply, if any, already on its way):
+  // off and on again in an instant, at its power-up state, saying nothing.
+  if (Take(env_.faults.reset)) {
+    PowerOff("reset fault");
+    PowerOn();
+    log_.Note("power on: reset fault");
+  }
+}
+
+void Instrument::Obey(const std::vector<uint8_t>& cmd, std::string& out) {
   const uint8_t c = cmd[0];
   switch (c) {
     case 'C':
@@ -632,6 +656,7 @@ void Instrument::ExternalPort(const std::vector<uint8_t>& cmd, std::string& out)
   ++extports_;
   const int channel_byte = cmd[2] - 1;
   mux_ = channel_byte & 7;
+  mux_told_ = mux_;
   const bool analog = channel_byte & 0x80;
   const long value = analog ? std::lround(env_.extport_volts / 3.3 * 4096) : env_.extport_digital;
   Send(TwoBytes(analog ? std::clamp(value, 0L, 4095L) : value), out);
@@ -657,14 +682,15 @@ std::string Instrument::Status() const {
   return Format(
       "model=%s power=%s baud=%d freq=%.6f port=%c relays=%d dds=%d ampl=%d avg=%d gainA=%d "
       "sensA=%d sigsel=%d gainB=%d sensB=%d osc=%d mults=%d,%d settle=%d mux=%d autopd=%d "
-      "measurements=%ld readings=%ld untold=%ld versions=%ld supplies=%ld temperatures=%ld "
+      "measurements=%ld readings=%ld untold=%ld untold_late=%ld versions=%ld supplies=%ld "
+      "temperatures=%ld "
       "extports=%ld loopresets=%ld syncs=%ld protocolerrors=%ld faults=%s bridge=%s",
       model_ == Model::kUhf ? "uhf" : "7306", power, baud_, freq_mhz_, path_.port_b ? 'B' : 'A',
       (path_.relay_a ? 1 : 0) + (path_.relay_b ? 2 : 0), path_.dds_power, path_.amplitude,
       path_.readings, path_.a_gain_high ? 5 : 1, path_.a_sens, sig_select_, path_.b_gain,
       path_.b_sens, osc_, mult1_, mult2_, settle_, mux_, auto_power_down_ ? 1 : 0, measurements_,
-      measurements_ + levels_, untold_, versions_, supplies_, temperatures_, extports_,
-      loop_resets_, syncs_, log_.ProtocolErrors(), env_.faults.Describe().c_str(),
+      measurements_ + levels_, untold_, untold_late_, versions_, supplies_, temperatures_,
+      extports_, loop_resets_, syncs_, log_.ProtocolErrors(), env_.faults.Describe().c_str(),
       BridgeName(front_.GetBridge()));
 }
 

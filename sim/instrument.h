@@ -38,6 +38,7 @@ struct Faults {
   int twice_ms = -1;
   int stray = 0;     // replies with one stray byte, as a noisy line adds one
   int stray_at = 0;  // where in the reply the stray byte lands (0: ahead of it)
+  int reset = 0;     // commands after which the instrument resets in an instant
 
   // Faults waiting for their turn: each starts when `count` more readings
   // (measurement replies, band-scan levels) have been taken, so a cable can
@@ -127,6 +128,7 @@ class Instrument {
   int FrameLength(double now) const;
   void Process(double now, std::string& out);
   void Execute(const std::vector<uint8_t>& cmd, double now, std::string& out);
+  void Obey(const std::vector<uint8_t>& cmd, std::string& out);
   void StreamByte(uint8_t b, std::string& out);
   void SendLevel(std::string& out);
 
@@ -155,7 +157,12 @@ class Instrument {
     kToldOscillator = 1u << 5,
     kToldPowerDown = 1u << 6,
     kToldMultipliers = 1u << 7,
+    // The multiplexer channel last switched to (it comes up on channel 0).
+    kToldMux = 1u << 8,
   };
+  // An untold reading taken later than this after power-on (s) counts as
+  // late: the program tells its state at least once a second.
+  static constexpr double kUntoldLateS = 1.0;
   // A reading begins: one taken while a part was not told since power-on
   // runs on the power-up value, whatever the program holds. Counted, and
   // noted in the log whenever the parts missing change.
@@ -205,7 +212,13 @@ class Instrument {
   Reply last_reply_{};
   BandScan scan_;
   unsigned told_ = 0;          // Told bits since power-on
+  unsigned told_ever_ = 0;     // Told bits since the simulator started
   unsigned untold_noted_ = 0;  // the missing parts the log last noted
+  // The channel the last "L" switched the multiplexer to, whatever came
+  // between: a reading on another was taken on a channel it was not told.
+  // -1 before any.
+  int mux_told_ = -1;
+  double powered_on_at_ = 0;  // when it was last switched on (s, the line's clock)
 
   // Counters for the status line.
   long measurements_ = 0, loop_resets_ = 0, syncs_ = 0;
@@ -214,6 +227,9 @@ class Instrument {
   long supplies_ = 0, temperatures_ = 0;  // supply ("B") and temperature ("ZT"/"ZU") queries
   long extports_ = 0;                     // external port ("L") exchanges
   long untold_ = 0;  // readings taken while a part of the state was not told since power-on
+  // Those of them taken more than kUntoldLateS after the instrument came on:
+  // a program that tells its state at least once a second takes none.
+  long untold_late_ = 0;
 };
 
 }  // namespace vna::sim

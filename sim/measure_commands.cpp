@@ -34,13 +34,16 @@ void Instrument::CountUntold() {
                 {kToldDds, "DDS outputs"},
                 {kToldOscillator, "oscillator"},
                 {kToldPowerDown, "auto power-down"},
-                {kToldMultipliers, "multipliers"}};
+                {kToldMultipliers, "multipliers"},
+                {kToldMux, "multiplexer channel"}};
   unsigned needed =
       kToldAveraging | kToldAmplitude | kToldGains | kToldRelays | kToldDds | kToldPowerDown;
   if (model_ == Model::kUhf) needed |= kToldOscillator | kToldMultipliers;
-  const unsigned missing = needed & ~told_;
+  unsigned missing = needed & ~told_;
+  if (mux_told_ >= 0 && mux_ != mux_told_) missing |= kToldMux;
   if (missing == 0) return;
   ++untold_;
+  if (now_ - powered_on_at_ > kUntoldLateS) ++untold_late_;
   if (missing == untold_noted_) return;
   untold_noted_ = missing;
   std::string names;
@@ -120,14 +123,26 @@ void Instrument::TwoMultiplier(const std::vector<uint8_t>& cmd, std::string& out
     return;
   }
   const int m1 = (cmd[2] >> 4) + 5, m2 = (cmd[2] & 15) + 5;
+  // An instrument that forgot its oscillator or multipliers in a power
+  // cycle runs on their power-up values: a command computed for the ones
+  // it was told before is the untold reading's fault (counted as such), not
+  // the protocol's.
+  auto complain = [this](const std::string& text) {
+    const unsigned clocks = kToldOscillator | kToldMultipliers;
+    if ((told_ever_ & clocks & ~told_) != 0) {
+      log_.Note("forgotten clocks: " + text);
+    } else {
+      log_.ProtocolError(text);
+    }
+  };
   if (mode & 4) {
     mult1_ = m1;
     mult2_ = m2;
     told_ |= kToldMultipliers;
   } else if (m1 != mult1_ || m2 != mult2_) {
     // The multiplied clocks are only re-locked when the command says so.
-    log_.ProtocolError(Format("multipliers %d,%d sent without the change flag; still %d,%d", m1, m2,
-                              mult1_, mult2_));
+    complain(Format("multipliers %d,%d sent without the change flag; still %d,%d", m1, m2, mult1_,
+                    mult2_));
   }
   settle_ = cmd[3] & 0x1F;
   path_.port_b = cmd[3] & 0x20;
@@ -141,8 +156,8 @@ void Instrument::TwoMultiplier(const std::vector<uint8_t>& cmd, std::string& out
   const double resolution = Clock() * (mult1_ + mult2_) / 4294967296.0 + offset * 1e-4;
   const double difference = TrueMhz(f.f2 - f.f1);
   if (std::fabs(difference - offset) > resolution) {
-    log_.ProtocolError(Format("the second DDS runs %.8f MHz above the first, not the offset %.8f",
-                              difference, offset));
+    complain(Format("the second DDS runs %.8f MHz above the first, not the offset %.8f", difference,
+                    offset));
   }
   // Any other difference runs the sampled sines off their period.
   path_.if_ratio = difference / offset;

@@ -55,12 +55,12 @@ double AmplitudePercent(double percent) {
 
 void SendAmplitude(double percent) {
   Send("M" + HexDigits(AmplitudeCode(percent), 4));
-  DelayMs(20);
+  SettleMs(20);
 }
 
 void SendRelays() {
   Send(Bytes("K", {40 + 2 * relayB + relayA}));
-  DelayMs(5);
+  SettleMs(5);
 }
 
 }  // namespace
@@ -93,10 +93,10 @@ void ProgRelay(int code) {
     CalinProgress = 0;
     freq = kept;
     power = 3;
-    DelayMs(15);
+    SettleMs(15);
   }
   DDSPower(power);
-  DelayMs(model_uhf == 1 ? 20 : 100);
+  SettleMs(model_uhf == 1 ? 20 : 100);
   CalinProgress = cal_in_progress;
 }
 
@@ -104,7 +104,7 @@ void DDSPower(int n) {
   if (!LinkLive()) return;
   dds_power_sent = n;
   Send(Bytes("K", {168 + n}));
-  DelayMs(5);
+  SettleMs(5);
 }
 
 int AmplitudeCode(double percent) {
@@ -142,6 +142,16 @@ void SendGainBytes(int bytes) {
   gain_bytes_sent = bytes;
 }
 
+// The diagnostic line of a gain command, under the graph.
+void PrintGainLine() {
+  if (!DIAGMODE) return;
+  SetDigits(2);
+  MoveTo(main_win, graph_mid_x, graph_bottom + 10);
+  PrintItems(main_win, {"Bsens=", PortB_Sens, " Bgain=", PortB_Gain, " PortA Gain=", gain_factor_A,
+                        "  //7827   "});
+  SetDigits(3);
+}
+
 int AveragingCode(int n) {
   return n > 1 ? (n == 256 ? 200 : n) : 1;
 }
@@ -158,19 +168,13 @@ void SendGains(bool unless_held) {
   const bool held =
       unless_held && bytes == gain_bytes_sent && LinkLive() && InstrumentHoldsWhatItWasSent();
   if (!held) SendGainBytes(bytes);
-  if (DIAGMODE) {
-    SetDigits(2);
-    MoveTo(main_win, graph_mid_x, graph_bottom + 10);
-    PrintItems(main_win, {"Bsens=", PortB_Sens, " Bgain=", PortB_Gain,
-                          " PortA Gain=", gain_factor_A, "  //7827   "});
-    SetDigits(3);
-  }
+  PrintGainLine();
   // Steps outside 1..5 have no measured factor: keep the unity step's.
   const int step = PortB_Gain >= 1 && PortB_Gain <= 5 ? PortB_Gain : 1;
   gain_factor_B = RngGain[step];
   if (model_uhf != 1 && PortB_Sens == 2) gain_factor_B = 4 * gain_factor_B;
   freq_changed = 1;
-  if (!held) DelayMs(5);  // the gain stage settles only after a change
+  if (!held) SettleMs(5);  // the gain stage settles only after a change
 }
 
 }  // namespace
@@ -219,7 +223,7 @@ void SelectOsc(int n) {
   }
   OSC = n;
   Send(Bytes("O", {byte}));
-  DelayMs(10);
+  SettleMs(10);
   dds_clk4 = DDS_Clk / 4;
   if (DIAGMODE) SetDigits(3);
 }
@@ -229,6 +233,21 @@ namespace {
 // Whether the instrument answers now. Switched off and on, it came back at
 // 57600: a link the program raised to 115000 reaches it only once it is
 // raised again.
+// The instrument answers "L" at once: a measurement reply's patience.
+constexpr int kMuxReplyEmptyReads = 500;
+
+// The multiplexer command last sent, sent again by a telling; its reply
+// (the external port's value) read and dropped. False when none came.
+bool SendMuxAgain() {
+  const std::string cmd = settings_sent[kMuxSetting];
+  int kept[2] = {rx_buf[0], rx_buf[1]};
+  StartExchange(cmd, static_cast<int>(cmd.size()));
+  const bool answered = ReadReplyBytes(2, kMuxReplyEmptyReads) == 2;
+  rx_buf[0] = kept[0];
+  rx_buf[1] = kept[1];
+  return answered;
+}
+
 bool InstrumentAnswersNow() {
   if (AnswersAtLinkSpeed()) return true;
   if (baudrate != kBaudHigh) return false;
@@ -238,36 +257,50 @@ bool InstrumentAnswersNow() {
 
 }  // namespace
 
-bool TellInstrumentState() {
+bool TellInstrumentState(bool ask_first) {
   if (!LinkLive() || telling_state != 0) return false;
   telling_state = 1;
+  InstrumentTellingBegins();
   // A command sent while it is off is lost, and one that reaches it only
   // after it came back on finds it at its power-up state: it is told once
   // it answers, so that none of the telling goes astray.
-  if (!InstrumentAnswersNow()) {
+  if (ask_first && !InstrumentAnswersNow()) {
     telling_state = 0;
     InstrumentStateUntold();
     return false;
   }
   // The commands' bytes: what a run computes with (its gain factors, its
   // clock and correction, a step's factor it set for a reading of its own,
-  // the precision it prints with) stays as the run set it.
+  // the precision it prints with) stays as the run set it. They go out one
+  // behind the other, and the instrument is given the longest settling any
+  // of them asks once at the end: each sets a part of its own.
+  int settle = 5;
   if (two_osc > 0) {
     Send(Bytes("O", {OSC == 2 ? 2 : 1}));
-    DelayMs(10);
+    settle = 10;
   }
   // A forgotten multiplier pair goes out with the next frequency command.
   new_mults = 1;
   // The words' scale follows the averaging the instrument now runs.
   Send(Bytes("J", {AveragingCode(average)}));
   adc_scale = AdcScale(average);
-  if (last_dds_amp >= 0) SendAmplitude(last_dds_amp);
+  // One that was never sent the amplitude runs at its power-up amplitude,
+  // which need not be the one the program holds.
+  if (last_dds_amp < 0) last_dds_amp = AmplitudePercent(DDS_Amplitude);
+  Send("M" + HexDigits(AmplitudeCode(last_dds_amp), 4));
+  settle = 20;
   SendGainBytes(GainBytes());
-  DelayMs(5);
-  SendRelays();
+  PrintGainLine();
+  Send(Bytes("K", {40 + 2 * relayB + relayA}));
   Send(Bytes("K", {168 + dds_power_sent}));
-  DelayMs(5);
   WriteDirect(autopoweroff != 0 ? "D1" : "D0");
+  // The multiplexer comes up on channel 0: the channel last switched to
+  // goes out again, its reply (the external port's value) dropped.
+  if (!settings_sent[kMuxSetting].empty() && !SendMuxAgain()) {
+    telling_state = 0;
+    return false;
+  }
+  SettleMs(settle);
   telling_state = 0;
   InstrumentStateTold();
   return true;
@@ -346,7 +379,7 @@ void ShowMuxDialog() {
 
 void ResetLoopCounter() {
   Send(Bytes("Y", {37, 100, 41, 99, 26, 127}));
-  DelayMs(5);
+  SettleMs(5);
 }
 
 }  // namespace vna

@@ -36,13 +36,15 @@ void SelectOsc(int n);
 void SetAutoPowerDown(int on);
 // Tells the instrument the whole state the program scales and measures with
 // (the link's raised speed, oscillator, multipliers at the next point,
-// averaging, amplitude, gains, relays, DDS outputs, auto power-down),
-// whatever was sent before: switched off and on, the instrument forgets it
-// all. It is told only once it answers (a version query, on a raised link
-// raised again when it came back at 57600); false when it did not, and
-// nothing was sent. EnsureInstrumentTold (told_state.h) decides when; a
-// port opened or entered again tells it at once.
-bool TellInstrumentState();
+// averaging, amplitude, gains, relays, DDS outputs, auto power-down, the
+// multiplexer channel), whatever was sent before: switched off and on, the
+// instrument forgets it all. With `ask_first` it is told only once it
+// answers (a version query, on a raised link raised again when it came back
+// at 57600); false when it did not, and nothing was sent. Without, it is
+// told at once (a live link that just answered); false when the
+// multiplexer's reply did not come. EnsureInstrumentTold (told_state.h)
+// decides when; a port opened or entered again tells it at once.
+bool TellInstrumentState(bool ask_first = true);
 // Ask, then switch the instrument's DC power off.
 void PowerOff();
 // Ask, then start the instrument's endless logic-line test.

@@ -294,7 +294,8 @@ int Send_FreqUHF(int flags) {
   if (identified && answered) StartExchange(command, 20);
 
   if (flags == 0) {
-    if (answered || !identified) {
+    // One that went away while it was being told is read nothing either.
+    if (answered) {
       Get_Raw_Data(0);
     } else {
       ReadingNotAsked();

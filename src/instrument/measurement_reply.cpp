@@ -254,7 +254,9 @@ void ReadingNotAsked() {
 }
 
 int Get_Raw_Data(int resend) {
-  if (vna_present != 0) {
+  // A reading not asked fails, also where the instrument went away while it
+  // was being told (no longer present): it is no reading of a demonstration.
+  if (vna_present != 0 || not_asked) {
     vna_status = 0;
     hw_reset_said = 0;
     overload_said = 0;

@@ -214,7 +214,7 @@ bool AnswersAtLinkSpeed() {
 void RaiseLinkSpeed() {
   SerialSetLine(hcom, kBaudLow);
   SendData(std::string("C") + '\x05', 2);
-  DelayMs(30);
+  SettleMs(30);
   SerialSetLine(hcom, kBaudHigh);
 }
 

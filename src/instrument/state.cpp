@@ -51,7 +51,7 @@ int sig_select = 0, freq_changed = 0, hw_reset_prompt = 0, hw_reset_said = 0, ov
 uint64_t silent_modal_waits = 0;
 long silent_queries = 0;
 int state_untold = 1;  // nothing was told yet
-uint64_t last_exchange_ms = 0, told_modal_waits = 0;
+uint64_t last_exchange_ms = 0, told_modal_waits = 0, told_waits = 0, told_at_ms = 0;
 int telling_state = 0;
 int gain_bytes_sent = -1;
 

@@ -46,6 +46,7 @@ extern int resend_heels;
 // measures with: gains, relays, DDS outputs, amplitude, averaging,
 // oscillator, multiplexer channel ("" none sent).
 constexpr int kSettingKinds = 7;
+constexpr int kMuxSetting = 6;  // the slot of the multiplexer channel ("L")
 extern std::string settings_sent[kSettingKinds];
 // The last measurement replies taken (a ring, taken_next the slot of the
 // next), each with the command it answered and settings_sent then (slot k's
@@ -114,7 +115,9 @@ extern int link_lines_held;          // set while a tool says a failed reading i
 // When the instrument may have forgotten what it was told (see told_state.h).
 extern int state_untold;           // 1 after a failed reply, an open, a loss: tell it again
 extern uint64_t last_exchange_ms;  // when it last answered, or was last told its state
-extern uint64_t told_modal_waits;  // ModalWaits() when it was last told its state
+extern uint64_t told_modal_waits;  // ModalWaits() as its last telling began
+extern uint64_t told_waits;        // Waits() as its last telling began
+extern uint64_t told_at_ms;        // when its last telling began
 extern int telling_state;          // 1 while TellInstrumentState runs
 extern int gain_bytes_sent;        // the gain command's two bytes last sent (256 x A + B), -1 none
 

@@ -3,28 +3,33 @@
 // it, so the program tells it the whole state it computes with
 // (TellInstrumentState) before the first reading or state-dependent command
 // that follows anything a power cycle can hide behind:
-// - a message box or modal dialog put up since the last telling;
-// - a pause of the program's own between two readings (Point Data's,
-//   Recycle's, the mailbox's polling), however short;
+// - a wait of the program's own (every DelayMs and WaitEvents: a pause
+//   between two readings, a window's own loop), however short; only a
+//   command's settling (SettleMs) is part of the command;
+// - a message box or modal dialog;
 // - an idle link: no answer from the instrument for longer than
-//   kIdleLinkMs before a command goes out (a panel left open, a program
-//   pausing between two exported reads, a person starting the next run);
+//   kIdleLinkMs before a command goes out (a program pausing between two
+//   exported reads, a person starting the next run);
 // - a reply that failed or never came, a port (re)opened, the instrument
 //   lost.
-// Readings that follow each other on a live link are not told again; an
-// instrument reset in less time than passes between two of them cannot be
-// seen.
+// Readings that follow each other on a live link are not told for these;
+// an instrument reset in less time than passes between two of them cannot
+// be seen. So that such a reset does not last, no reading is taken from an
+// instrument last told more than kToldAgeMs before: it falsifies at most
+// the readings of the next second.
 #pragma once
 
 namespace vna {
 
-// Longer than any gap between two readings that follow each other inside a
+// Longer than the gaps between readings that follow each other inside a
 // run (a scan's drawing and event pumping, a relay switch's settling, the
-// gain ranging of a Port B point: up to some 140 ms on a loaded machine),
-// and shorter than any pause of a person or a client, so that a power cycle
-// in such a pause is told before the next reading. A telling costs some
-// 40 ms, paid by a client reading with pauses at every read.
+// gain ranging of a Port B point), and shorter than the pause of a person
+// or of most clients between two reads.
 constexpr int kIdleLinkMs = 150;
+
+// The longest an instrument goes untold while it is read: a second, less
+// the little that can pass between the check and the reading's command.
+constexpr int kToldAgeMs = 950;
 
 // What EnsureInstrumentTold found.
 enum class Telling {
@@ -55,18 +60,19 @@ void InstrumentStateUntold();
 void InstrumentAnswered();
 // A command goes out: after an idle link a power cycle may lie behind it.
 void InstrumentAddressed();
-// The whole state was told just now (TellInstrumentState's last step).
+// A telling begins (TellInstrumentState's first step): what happens from
+// here on is not covered by it.
+void InstrumentTellingBegins();
+// The whole state was told (TellInstrumentState's last step).
 void InstrumentStateTold();
-
-// A pause of the program's own between two readings of a run (events let
-// through meanwhile): the instrument is told again before the next one.
-void PauseBetweenReadings(int ms);
 
 // For tests: the whole state told before every reading, as if each one
 // followed a power cycle; a run must read the same to the last bit.
 void TellBeforeEveryReading(bool on);
-// For tests: the idle link's limit (kIdleLinkMs unless set), so that each
-// other mark can be seen on its own.
+// For tests: the idle link's limit (kIdleLinkMs unless set), and the age
+// limit (kToldAgeMs unless set), so that each other mark can be seen on its
+// own.
 void SetIdleLinkMs(int ms);
+void SetToldAgeMs(int ms);
 
 }  // namespace vna

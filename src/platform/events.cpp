@@ -194,21 +194,16 @@ void PumpEvents() {
   testhook::RunPumpHook();
 }
 
-void WaitEvents() {
-  if (!g_dispatcher) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return;
-  }
-  qt::DeleteGarbage();
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  PumpEvents();
-}
+namespace {
 
-void WakeEvents() {
-  if (g_dispatcher) qt::PostCall(nullptr);
-}
+uint64_t g_waits = 0;
 
-void DelayMs(int ms) {
+// Counts the wait as it ends, however it ends.
+struct CountedWait {
+  ~CountedWait() { ++g_waits; }
+};
+
+void Delay(int ms) {
   const uint64_t end = TickMs64() + static_cast<uint64_t>(ms > 0 ? ms : 0);
   if (!g_dispatcher) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -224,6 +219,40 @@ void DelayMs(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     PumpEvents();
   }
+}
+
+}  // namespace
+
+uint64_t Waits() {
+  return g_waits;
+}
+
+void WaitEvents() {
+  const CountedWait counted;
+  if (!g_dispatcher) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return;
+  }
+  qt::DeleteGarbage();
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  PumpEvents();
+}
+
+void WakeEvents() {
+  if (g_dispatcher) qt::PostCall(nullptr);
+}
+
+void DelayMs(int ms) {
+  if (ms <= 0) {
+    Delay(0);  // a pump, not a wait
+    return;
+  }
+  const CountedWait counted;
+  Delay(ms);
+}
+
+void SettleMs(int ms) {
+  Delay(ms);
 }
 
 namespace {

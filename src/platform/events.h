@@ -66,7 +66,16 @@ void WaitEvents();
 void WakeEvents();
 // Waits ms milliseconds while events keep flowing; returns no earlier than the
 // deadline and pumps at least once. It sleeps in the event wait, not in a spin.
+// A wait of 1 ms or more counts in Waits.
 void DelayMs(int ms);
+// DelayMs for the settling a command asks of the instrument after it: the
+// wait belongs to that command and is not counted in Waits (a wait that a
+// handler run meanwhile makes is).
+void SettleMs(int ms);
+// How many waits of the program's own (DelayMs, WaitEvents) have ended so
+// far, each counted as it ends. Whatever lies outside the program (the
+// instrument, say) may have changed during one, however short.
+uint64_t Waits();
 
 // Calls fn every ms milliseconds while events are handled, in the waits and
 // pumps of whatever runs as well as in the main loop, until StopRepeating

@@ -182,6 +182,16 @@ QWidget* TopModal(const QWidget* except = nullptr);
 void TakeFocus(QWidget* top);
 // A message box or modal dialog is asked for: one more for ModalWaits.
 void CountModalWait();
+// Counts a box or dialog in ModalWaits as it is asked for and again as it
+// is answered, so that what happened while it waited (a reading that a
+// handler took meanwhile, then a reset) is never taken for what held
+// before it.
+struct CountedModalWait {
+  CountedModalWait() { CountModalWait(); }
+  ~CountedModalWait() { CountModalWait(); }
+  CountedModalWait(const CountedModalWait&) = delete;
+  CountedModalWait& operator=(const CountedModalWait&) = delete;
+};
 // The window that has the keyboard focus when a box or dialog opens (or
 // was just given it and waits for the window manager), given it back when
 // that closes: the point window a box of the main window was shown over,

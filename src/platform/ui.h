@@ -262,9 +262,9 @@ class BoxesBeside {
   Form* kept_;
 };
 
-// How many message boxes and modal dialogs (common dialogs too) have been
-// put up so far, each counted as it is asked for, also when it is answered
-// at once. Whatever lies outside the program (the instrument, say) may have
+// Counts the message boxes and modal dialogs (common dialogs too) put up so
+// far, each as it is asked for (also when it is answered at once) and again
+// as it is answered. Whatever lies outside the program (the instrument, say) may have
 // changed while one waited for its answer.
 uint64_t ModalWaits();
 

@@ -145,7 +145,7 @@ BoxesBeside::~BoxesBeside() {
 
 int MsgBox(Form* owner, const std::string& text, const std::string& caption, int buttons, int icon,
            bool topmost, int default_button) {
-  CountModalWait();
+  const CountedModalWait counted;
   testhook::MsgBoxRecord rec{
       owner ? owner->name : "", caption, text, buttons, icon, topmost, 0, false, {}};
   const auto list = BoxButtons(buttons);
@@ -288,7 +288,7 @@ QStringList FilterList(const std::string& filter) {
 std::string FileDialog(const std::string& title, Form* owner, bool save, const std::string& filter,
                        const std::string& default_ext, const std::string& start_folder,
                        bool confirm_overwrite) {
-  CountModalWait();
+  const CountedModalWait counted;
   testhook::FileDialogRecord rec{title,
                                  filter,
                                  default_ext,
@@ -341,7 +341,7 @@ std::string FileDialog(const std::string& title, Form* owner, bool save, const s
 }
 
 int ColorPicker(Form* owner, int start_color) {
-  CountModalWait();
+  const CountedModalWait counted;
   if (testhook::Enabled() || !PlatformReady()) {
     int c = -1;
     testhook::TakeColorAnswer(c);

@@ -459,7 +459,7 @@ void DefineDialog(Dialog& dlg, const std::string& title, int w, int h, unsigned 
 }
 
 int RunModal(Dialog& dlg, Form* owner) {
-  CountModalWait();
+  const CountedModalWait counted;
   if (!dlg.defined || !PlatformReady()) {
     dlg_result = 0;
     return 0;

@@ -284,7 +284,7 @@ void BandScan() {
     SayStreamStopped(start_freq + scanloop * step);
   }
   for (int i = 0; i < 3; ++i) {
-    DelayMs(10);
+    SettleMs(10);
     SendByte(2);
   }
   // The query brings the link back to single replies; an instrument given

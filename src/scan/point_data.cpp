@@ -16,7 +16,6 @@
 #include "instrument/commands.h"
 #include "instrument/point_reads.h"
 #include "instrument/state.h"
-#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -214,7 +213,7 @@ void PointDataMode() {
           PlayTone();
         } else {
           NoteOff();
-          if (point_smith == 0) PauseBetweenReadings(300);
+          if (point_smith == 0) DelayMs(300);
         }
         PumpEvents();
         --count;

@@ -328,7 +328,7 @@ void PortAScan::StorePoint() {
   if (freq > scan_stop) scan_running = 0;
   if (freq >= maximumfreq + 1) freq = maximumfreq + 1;
   if (++delay_count > 10 && live) {
-    DelayMs(1);  // Halt and the other windows get their turn
+    PumpEvents();  // Halt and the other windows get their turn
     delay_count = 0;
   }
 }

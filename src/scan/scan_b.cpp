@@ -224,7 +224,7 @@ bool MeasurePointB() {
     // move the gain step and the steps' phase offset of later points.
     AutorangePoint([] {
       ProgGain();
-      DelayMs(2);
+      SettleMs(2);
       ReadPoint_B(0);
       PortBReadingFailed();
     });

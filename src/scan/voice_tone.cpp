@@ -5,7 +5,6 @@
 
 #include "files/settings.h"
 #include "instrument/state.h"
-#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/sound.h"
@@ -93,7 +92,7 @@ void PlayTone() {
     tone_restart = 0;
     tone_last_value = v;
   }
-  PauseBetweenReadings(100);
+  DelayMs(100);
 }
 
 }  // namespace vna

@@ -18,7 +18,6 @@
 #include "graph/text_panels.h"
 #include "instrument/commands.h"
 #include "instrument/state.h"
-#include "instrument/told_state.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -103,17 +102,16 @@ void PrintRecycleCount() {
   SetFont(main_win, "arial", font_size + 1, font_weight);
 }
 
-// The pause between two passes (recycle_delay ms, events let through at
-// least once). A Halt, a second Recycle click or the end of the program
-// during it ends it there: nothing follows it but the loop's end.
+// The pause between two passes (recycle_delay ms, at least one, events let
+// through). A Halt, a second Recycle click or the end of the program during
+// it ends it there: nothing follows it but the loop's end. However short, it
+// is a wait: the instrument is told its state before the next pass reads.
 void RecyclePause() {
-  const uint64_t end = TickMs64() + static_cast<uint64_t>(std::max(recycle_delay, 0));
+  const uint64_t end = TickMs64() + static_cast<uint64_t>(std::max(recycle_delay, 1));
   do {
     const uint64_t now = TickMs64();
-    DelayMs(static_cast<int>(now < end ? std::min<uint64_t>(end - now, kRecyclePauseSliceMs) : 0));
+    DelayMs(static_cast<int>(now < end ? std::min<uint64_t>(end - now, kRecyclePauseSliceMs) : 1));
   } while (TickMs64() < end && recycle_on > 0 && main_loop_on > 0);
-  // However short, the instrument may have been switched off and on in it.
-  InstrumentStateUntold();
 }
 
 // Scans again and again until Halt, a second Recycle click or the end of the

@@ -23,7 +23,6 @@
 #include "graph/text_panels.h"
 #include "instrument/measurement_reply.h"
 #include "instrument/state.h"
-#include "instrument/told_state.h"
 #include "platform/draw.h"
 #include "platform/events.h"
 #include "platform/store.h"
@@ -332,7 +331,7 @@ void RegistryControl() {
     }
     const std::string ready = StoreRead(regctl_key, "dataready", "null");
     if (ready.find("null") == std::string::npos) TakeRequest();
-    PauseBetweenReadings(kPollMs);
+    DelayMs(kPollMs);
     PumpEvents();
   }
 }

@@ -30,6 +30,7 @@
 #include "shell/state.h"
 #include "support/glyphs.h"
 #include "support/shell_fixture.h"
+#include "support/told_state.h"
 #include "support/watchdog.h"
 
 namespace vna::test {
@@ -85,6 +86,23 @@ class CalBSim : public CalSim {
     cal_end_freq = HFcalEnd;
     cal_delta_freq = HFcalDelta;
     CalMultiChannel();
+  }
+  // A multichannel calibration over 1 to 30 MHz, one cleaning cycle, up to
+  // its " Chan 2 " box: channel 1 saved as "multi" with Port B.
+  void AnswerMultichannelUpToChannel2() {
+    GetDayNumber();
+    Mux_Cal = day_number;  // one cleaning cycle
+    AnswerLimits("1", "30", "1");
+    AnswerPrompt("short");
+    AnswerPrompt("open");
+    AnswerPrompt("load");
+    AnswerRstd("50");
+    AnswerBox(kIdYes, " Cal B Option ");
+    AnswerPrompt("");  // the reference line on channel 1
+    AnswerPrompt("");  // save
+    AnswerDialog(" Enter a comment", {{1, "multi"}}, 2);
+    testhook::QueueFileAnswer(dir / "multi.vcal");
+    AnswerBox(kIdOk, " Calibration");
   }
   static void RunCalB() {
     Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
@@ -203,6 +221,34 @@ TEST_P(CalBModels, ThroughCalibrationReadsAttenuatorsAtEveryGainStep) {
       EXPECT_NEAR(deg, 0, 0.5);
     }
   }
+}
+
+// The instrument switched off and on while the " Chan 2 " box waits (a
+// person reconnecting the lines): it comes back with its multiplexer on
+// channel 0, and channel 2's calibration is still measured on channel 2.
+TEST_P(CalBModels, AChannelCalibratedAfterAPowerCycleAtItsBoxIsMeasuredOnItsOwnLine) {
+  BeginB(GetParam(), {"--chan", "2=atten:db=6"});
+  AnswerMultichannelUpToChannel2();
+  testhook::Answer chan2;
+  chan2.caption = " Chan 2 ";
+  chan2.press = kIdYes;
+  chan2.act = [this] { test::PowerCycle(Sim(), 300); };
+  testhook::QueueAnswer(chan2);
+  AnswerBox(kIdNo, " Chan 3 ");
+  AnswerBox(kIdOk, " Multichan Cal Complete");
+  RunMultiChannel();
+  ExpectScriptFollowed();
+  EXPECT_EQ(testhook::MsgBoxes().back().text, " Multichannel cal for 2 channels is complete.");
+  EXPECT_EQ(Sim().Status("untold"), "0") << "readings on a channel the instrument was not told";
+  mux_chan = 0;
+  double ratio[3] = {};
+  for (int chan : {1, 2}) {
+    file_name = dir / ("multi.chan" + std::to_string(chan));
+    GetPortACal(0);
+    ASSERT_EQ(vna_status, 0);
+    ratio[chan] = CalDataB[5].ratio_low;
+  }
+  EXPECT_NEAR(20 * std::log10(ratio[2] / ratio[1]), -6, 0.1) << "channel 2's own line";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, CalBModels, ::testing::Values("uhf", "7306"));
@@ -571,19 +617,7 @@ TEST_F(CalBSim, RelayCleaningCyclesByTheDaysSinceTheLast) {
 
 TEST_F(CalBSim, MultichannelCalibrationWritesAFilePerChannelUntilNo) {
   BeginB("uhf", {"--chan", "2=atten:db=6"});
-  GetDayNumber();
-  Mux_Cal = day_number;  // one cleaning cycle
-  AnswerLimits("1", "30", "1");
-  AnswerPrompt("short");
-  AnswerPrompt("open");
-  AnswerPrompt("load");
-  AnswerRstd("50");
-  AnswerBox(kIdYes, " Cal B Option ");
-  AnswerPrompt("");  // the reference line on channel 1
-  AnswerPrompt("");  // save
-  AnswerDialog(" Enter a comment", {{1, "multi"}}, 2);
-  testhook::QueueFileAnswer(dir / "multi.vcal");
-  AnswerBox(kIdOk, " Calibration");
+  AnswerMultichannelUpToChannel2();
   AnswerBox(kIdYes, " Chan 2 ");
   AnswerBox(kIdNo, " Chan 3 ");
   AnswerBox(kIdOk, " Multichan Cal Complete");

@@ -229,6 +229,34 @@ TEST_F(CommandBytes, DefaultStateOfTheInstrument) {
   EXPECT_EQ(average, 4);  // the setting still changes
 }
 
+// A telling sends the multiplexer channel last switched to with the rest
+// (the instrument comes up on channel 0), its reply dropped; in diagnostic
+// mode it says its gains as every gain command does.
+TEST_F(CommandBytes, ATellingSendsTheChannelAndSaysItsGains) {
+  live_data = 1;
+  extport_analog = 0;
+  mux_select = 3;
+  ExternalPort();
+  ASSERT_EQ(sim_->Status("mux"), "3");
+  const int value = extport_value;
+  sim_->Control("power off");
+  sim_->Control("power on");
+  ASSERT_EQ(sim_->Status("mux"), "0");
+  DIAGMODE = 1;
+  testhook::ClearLogs();
+  Mark();
+  ASSERT_TRUE(TellInstrumentState());
+  DIAGMODE = 0;
+  const Commands sent = Sent(0);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), Cmd("L", {extport_b1 + 1, 4, 1})) << "the channel, last";
+  EXPECT_EQ(sim_->Status("mux"), "3");
+  EXPECT_EQ(extport_value, value) << "the reading of the external port is the last one asked for";
+  bool said = false;
+  for (const auto& p : testhook::Prints()) said |= p.text.starts_with("Bsens=");
+  EXPECT_TRUE(said) << "the gain line of the diagnostic mode";
+}
+
 TEST_F(CommandBytes, HousekeepingReplies) {
   sim_->Control("temp 31.25");
   Mark();

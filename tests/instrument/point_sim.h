@@ -79,7 +79,7 @@ class PointSim : public SimLink {
         if (!c.empty() && c[0] == static_cast<uint8_t>(letter)) out.push_back(c);
       }
       if (out.size() >= least) break;
-      DelayMs(10);
+      SettleMs(10);  // the log's wait, no wait of the program's
     }
     return out;
   }

@@ -54,10 +54,12 @@ class SimLink : public LinkTest {
   void Mark() { sim_->Mark("step" + std::to_string(++marks_)); }
   // The commands logged since the last Mark(), once at least `at_least` of
   // them arrived (or a second passed) and the line stayed quiet a little.
+  // The test's own waits for the log are no waits of the program's: they
+  // would make its next reading tell the instrument its state.
   std::vector<Command> Sent(size_t at_least = 1) {
     const std::string mark = "step" + std::to_string(marks_);
-    for (int i = 0; i < 100 && sim_->CommandsSince(mark).size() < at_least; ++i) DelayMs(10);
-    DelayMs(30);
+    for (int i = 0; i < 100 && sim_->CommandsSince(mark).size() < at_least; ++i) SettleMs(10);
+    SettleMs(30);
     return sim_->CommandsSince(mark);
   }
 

@@ -156,7 +156,7 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
   const long before = Readings();
   const long supplies = std::stol(Sim().Status("supplies"));
   const long temperatures = std::stol(Sim().Status("temperatures"));
-  const long extports = std::stol(Sim().Status("extports"));
+  Sim().Mark("clean run");
   const Outcome clean = path.run(*this);
   const long readings = Readings() - before;
   long below = 0;  // of the readings, those below fault.under
@@ -174,7 +174,14 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
       << "the supply queries of " << path.name << " are not those kQueries lists";
   ASSERT_EQ(std::stol(Sim().Status("temperatures")) - temperatures, queries.temperature)
       << "the temperature queries of " << path.name << " are not those kQueries lists";
-  ASSERT_EQ(std::stol(Sim().Status("extports")) - extports, queries.extport)
+  // The path's own: a telling sends the channel in force again, last,
+  // right behind the auto power-down.
+  long extports = 0;
+  const auto sent = Sim().CommandsSince("clean run");
+  for (size_t i = 0; i < sent.size(); ++i) {
+    extports += sent[i][0] == 'L' && !(i > 0 && sent[i - 1][0] == 'D');
+  }
+  ASSERT_EQ(extports, queries.extport)
       << "the external port queries of " << path.name << " are not those kQueries lists";
   // A path that reads nowhere below fault.under takes the fault at any reading.
   const bool under = below > 0;

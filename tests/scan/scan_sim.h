@@ -240,7 +240,7 @@ class ScanSim : public PointSim {
 
   // The commands the program sent since the mark `name`.
   std::vector<Command> SentSince(const std::string& name) {
-    DelayMs(30);
+    SettleMs(30);  // the log's wait, no wait of the program's
     return sim_->CommandsSince(name);
   }
   static int CountOf(const std::vector<Command>& sent, char letter) {

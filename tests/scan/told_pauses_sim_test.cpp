@@ -198,14 +198,7 @@ void ExportReadsRaised(ToldStateSim& t, int off_ms) {
 // the mailbox polls between them.
 void MailboxInARow(ToldStateSim& t, int off_ms) {
   const std::string& key = testing::kMailboxKey;
-  auto request = [&key] {
-    StoreWrite(key, "csvready", "");
-    for (const auto& [name, text] : std::map<std::string, std::string>{
-             {"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", "0"}}) {
-      StoreWrite(key, name, text);
-    }
-    StoreWrite(key, "dataready", "1");
-  };
+  const auto request = ToldStateSim::WriteMailboxRequest;
   StoreWrite(key, "dataready", "null");
   main_loop_on = 1;
   regctl_mode = 2;

@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "instrument/serial_link.h"
+#include "platform/store.h"
 #include "scan/point_data.h"
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
@@ -287,6 +289,17 @@ class ToldStateSim : public ScanSim,
     DispatchCommand(21336);
     testhook::SetPumpHook(nullptr);
     Sim().Fault("none");
+  }
+  // A Port A request over 5 to 15 MHz written into the mailbox as a client
+  // writes it, its answer emptied first.
+  static void WriteMailboxRequest() {
+    const std::string& key = testing::kMailboxKey;
+    StoreWrite(key, "csvready", "");
+    for (const auto& [name, text] : std::map<std::string, std::string>{
+             {"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", "0"}}) {
+      StoreWrite(key, name, text);
+    }
+    StoreWrite(key, "dataready", "1");
   }
   void Mailbox(const char* port) {
     testing::MailboxRequest(

@@ -16,6 +16,10 @@
 #include "scan/band_scan.h"
 #include "scan/scan_a.h"
 #include "scan/scan_b.h"
+#include "graph/marker_commands.h"
+#include "graph/markers.h"
+#include "graph/state.h"
+#include "instrument/told_state.h"
 #include "scan/told_state_sim.h"
 #include "support/when.h"
 #include "tools/tuning_stub.h"
@@ -206,6 +210,91 @@ void Stub(ToldStateSim& t) {
   EXPECT_NEAR(VF, 0.66, 0.01);
 }
 
+// The link's own limits out of reach (an idle link, the age of the last
+// telling): only the mark under test can betray an instant reset.
+struct LimitsAside {
+  LimitsAside() {
+    SetIdleLinkMs(60000);
+    SetToldAgeMs(60000);
+  }
+  ~LimitsAside() {
+    SetIdleLinkMs(kIdleLinkMs);
+    SetToldAgeMs(kToldAgeMs);
+  }
+};
+
+// The Port A marker window's Recycle over three markers: the instrument
+// reset in an instant in its pause after the second pass, the window closed
+// after the fourth. Every pass after the reset reads the device.
+void MarkerWindowPause(ToldStateSim& t) {
+  t.ScanA();
+  ClearMarkers();
+  const double at[] = {6, 10, 14};
+  for (int i = 1; i <= 3; ++i) markers[i].Freq = at[i - 1];
+  plot_rsA = 1;
+  marker_measure = 1;
+  // The last row of a pass is printed just before its pause.
+  auto last_rows = [] {
+    int n = 0;
+    for (const auto& p : testhook::Prints())
+      n += p.window == marker_win.name && p.text.find(" 14.000000 ") != std::string::npos;
+    return n;
+  };
+  bool recycling = false, reset = false, closed = false;
+  std::vector<std::string> false_rows;
+  int rows = 0;
+  testhook::SetPumpHook([&] {
+    if (markerwin_open == 0 || !marker_win.IsOpen() || closed) return;
+    if (!recycling) {
+      recycling = true;
+      PostEvent(marker_win, kEvCommand, 3193);  // Recycle
+      return;
+    }
+    const int printed = last_rows();
+    if (printed <= rows) return;
+    rows = printed;
+    if (reset) {
+      for (int i = 1; i <= 3; ++i) {
+        if (std::abs(markers[i].Rs - 75) > 2 || std::abs(markers[i].Xs) > 2) {
+          false_rows.push_back(std::to_string(markers[i].Rs) + " / " +
+                               std::to_string(markers[i].Xs));
+        }
+      }
+    }
+    if (rows == 2) {
+      t.Simulator().Control("power off");
+      t.Simulator().Control("power on");
+      reset = true;
+    }
+    if (rows == 4) {
+      closed = true;
+      PostEvent(marker_win, kEvCommand, 3175);  // Exit
+    }
+  });
+  test::Watchdog dog(std::chrono::seconds(60), "the marker window's Recycle");
+  MarkerCommand(1);
+  testhook::SetPumpHook(nullptr);
+  EXPECT_EQ(rows, 4) << "passes listed";
+  EXPECT_TRUE(false_rows.empty()) << false_rows.size() << " false rows, the first "
+                                  << false_rows.front();
+}
+
+// An exported Port A read whose reply never comes, the instrument reset in
+// an instant right behind its command: the read fails, and the next one
+// reads the device.
+void ReplyThatNeverCame(ToldStateSim& t) {
+  double out1 = 0, out2 = 0;
+  ASSERT_EQ(VNA_ReadPointA(1, 12, &out1, &out2), 0);
+  const std::string command = model_uhf != 0 ? "E" : "U";
+  t.Simulator().Fault("silence 1");
+  t.Simulator().Fault("reset on " + command);
+  EXPECT_NE(VNA_ReadPointA(1, 12, &out1, &out2), 0) << "a read without a reply";
+  t.Simulator().Fault("none");
+  ASSERT_EQ(VNA_ReadPointA(1, 12, &out1, &out2), 0);
+  EXPECT_NEAR(out1, 75, 2);
+  EXPECT_NEAR(out2, 0, 2);
+}
+
 const Row kRows[] = {
     {"Port A calibration, Cal Limits dialog",
      [](ToldStateSim& t) { t.PortACal(CalEnd::kSaved, CalWait::kLimits); }},
@@ -229,6 +318,23 @@ const Row kRows[] = {
        t.ResetsInAnInstant();
        t.PointData("none", 0, true);
      }},
+    {"Point Data, Enter Frequency box, the instrument reset in an instant, the link's limits "
+     "aside",
+     [](ToldStateSim& t) {
+       const LimitsAside aside;
+       t.ResetsInAnInstant();
+       t.PointData("none", 0, true);
+     }},
+    {"marker window Recycle, its pause, the link's limits aside",
+     [](ToldStateSim& t) {
+       const LimitsAside aside;
+       MarkerWindowPause(t);
+     }},
+    {"a reply that never came, the link's limits aside",
+     [](ToldStateSim& t) {
+       const LimitsAside aside;
+       ReplyThatNeverCame(t);
+     }},
     {"Point Data, Tune loop", PointDataTune},
     {"Constant Freq panel left open", ConstantFreqPanel},
     {"VNA Test panel left open", VnaTestPanel},
@@ -251,8 +357,28 @@ TEST_P(ToldWaits, ReadingsAfterEveryWaitAreTakenTold) {
   if (row.also) row.also();
 }
 
+// After a box the instrument is told once: the telling takes the box as
+// told, and the readings that follow it are not told again.
+class ToldOnce : public ToldStateSim {};
+
+TEST_P(ToldOnce, ABoxCostsOneTelling) {
+  ScanA();
+  testhook::QueueMsgBoxAnswer(kIdOk, " Told");
+  MsgBox(&main_win, "A box", " Told", kMbOk);
+  const long versions = std::stol(Simulator().Status("versions"));
+  ScanA();
+  EXPECT_EQ(scana_ok, 1);
+  EXPECT_EQ(std::stol(Simulator().Status("versions")), versions + 1) << "tellings asked first";
+  ExpectTold();
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, ToldWaits,
                          ::testing::Combine(::testing::ValuesIn(kRows),
+                                            ::testing::Values("uhf", "7306")),
+                         RowName);
+
+INSTANTIATE_TEST_SUITE_P(AfterABox, ToldOnce,
+                         ::testing::Combine(::testing::Values(Row{"a scan after a box", nullptr}),
                                             ::testing::Values("uhf", "7306")),
                          RowName);
 

@@ -118,7 +118,12 @@ TEST_F(VScopeCal, ReadAllGivesEachChannelAgainstChannelOne) {
     Press(win_vector_scope, 30400);
     std::vector<std::string> order;
     for (const Command& c : Sent(0)) {
-      if (c[0] == 'L') order.push_back("L" + std::to_string((c[2] - 1) & 7));
+      // The settling wait after a switch is told before the reading that
+      // follows it: the channel in force goes out again then.
+      if (c[0] == 'L') {
+        const std::string channel = "L" + std::to_string((c[2] - 1) & 7);
+        if (order.empty() || order.back() != channel) order.push_back(channel);
+      }
       if (c[0] == 'E' && !order.empty() && order.back() != "E" && order.size() == 1)
         order.push_back("E");
     }

@@ -21,8 +21,8 @@ using test::DuringScan;
 using test::MessageLog;
 using test::Press;
 using test::Readings;
-using test::Scans;
 using test::ScannedChannels;
+using test::Scans;
 
 class VScopeSim : public ScanSim {
  protected:
@@ -113,11 +113,15 @@ TEST_F(VScopeSim, ReadAllReadsEachChannelOnceWithTheArraySwrAfterChannelOne) {
       EXPECT_EQ(s.scanning, 1);
     }
     // L for channel 1, then the Port A reading ("E"), then L 2 and L 3; the
-    // relays are switched off at the end.
+    // relays are switched off at the end. The reading after the settling
+    // wait is told first, the channel in force among what goes out again.
     const std::vector<Command> sent = Sent(0);
     std::vector<std::string> order;
     for (const Command& c : sent) {
-      if (c[0] == 'L') order.push_back("L" + std::to_string((c[2] - 1) & 7));
+      if (c[0] == 'L') {
+        const std::string channel = "L" + std::to_string((c[2] - 1) & 7);
+        if (order.empty() || order.back() != channel) order.push_back(channel);
+      }
       if (c[0] == 'E' && (order.empty() || order.back() != "E")) order.push_back("E");
     }
     EXPECT_EQ(order, (std::vector<std::string>{"L1", "E", "L2", "L3"}));
@@ -176,7 +180,7 @@ TEST_F(VScopeSim, RequestsDuringTheSettlingWaitAreIgnored) {
       PostEvent(win_vector_scope, kEvCommand, 30400);  // READ ALL
       PostEvent(win_vector_scope, kEvCommand, 30401);  // RECYCLE
       PostEvent(win_vector_scope, kEvKeyDown, 0, 'S');
-      DispatchCommand(kBtnScan);                      // all channels
+      DispatchCommand(kBtnScan);  // all channels
     });
     PortB_on = 1;
     Mark();
@@ -370,9 +374,8 @@ TEST_F(VScopeSim, ArrayScanStopExitDuringAScanStopsItAndClosesTheWindow) {
       EXPECT_EQ(scan_running, 0);
     }
   };
-  test::WhileOpen(win_array_scan, OpenArrayScan, [] {
-    PostEvent(win_array_scan, kEvCommand, 30501);
-  });
+  test::WhileOpen(win_array_scan, OpenArrayScan,
+                  [] { PostEvent(win_array_scan, kEvCommand, 30501); });
   EXPECT_EQ(ScannedChannels(), (std::vector<int>{1, 2}));
   EXPECT_FALSE(win_array_scan.IsOpen());
   EXPECT_EQ(multichan_scan, 0);
