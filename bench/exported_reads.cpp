@@ -15,10 +15,12 @@
 // (padB 40) each read ranges up from step 1 again: three gain commands,
 // their settling and three exchanges a read.
 //
-// With pause_ms the client waits that long between two reads (the wait not
-// timed): the instrument may have been switched off and on meanwhile, so
-// every read first finds it answering and tells it its state again; the
-// read's own time then holds that telling.
+// Every read holds its share of the telling that the library makes at
+// least once a second. With pause_ms the client waits that long between two
+// reads (the wait not timed), as a client polling at 20, 10 or 5 Hz: past
+// 150 ms the instrument may have been switched off and on meanwhile, so
+// every such read first finds it answering and tells it its state again;
+// the read's own time then holds that telling.
 //
 //   build/bench/bench_exported_reads
 #include <benchmark/benchmark.h>
@@ -129,6 +131,10 @@ BENCHMARK(BM_ExportedReads)
     ->Args({0, 1, 20, 0})
     ->Args({1, 1, 40, 0})
     ->Args({0, 1, 40, 0})
+    ->Args({1, 0, 0, 50})
+    ->Args({0, 0, 0, 50})
+    ->Args({1, 0, 0, 100})
+    ->Args({0, 0, 0, 100})
     ->Args({1, 0, 0, 200})
     ->Args({0, 0, 0, 200})
     ->Args({1, 1, 0, 200})

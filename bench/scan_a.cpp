@@ -6,8 +6,8 @@
 // the 72-byte reply on the line, 10 bit times a byte: 15.97 ms at 57600
 // baud. The program's own time is its processor time (commands, reply,
 // sine fit, correction, smoothing, storing and drawing the point, the
-// results and the auto-save), plus the 1 ms it waits every 11 points so the
-// Halt button is heard. The pseudo-terminal delivers bytes at once, so the
+// results and the auto-save), plus the events it lets through every 11
+// points so the Halt button is heard. The pseudo-terminal delivers bytes at once, so the
 // clock time per point shown beside them is the simulator's and the
 // program's work together, without the line.
 //
@@ -45,8 +45,10 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "support/program_link.h"
+#include "support/sim_calibration.h"
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
+#include "program_on_sim.h"
 
 namespace vna {
 namespace {
@@ -72,61 +74,16 @@ struct Bench {
     settings.args = {"--model", "uhf", "--dut", "series:r=30,l=2u,c=100p"};
     settings.log = false;  // the simulator's log is no work of the program
     sim = std::make_unique<test::SimRunner>(settings);
-    InitVars();
-    SetProgramVersion();
-    DefineDialogs();
-    min_freq = 0.005;
-    MaxFreqUHF = maximumfreq = 1200;
-    main_loop_on = 1;
-    test::OpenLinkTo(*sim);
-    GetVersion(1);
-    InitFreqPlan();
-    SelectOsc(1);
-    two_osc = 2;
-    raw_Z0 = 50;
-    ResetInstrument();
-    AverageADC(average);
-    scan_format_A = 130;
     // A few points more than the scan lists: its step is never fitted anew.
-    max_points = kPoints + 10;
-    WinWidth = 1024;
-    WinHeight = 700;
-    OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu, "",
-               MainWindowHandler);
-    bg_color = ReadPixel(main_win, 2, 2);
-    MeasureGraphLayout();
-    Calibrate();
+    test::BringUpOnSim(*sim, kPoints + 10);
+    scan_format_A = 130;
+    test::CalibratePortAOnSim(*sim, test::CalFrequencies(1, 120, 1));
+    cal_start_freq = 1;
+    cal_end_freq = 120;
+    sim->SetDut("series:r=30,l=2u,c=100p");
     start_freq = 1;
     delta_freq = 0.05;
     end_freq = 1 + (kPoints - 0.5) * delta_freq;
-  }
-
-  void Calibrate() {
-    CalinProgress = 1;
-    const char* standards[] = {"short", "open", "load"};
-    const int n = 120;
-    for (int s = 0; s < 3; ++s) {
-      sim->SetDut(standards[s]);
-      for (int i = 0; i < n; ++i) {
-        freq = 1 + i;
-        ReadPoint_A(0);
-        CalPointA& p = CalDataA[i];
-        p.freq = freq;
-        (s == 0 ? p.shortR : s == 1 ? p.openR : p.stdR) = Rsm;
-        (s == 0 ? p.shortX : s == 1 ? p.openX : p.stdX) = Xsm;
-        p.multstate = 1000 * OSC + mult_code;
-        p.gainA = gain_factor_A;
-        p.osc = OSC;
-      }
-    }
-    CalinProgress = 0;
-    cal_points = n;
-    MaxCalANdx = n - 1;
-    Rstd = 50;
-    PortA_cal = cal_valid = 1;
-    cal_start_freq = 1;
-    cal_end_freq = n;
-    sim->SetDut("series:r=30,l=2u,c=100p");
   }
 
   testing::TempDir folder;
@@ -175,12 +132,12 @@ void BM_ScanA2000(benchmark::State& state) {
   state.counters["wall_us_per_point"] = wall_per_point * 1e6;
 }
 
-// The wait the scan makes every 11 points so Halt is heard.
+// The events the scan lets through every 11 points so Halt is heard.
 void BM_HaltWindow(benchmark::State& state) {
   const uint64_t t0 = TickMs64();
   int n = 0;
   for (auto _ : state) {
-    DelayMs(1);
+    PumpEvents();
     ++n;
   }
   delay_1ms = (TickMs64() - t0) * 1e-3 / n;
@@ -204,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("\nPer point of a %d-point Port A scan:\n", vna::kPoints);
   std::printf("  line at 57600 baud (%d bytes):      %9.1f us\n", vna::kBytesPerPoint, line * 1e6);
   std::printf("  program, processor time:           %9.1f us\n", vna::cpu_per_point * 1e6);
-  std::printf("  program, Halt wait (1/11 of %.2f ms): %7.1f us\n", vna::delay_1ms * 1e3,
+  std::printf("  program, Halt events (1/11 of %.2f ms): %5.1f us\n", vna::delay_1ms * 1e3,
               vna::delay_1ms / 11 * 1e6);
   std::printf(
       "  program in all:                    %9.1f us = %.2f %% of the line (goal: < 2 %%)\n",

@@ -46,6 +46,7 @@
 #include "support/program_link.h"
 #include "support/sim_runner.h"
 #include "support/temp_dir.h"
+#include "program_on_sim.h"
 
 namespace vna {
 namespace {
@@ -72,28 +73,8 @@ struct Bench {
     settings.args = {"--model", "uhf", "--dut", "r=75", "--dut-b", "atten:db=20"};
     settings.log = false;  // the simulator's log is no work of the program
     sim = std::make_unique<test::SimRunner>(settings);
-    InitVars();
-    SetProgramVersion();
-    DefineDialogs();
-    min_freq = 0.005;
-    MaxFreqUHF = maximumfreq = 1200;
-    main_loop_on = 1;
-    test::OpenLinkTo(*sim);
-    GetVersion(1);
-    InitFreqPlan();
-    SelectOsc(1);
-    two_osc = 2;
-    raw_Z0 = 50;
-    ResetInstrument();
-    AverageADC(average);
+    test::BringUpOnSim(*sim, kPoints + 1);
     scan_format_B = 4080;
-    max_points = kPoints + 1;
-    WinWidth = 1024;
-    WinHeight = 700;
-    OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu, "",
-               MainWindowHandler);
-    bg_color = ReadPixel(main_win, 2, 2);
-    MeasureGraphLayout();
     // Both relays on and Port B at gain step 1, low sensitivity, as the
     // calibrations measure: with the relays off the through reads no
     // reference and every point fails.
