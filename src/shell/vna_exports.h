@@ -82,8 +82,9 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
  * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_OUTSIDE_CALIBRATION (a
- * corrected read more than 1 Hz below the first frequency the port's
- * calibration holds a record at, or past its last, also after VNA_InitVars:
+ * corrected read below the first frequency the port's calibration holds a
+ * record at, or past its last, by more than 1 Hz or one single-precision
+ * step of that frequency, also after VNA_InitVars:
  * VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode once a Port B
  * calibration is loaded), VNA_NO_REPLY (no instrument). A read
  * that fails returns its status and writes nothing. */

@@ -11,8 +11,9 @@
  * port 2 then leads to an instrument of the other model), port-b-cal (the
  * environment's VNA_TEST_PORT_A_ONLY_CAL names a file of CALFILE's Port A
  * data alone, VNA_TEST_ZERO_RATIO_CAL CALFILE with the Port B ratio of its
- * 11 MHz row 0). Exit status 0 when every check held; each failed check
- * prints a line "FAIL ...". */
+ * 11 MHz row 0), single-precision (VNA_TEST_CAL_ENDS holds the frequencies
+ * of CALFILE's first and last records). Exit status 0 when every check
+ * held; each failed check prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -811,6 +812,46 @@ static void PortBCalInForce(const char* cal) {
   }
 }
 
+/* A client that keeps its frequencies in single precision: the float of
+ * the calibration's first and last records reads there, on both ports and
+ * corrected; a tenth of a kilohertz outside them is refused. */
+static void SinglePrecision(const char* cal) {
+  const char* ends = getenv("VNA_TEST_CAL_ENDS");
+  char* after = NULL;
+  const double first = strtod(ends != NULL ? ends : "", &after);
+  const double last = strtod(after, NULL);
+  const float edges[2] = {(float)first, (float)last};
+  const double outside[2] = {first - 1e-4, last + 1e-4};
+  char text[200];
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  Send("dut-b atten:db=20");
+  for (int i = 0; i < 2; ++i) {
+    double r = -999, x = -999;
+    int status = read_a(1, edges[i], &r, &x);
+    snprintf(text, sizeof text, "Port A at the float %.9g of the record at %.9g: status",
+             (double)edges[i], i == 0 ? first : last);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "Port A at %.9g reads r=75", (double)edges[i]);
+    Check(Abs(r - 75) <= 0.75 && Abs(x) <= 0.75, text, r);
+    status = read_b(1, edges[i], &r, &x);
+    snprintf(text, sizeof text, "Port B at the float %.9g of the record at %.9g: status",
+             (double)edges[i], i == 0 ? first : last);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "Port B at %.9g: ratio 0.1 through 20 dB", (double)edges[i]);
+    Check(Abs(r / 0.1 - 1) <= 0.025, text, r);
+
+    r = x = -999;
+    status = read_a(1, outside[i], &r, &x);
+    snprintf(text, sizeof text, "Port A at %.9g, outside the calibration: refused", outside[i]);
+    Check(status == VNA_OUTSIDE_CALIBRATION && r == -999, text, status);
+    status = read_b(1, outside[i], &r, &x);
+    snprintf(text, sizeof text, "Port B at %.9g, outside the calibration: refused", outside[i]);
+    Check(status == VNA_OUTSIDE_CALIBRATION && r == -999, text, status);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 7) {
     fprintf(stderr, "usage: exports_client LIBVNA VNA_SIM CONTROL MAXFREQ CALFILE PART\n");
@@ -869,6 +910,8 @@ int main(int argc, char** argv) {
     Late(cal);
   } else if (strcmp(part, "port-b-cal") == 0) {
     PortBCalInForce(cal);
+  } else if (strcmp(part, "single-precision") == 0) {
+    SinglePrecision(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,9 @@ class ExportsTest : public ScanSim, public ::testing::WithParamInterface<ModelCa
 
   // Both ports calibrated on the real bridge, as a person calibrates them,
   // into a file for the client.
-  std::string CalibrateAndSave() {
-    Calibrate(1, 100, 1);
-    cal_delta_freq = 1;
+  std::string CalibrateAndSave(double start = 1, double end = 100, double step = 1) {
+    Calibrate(start, end, step);
+    cal_delta_freq = step;
     PortB_on = transmission_mode = 1;
     RunThroughCal();
     return SavedAs("real_bridge.vcal");
@@ -194,6 +195,23 @@ TEST_P(ExportsTest, PortBReadsCorrectOnlyWithThePortBCalibrationInForce) {
   const std::string zero_ratio = dir_.Write("zero_ratio.vcal", testing::JoinCrLf(lines));
   RunClient("port-b-cal", cal,
             {"VNA_TEST_PORT_A_ONLY_CAL=" + port_a_only, "VNA_TEST_ZERO_RATIO_CAL=" + zero_ratio});
+}
+
+// A single-precision client names a record of the calibration by the float
+// nearest to it, which may lie a little more than a hertz from it: read
+// there, at both ends of each port's calibration, as on the record.
+TEST_P(ExportsTest, ASinglePrecisionClientReadsAtTheEndsOfTheCalibration) {
+  Begin();
+  const std::string cal = CalibrateAndSave(32.1, 34.9, 0.1);
+  const double first = CalDataA[0].freq, last = CalDataA[MaxCalANdx].freq;
+  EXPECT_EQ(CalDataB[0].freq, first);
+  EXPECT_EQ(CalDataB[MaxCalBNdx].freq, last);
+  // Floats this far off are what the check is about.
+  ASSERT_LT(static_cast<float>(first), first - 1e-6);
+  ASSERT_GT(static_cast<float>(last), last + 1e-6);
+  char ends[100];
+  std::snprintf(ends, sizeof ends, "VNA_TEST_CAL_ENDS=%.17g %.17g", first, last);
+  RunClient("single-precision", cal, {ends});
 }
 
 // A reply that comes after its read gave up is never taken by a later read.
