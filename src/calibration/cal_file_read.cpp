@@ -318,6 +318,13 @@ bool ReadModelBlock(LineSource& in, LoadedCal& c) {
   return true;
 }
 
+// A Port B row's ratio of a through connection: Port B readings are
+// divided by it, and one of 0 or less corrects nothing at its row and
+// divides the readings near it by nearly nothing.
+bool CalibratedRatio(LineSource& in, double ratio) {
+  return ratio > 0 || in.Bad("Its ratio must be more than 0.");
+}
+
 // Reads the whole file into c. False when the load ended with its message
 // shown (vna_status tells which); true when every line was read, and then
 // vna_status 0 means the file may be taken.
@@ -453,6 +460,7 @@ bool ReadCalFile(LoadedCal& c) {
     if (!in.Row(1, 7)) return false;
     p.freq = Field(1);
     p.ratio_low = Field(2);
+    if (!CalibratedRatio(in, p.ratio_low)) return false;
     p.phase_low = Field(3) / 57.3;
     p.multstate = Rnd(Field(4) + 2);
     p.gainA = Field(5);
@@ -466,6 +474,7 @@ bool ReadCalFile(LoadedCal& c) {
   for (CalPointB& p : c.b) {
     if (!in.Row(2, 3)) return false;
     p.ratio_high = Field(2);
+    if (!CalibratedRatio(in, p.ratio_high)) return false;
     p.phase_high = Field(3) / 57.3;
   }
   return in.AtEnd(0, "It holds more rows than its" + NumStr(n) + " points.");

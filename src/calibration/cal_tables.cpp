@@ -1,6 +1,7 @@
 #include "calibration/cal_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calibration/state.h"
 
@@ -22,7 +23,7 @@ bool Bracket(const Record* table, int max, double f, int state, CalBracket& k) {
     if (above != table + max + 1) ndx = static_cast<int>(above - table);
     // A hair below the first record is read on the first pair, as a hair
     // past the last is read on the last.
-    if (ndx == 0 && max >= 1 && f >= table[0].freq - kCalRoundingSpan) ndx = 1;
+    if (ndx == 0 && max >= 1 && f >= table[0].freq - CalRoundingSpan(table[0].freq)) ndx = 1;
   }
   k = CalBracket{};
   k.ndx = ndx;
@@ -58,6 +59,14 @@ bool Bracket(const Record* table, int max, double f, int state, CalBracket& k) {
 }
 
 }  // namespace
+
+double CalRoundingSpan(double record) {
+  const double magnitude = std::fabs(record);
+  if (!std::isfinite(magnitude) || magnitude == 0) return kCalRoundingSpan;
+  // A float carries 24 significant bits: its step at the record.
+  const double float_step = std::ldexp(1.0, std::ilogb(magnitude) - 23);
+  return std::max(kCalRoundingSpan, float_step);
+}
 
 bool BracketCalA(double f, int state, CalBracket& bracket) {
   return Bracket(CalDataA, MaxCalANdx, f, state, bracket);

@@ -4,12 +4,20 @@
 
 namespace vna {
 
+// One hertz, in MHz: how far apart two frequencies of a calibration file
+// that name one frequency may lie (its rows carry six or seven decimals),
+// and the least of CalRoundingSpan.
+constexpr double kCalRoundingSpan = 1e-6;
+
 // How far a frequency may lie outside a calibration table's records and
-// still be read on them: a client's sum of steps that ends on a record
-// rounds a hair to either side of it (0.5 + 70 x 0.1 gives
-// 7.4999999999999893), a single-precision one by up to a hertz (10.5 is
-// 10.50000095). Far below any step a calibration measures in.
-constexpr double kCalRoundingSpan = 1e-6;  // MHz: one hertz
+// still be read on the record at `record` MHz: a client's sum of steps that
+// ends on a record rounds a hair to either side of it (0.5 + 70 x 0.1 gives
+// 7.4999999999999893), and a single-precision client names the record by
+// the float nearest to it, up to half a float's step away ((float)40.88 is
+// 1.07 Hz above 40.88; near 1200 MHz a float's step is 122 Hz). One float's
+// step at the record, and never less than a hertz: far below any step a
+// calibration measures in.
+double CalRoundingSpan(double record);
 
 // Where a frequency lies in a calibration table. A calibrated quantity q is
 // q[base] + (q[b] - q[a]) x t (CalValue): the value of a record of the
@@ -27,7 +35,7 @@ struct CalBracket {
 // The bracket of f in CalDataA (records 0..MaxCalANdx) or CalDataB (records
 // 0..MaxCalBNdx), for the multiplier state `state` (1000 x OSC + mult_code)
 // of the point being measured. False when f lies below the first record
-// (by more than kCalRoundingSpan, which reads on the first pair) or the
+// (by more than CalRoundingSpan, which reads on the first pair) or the
 // table has fewer than two records; bracket.ndx then holds the failing
 // index.
 //

@@ -78,6 +78,13 @@ void CorrectB() {
   if (monitor_trace != 0) SUB = "CorrectB";
   SetDigits(4);
   if (no_cal_comp != 0) return;
+  // A table no Port B calibration holds in force (a file of Port A data
+  // alone loaded since, a recalibration asked for) is no calibration of
+  // this point: it stays as read, as before any Port B calibration.
+  if (PortB_cal <= 0) {
+    Zphase = load_phase;
+    return;
+  }
 
   const int state = 1000 * OSC + mult_code;
   CalBracket k;

@@ -22,9 +22,10 @@ extern double last_phase_B;
 // difference of 3.115 rad or more is folded into -pi..pi only when it lies
 // more than 0.0262 rad from the last accepted one, so a phase moving smoothly
 // past +-pi is not folded at once. Does nothing while CalinProgress is set;
-// with no_cal_comp only sets 4 decimals. Without a record pair for freq it
-// prints a notice on the main window and sets Zphase = load_phase. Leaves 4
-// decimals.
+// with no_cal_comp only sets 4 decimals. Without a Port B calibration in
+// force (PortB_cal 0), whatever CalDataB still holds, it leaves ratio_BA as
+// read and sets Zphase = load_phase; without a record pair for freq it
+// does the same and prints a notice on the main window. Leaves 4 decimals.
 void CorrectB();
 
 // ---- Port load reflection ----

@@ -26,13 +26,13 @@ bool CalibratedRange(int port, double& lo, double& hi) {
 bool CalibrationReaches(int port, double f) {
   double lo = 0, hi = cal_end_freq;
   CalibratedRange(port, lo, hi);
-  return f <= hi + kCalRoundingSpan;
+  return f <= hi + CalRoundingSpan(hi);
 }
 
 bool CalibrationCovers(int port, double lo, double hi) {
   double first = 0, last = 0;
-  return CalibratedRange(port, first, last) && lo >= first - kCalRoundingSpan &&
-         hi <= last + kCalRoundingSpan;
+  return CalibratedRange(port, first, last) && lo >= first - CalRoundingSpan(first) &&
+         hi <= last + CalRoundingSpan(last);
 }
 
 bool PortPointCovered(double f) {

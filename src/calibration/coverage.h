@@ -23,14 +23,15 @@ constexpr int kStatusOutsideCalibration = 4484;
 // more.
 bool CalibratedRange(int port, double& lo, double& hi);
 // True when f lies at or below the port's last record (CalibratedRange),
-// within the rounding span kCalRoundingSpan (calibration/cal_tables.h); at
+// within the rounding span CalRoundingSpan (calibration/cal_tables.h); at
 // or below the calibration limits' end when the port holds no calibration
 // (a stored scan replayed, which reads nothing).
 bool CalibrationReaches(int port, double f);
 // True when every frequency from lo to hi (MHz) lies within the port's
 // records, within the rounding span at both ends: a client's sum of steps
-// that ends on a record rounds a hair to either side of it. A bound that is
-// no number is covered by nothing.
+// that ends on a record rounds a hair to either side of it, a
+// single-precision client's float of it lies up to half a float's step
+// away. A bound that is no number is covered by nothing.
 bool CalibrationCovers(int port, double lo, double hi);
 // A corrected point at f of the port in force (PortB_on): that port's
 // calibration is loaded and covers f.

@@ -75,14 +75,16 @@ int VNA_ReadPointA(int mode, double freq_MHz, double* out1, double* out2);
  * step ranged to the signal): out1 the B/A magnitude ratio, out2 the phase
  * (radians), both corrected with the Port B calibration when one is loaded;
  * written for every mode, so neither may be NULL. mode > 0 needs a Port B
- * calibration. Without one (mode 0), out1 is the uncorrected ratio and out2
- * the phase of the load channel's samples alone, not the device's phase.
+ * calibration. Without one (mode 0; also after a file of Port A data alone
+ * replaced a two-port one), out1 is the uncorrected ratio and out2 the
+ * phase of the load channel's samples alone, not the device's phase.
  * Both point reads check, in this order, and return without measuring or
  * writing anything: VNA_NULL_OUTPUT, VNA_FREQ_OUT_OF_RANGE (below 0.005 MHz,
  * more than 1 Hz above the model's maximum, not a number; up to 1 Hz above
  * it reads at the maximum), VNA_NOT_CALIBRATED, VNA_OUTSIDE_CALIBRATION (a
- * corrected read more than 1 Hz below the first frequency the port's
- * calibration holds a record at, or past its last, also after VNA_InitVars:
+ * corrected read below the first frequency the port's calibration holds a
+ * record at, or past its last, by more than 1 Hz or one single-precision
+ * step of that frequency, also after VNA_InitVars:
  * VNA_ReadPointA in mode 1, VNA_ReadPointB in every mode once a Port B
  * calibration is loaded), VNA_NO_REPLY (no instrument). A read
  * that fails returns its status and writes nothing. */

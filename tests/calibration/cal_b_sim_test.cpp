@@ -496,24 +496,46 @@ TEST_P(CalBModels, ABoxBetweenTheGainRangesLeavesThemTrue) {
 
 // A Port B gain stage that failed leaves the steps above it at its gain:
 // the range that reads so is refused as range 2 is, and the calibration
-// with it; the one in force stays.
+// with it; the one in force stays. Each range is judged against the one
+// below it, from below and from above: a range read against a lower one
+// that was stuck (one reading of the gain ranges, counted from range 1's
+// at 0) steps up by far too much.
 TEST_P(CalBModels, AGainRangeOutOfItsBoundsRefusesTheCalibration) {
+  struct Case {
+    const char* fault;
+    int range;
+  };
+  // The readings: range 1, 2 and 3 against range 1 (0 to 2), then range 3
+  // and 4 for range 4 (3, 4), range 4 and 5 for range 5 (5, 6).
+  const Case cases[] = {
+      {"bgainstuck -1 2", 3},         // every step above 2 works as 2: step 3 too small
+      {"bgainstuck -1 4", 5},         // step 5 works as 4: too small
+      {"bgainstuck 1 2 after 3", 4},  // range 3 read at step 2 below range 4: step 4 too large
+      {"bgainstuck 1 3 after 5", 5},  // range 4 read at step 3 below range 5: step 5 too large
+  };
   BeginB(GetParam());
   Mux_Cal = 0;
-  PortB_cal = 1;
-  AnswerPrompt("", true, [this] { Sim().Fault("bgainstuck -1 2"); });
-  AnswerBox(kIdOk, " Port B gain error  //7723");
-  AnswerBox(kIdOk, " Port B cal error  30");
-  RunCalB();
-  Sim().Fault("none");
-  ExpectScriptFollowed();
-  ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0].substr(0, Boxes()[0].find('=') + 1),
-            " Port B gain error  //7723|Port B gain range 3 out of spec. Gain =");
-  EXPECT_EQ(calB_error, 30);
-  EXPECT_EQ(PortB_cal, 1);
-  ExpectOldTablesKept();
-  ExpectRelaysOff();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PortB_cal = 1;
+    testhook::ClearLogs();
+    AnswerPrompt("", true, [this, &c] { Sim().Fault(c.fault); });
+    AnswerBox(kIdOk, " Port B gain error  //7723");
+    AnswerBox(kIdOk, " Port B cal error  30");
+    RunCalB();
+    Sim().Fault("none");
+    ExpectScriptFollowed();
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(
+        Boxes()[0].substr(0, Boxes()[0].find('=') + 1),
+        " Port B gain error  //7723|Port B gain range" + NumStr(c.range) + " out of spec. Gain =");
+    EXPECT_EQ(Boxes()[1],
+              " Port B cal error  30|Port B cal error : BGain range" + NumStr(c.range) + " error");
+    EXPECT_EQ(calB_error, 30);
+    EXPECT_EQ(PortB_cal, 1);
+    ExpectOldTablesKept();
+    ExpectRelaysOff();
+  }
 }
 
 TEST_F(CalBSim, OverloadAndLowSupplyRejectTheCalibrationAtItsEnd) {

@@ -334,6 +334,35 @@ TEST_F(CalFileErrors, EveryRefusalKeepsThePreviousCalibration) {
        SetAfter(" Port B cal data:", 6, "   3   -24.25    2.5"),
        87212,
        {"//87212"}},
+      // and by the calibrated ratio of their frequency: one of 0 corrects
+      // nothing at its row, and divides the readings near it by nearly
+      // nothing.
+      {"a Port B low ratio of 0",
+       SetAfter("B Low range", 4,
+                "   3    4.0000000      0.0000000     -2.500000  2459    1.0000   24.2500   2  "
+                "Low_range"),
+       87212,
+       {"//87212"}},
+      {"a Port B low ratio of -0.5",
+       SetAfter("B Low range", 4,
+                "   3    4.0000000     -0.5000000     -2.500000  2459    1.0000   24.2500   2  "
+                "Low_range"),
+       87212,
+       {"//87212"}},
+      {"a Port B high ratio of 0",
+       SetAfter("B High range", 2,
+                "   1    2.0000000      0.0000000     18.500000  2459    1.0000   24.2500   2  "
+                "High_range"),
+       87212,
+       {"//87212"}},
+      {"a Port B low ratio of 0 from an export",
+       SetAfter("B Low range", 1,
+                "   0    1.0000000      0.0000000    -10.000000  2459    1.0000    1.0000   2  "
+                "Low_range"),
+       87212,
+       {"//87212"},
+       1,
+       1},
       // A line or field without its number would load as 0.
       {"a temperature of words", Set(kTemperatureLine, " warm"), 87212, {"//87212"}},
       {"a short row without its multiplier state",
@@ -450,6 +479,10 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
   Load(words);
   const std::string gain = Damaged(SetAfter(" Port B cal data:", 5, "   2   0    0.250000"));
   Load(gain);
+  const std::string ratio = Damaged(SetAfter(
+      "B High range", 10,
+      "   9   10.0000000      0.0000000      4.000000  1426    5.0150   24.2500   1  High_range"));
+  Load(ratio);
   const std::string flat = Damaged([](Lines& l) {
     const size_t first = IndexOf(l, " Short Circuit:") + 1;
     for (size_t i = 0; i < 10; ++i) {
@@ -473,6 +506,8 @@ TEST_F(CalFileErrors, MessagesOfTheValueChecks) {
           "//87212|error in file\r\n" + words +
               "\r\n on line  9\r\nIt holds no number where the file needs one.",
           "//87212|error in file\r\n" + gain + "\r\n on line  117\r\nIts gain must be more than 0.",
+          "//87212|error in file\r\n" + ratio +
+              "\r\n on line  142\r\nIts ratio must be more than 0.",
           "//87212|error in file\r\n" + flat +
               "\r\n on line  89\r\nIts table lies at one frequency: no scan fits "
               "inside it.",

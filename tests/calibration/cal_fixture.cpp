@@ -67,7 +67,7 @@ void FillCalibration(int n, bool port_b) {
     CalPointB& b = CalDataB[i];
     b.freq = a.freq;
     b.ratio_low = 0.5 + 0.0078125 * i;
-    b.ratio_high = 2 - 0.015625 * i;
+    b.ratio_high = 2 - 0.015625 * (i % 100);  // a ratio, more than 0 however long the table
     b.phase_low = (-10 + 2.5 * i) / 57.3;
     b.phase_high = (20 - 1.5 * i) / 57.3;
     b.multstate = a.multstate;

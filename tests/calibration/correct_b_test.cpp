@@ -48,9 +48,13 @@ class CorrectBTest : public ::testing::Test {
       p.multstate = 1000;
     }
     MaxCalBNdx = 1;
+    PortB_cal = 1;
     freq = 15;
   }
-  void TearDown() override { last_phase_B = 0; }
+  void TearDown() override {
+    last_phase_B = 0;
+    PortB_cal = 0;
+  }
 
   // One correction of the raw phase `raw` with last_phase_B at `last`.
   void Correct(double raw, double last, double ratio = 1) {
@@ -65,10 +69,10 @@ TEST_F(CorrectBTest, WrapRuleFoldsOnlyAJumpAwayFromTheLastAcceptedPhase) {
   struct Case {
     double raw, last, zphase, last_after;
   } cases[] = {
-      {1.0, 0, 1.0, 1.0},                     // small: kept and accepted
-      {-3.1, 2, -3.1, -3.1},                  // below 3.115: never folded
-      {3.2, 3.19, 3.2, 3.19},                 // near the last: left past pi
-      {3.2, 0, 3.2 - kTwoPi, 3.2 - kTwoPi},   // a jump: folded once
+      {1.0, 0, 1.0, 1.0},                    // small: kept and accepted
+      {-3.1, 2, -3.1, -3.1},                 // below 3.115: never folded
+      {3.2, 3.19, 3.2, 3.19},                // near the last: left past pi
+      {3.2, 0, 3.2 - kTwoPi, 3.2 - kTwoPi},  // a jump: folded once
       {-3.5, 0, -3.5 + kTwoPi, -3.5 + kTwoPi},
       {9.5, 0, 9.5 - 2 * kTwoPi, 9.5 - 2 * kTwoPi},  // folded into -pi..pi
   };
@@ -127,6 +131,14 @@ TEST_F(CorrectBTest, LeavesTheReadingWhereTheCalibrationCannotCorrectIt) {
   EXPECT_EQ(Zphase, 7);
   EXPECT_EQ(NumStr(1.5), " 1.50");
   CalinProgress = 0;
+  // A table no calibration holds in force: the load phase, the ratio
+  // unchanged.
+  PortB_cal = 0;
+  load_phase = -1.5;
+  Correct(0.2, 0, 0.75);
+  EXPECT_EQ(Zphase, -1.5);
+  EXPECT_EQ(ratio_BA, 0.75);
+  PortB_cal = 1;
   // Below the first record: the load phase, the ratio unchanged, a notice.
   freq = 5;
   load_phase = -1.25;
@@ -142,7 +154,7 @@ const double kA[14][2] = {{50.18, -0.16}, {49.29, -2.24}, {46.84, -3.13}, {43.81
                           {41.41, -0.32}, {40.34, 3.18},  {40.95, 7.32},  {42.77, 12.0},
                           {46.74, 16.18}, {52.8, 17.44},  {62.2, 14.4},   {71.0, 5.3},
                           {69.7, -7.97},  {60.8, -14.95}};
-const double kB[14][2] = {{49.7, 0},     {49.79, -0.37}, {49.55, -0.29}, {48.62, -0.27},
+const double kB[14][2] = {{49.7, 0},      {49.79, -0.37}, {49.55, -0.29}, {48.62, -0.27},
                           {47.83, -0.03}, {47.51, 0.55},  {47.77, 1.47},  {47.6, 3.0},
                           {47.63, 4.34},  {47.38, 4.7},   {48.38, 4.18},  {50.62, 2.79},
                           {52.15, 3.36},  {49.7, 4.04}};
@@ -161,7 +173,8 @@ TEST(PortLoad, ReflectionInterpolatesTheTableAndHoldsItsLastEntryAbove650MHz) {
       {0, {50.18, -0.16}, {49.7, 0}},
       {50, {49.29, -2.24}, {49.79, -0.37}},
       {75, {(49.29 + 46.84) / 2, (-2.24 - 3.13) / 2}, {(49.79 + 49.55) / 2, (-0.37 - 0.29) / 2}},
-      {610, {69.7 + 0.2 * (60.8 - 69.7), -7.97 + 0.2 * (-14.95 + 7.97)},
+      {610,
+       {69.7 + 0.2 * (60.8 - 69.7), -7.97 + 0.2 * (-14.95 + 7.97)},
        {52.15 + 0.2 * (49.7 - 52.15), 3.36 + 0.2 * (4.04 - 3.36)}},
       {650, {60.8, -14.95}, {49.7, 4.04}},
       {700, {60.8, -14.95}, {49.7, 4.04}},
@@ -230,14 +243,11 @@ TEST(RelayCleaning, DayCountAndCycles) {
   struct Cycles {
     int today, last, count, want;
   } cycles[] = {
-      {2366, 2366, 1, 1},  // same day: exactly the asked count
-      {2366, 2366, 5, 5},
-      {2367, 2366, 5, 5},  // a day rounds down
-      {2372, 2366, 1, 4},
-      {2382, 2366, 1, 8},  // 16 days: the most
-      {2382, 2366, 5, 8},
-      {2028, 2387, 1, 8},  // new year: the count drops by 359
-      {2362, 2366, 5, 7},  // clock set back: the distance counts
+      {2366, 2366, 1, 1},                      // same day: exactly the asked count
+      {2366, 2366, 5, 5}, {2367, 2366, 5, 5},  // a day rounds down
+      {2372, 2366, 1, 4}, {2382, 2366, 1, 8},  // 16 days: the most
+      {2382, 2366, 5, 8}, {2028, 2387, 1, 8},  // new year: the count drops by 359
+      {2362, 2366, 5, 7},                      // clock set back: the distance counts
   };
   for (const Cycles& c : cycles) {
     EXPECT_EQ(CleaningCycles(c.today, c.last, c.count), c.want) << c.today << " " << c.last;

@@ -8,8 +8,12 @@
  * connection on Port B; the COM port 1 of the environment leads to it.
  * PART is one of the checks below: tour, port-b, refused, no-instrument,
  * failed-reads, told, relays, overload, load-before-open, late, reopen (COM
- * port 2 then leads to an instrument of the other model). Exit status 0 when
- * every check held; each failed check prints a line "FAIL ...". */
+ * port 2 then leads to an instrument of the other model), port-b-cal (the
+ * environment's VNA_TEST_PORT_A_ONLY_CAL names a file of CALFILE's Port A
+ * data alone, VNA_TEST_ZERO_RATIO_CAL CALFILE with the Port B ratio of its
+ * 11 MHz row 0), single-precision (VNA_TEST_CAL_ENDS holds the frequencies
+ * of CALFILE's first and last records). Exit status 0 when every check
+ * held; each failed check prints a line "FAIL ...". */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -745,6 +749,109 @@ static void Late(const char* cal) {
   }
 }
 
+/* Port B read in mode 0 through a 20 dB pad at `mhz`: its status, the
+ * ratio and phase in *ratio and *phase. */
+static int PadRead(int mode, double mhz, double* ratio, double* phase, const char* what) {
+  char text[200];
+  *ratio = *phase = -999;
+  const int status = read_b(mode, mhz, ratio, phase);
+  snprintf(text, sizeof text, "%s: Port B mode %d at %g MHz: status", what, mode, mhz);
+  Check(status == 0, text, status);
+  return status;
+}
+
+/* Mode 0 hands out the uncorrected ratio and the load's phase while no
+ * Port B calibration is in force, the corrected ones while one is: a file
+ * of Port A data alone, loaded after a two-port one, leaves the reads as
+ * they were before any Port B calibration, inside the two-port file's
+ * records and past them. A file whose Port B ratio is 0 is refused, and
+ * the calibration in force corrects on. */
+static void PortBCalInForce(const char* cal) {
+  const char* port_a_only = getenv("VNA_TEST_PORT_A_ONLY_CAL");
+  const char* zero_ratio = getenv("VNA_TEST_ZERO_RATIO_CAL");
+  static const double at[2] = {50, 150}; /* inside the two-port file's records, past them */
+  double raw[2], raw_phase[2], ratio, phase;
+  char text[200];
+  Open();
+  Send("bridge real");
+  Send("dut-b atten:db=20");
+  Check(load_cal(port_a_only) == 0, "LoadCalFile of Port A data alone", 0);
+  for (int i = 0; i < 2; ++i) PadRead(0, at[i], &raw[i], &raw_phase[i], "before any Port B cal");
+  /* The bridge's tracking is what the calibration takes out. */
+  Check(Abs(raw[0] / 0.1 - 1) > 0.1, "the uncorrected ratio differs from the pad's", raw[0]);
+
+  Check(load_cal(cal) == 0, "LoadCalFile of both ports", 0);
+  PadRead(0, at[0], &ratio, &phase, "both ports calibrated");
+  Check(Abs(ratio / 0.1 - 1) <= 0.025, "both ports calibrated: ratio 0.1", ratio);
+  ratio = -999;
+  Check(read_b(0, at[1], &ratio, &phase) == VNA_OUTSIDE_CALIBRATION,
+        "both ports calibrated: refused past the last record", ratio);
+
+  Check(load_cal(port_a_only) == 0, "LoadCalFile of Port A data alone again", 0);
+  for (int i = 0; i < 2; ++i) {
+    PadRead(0, at[i], &ratio, &phase, "Port A data alone again");
+    snprintf(text, sizeof text, "Port A data alone again, %g MHz: the uncorrected ratio %.6f",
+             at[i], raw[i]);
+    Check(Abs(ratio / raw[i] - 1) <= 0.002, text, ratio);
+    snprintf(text, sizeof text, "Port A data alone again, %g MHz: the load's phase %.6f", at[i],
+             raw_phase[i]);
+    Check(Abs(phase - raw_phase[i]) <= 0.01, text, phase);
+  }
+  ratio = -999;
+  Check(read_b(1, at[0], &ratio, &phase) == VNA_NOT_CALIBRATED,
+        "Port A data alone again: mode 1 needs a Port B calibration", ratio);
+
+  Check(load_cal(cal) == 0, "LoadCalFile of both ports again", 0);
+  const int status = load_cal(zero_ratio);
+  Check(status == 87212, "LoadCalFile of a Port B ratio of 0 is refused", status);
+  for (int i = 0; i < 3; ++i) {
+    const double mhz = 10.5 + 0.5 * i; /* around the 11 MHz row */
+    PadRead(1, mhz, &ratio, &phase, "after the refused file");
+    snprintf(text, sizeof text, "after the refused file, %g MHz: ratio 0.1", mhz);
+    Check(Abs(ratio / 0.1 - 1) <= 0.025, text, ratio);
+  }
+}
+
+/* A client that keeps its frequencies in single precision: the float of
+ * the calibration's first and last records reads there, on both ports and
+ * corrected; a tenth of a kilohertz outside them is refused. */
+static void SinglePrecision(const char* cal) {
+  const char* ends = getenv("VNA_TEST_CAL_ENDS");
+  char* after = NULL;
+  const double first = strtod(ends != NULL ? ends : "", &after);
+  const double last = strtod(after, NULL);
+  const float edges[2] = {(float)first, (float)last};
+  const double outside[2] = {first - 1e-4, last + 1e-4};
+  char text[200];
+  Open();
+  Check(load_cal(cal) == 0, "LoadCalFile", 0);
+  Send("bridge real");
+  Send("dut-b atten:db=20");
+  for (int i = 0; i < 2; ++i) {
+    double r = -999, x = -999;
+    int status = read_a(1, edges[i], &r, &x);
+    snprintf(text, sizeof text, "Port A at the float %.9g of the record at %.9g: status",
+             (double)edges[i], i == 0 ? first : last);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "Port A at %.9g reads r=75", (double)edges[i]);
+    Check(Abs(r - 75) <= 0.75 && Abs(x) <= 0.75, text, r);
+    status = read_b(1, edges[i], &r, &x);
+    snprintf(text, sizeof text, "Port B at the float %.9g of the record at %.9g: status",
+             (double)edges[i], i == 0 ? first : last);
+    Check(status == 0, text, status);
+    snprintf(text, sizeof text, "Port B at %.9g: ratio 0.1 through 20 dB", (double)edges[i]);
+    Check(Abs(r / 0.1 - 1) <= 0.025, text, r);
+
+    r = x = -999;
+    status = read_a(1, outside[i], &r, &x);
+    snprintf(text, sizeof text, "Port A at %.9g, outside the calibration: refused", outside[i]);
+    Check(status == VNA_OUTSIDE_CALIBRATION && r == -999, text, status);
+    status = read_b(1, outside[i], &r, &x);
+    snprintf(text, sizeof text, "Port B at %.9g, outside the calibration: refused", outside[i]);
+    Check(status == VNA_OUTSIDE_CALIBRATION && r == -999, text, status);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 7) {
     fprintf(stderr, "usage: exports_client LIBVNA VNA_SIM CONTROL MAXFREQ CALFILE PART\n");
@@ -801,6 +908,10 @@ int main(int argc, char** argv) {
     LoadBeforeOpen(cal);
   } else if (strcmp(part, "late") == 0) {
     Late(cal);
+  } else if (strcmp(part, "port-b-cal") == 0) {
+    PortBCalInForce(cal);
+  } else if (strcmp(part, "single-precision") == 0) {
+    SinglePrecision(cal);
   } else if (strcmp(part, "failed-reads") == 0) {
     Open();
     Check(load_cal(cal) == 0, "LoadCalFile", 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/testhook.h"
 #include "scan/scan_sim.h"
 #include "shell/vna_exports.h"
+#include "support/file_lines.h"
 #include "support/process.h"
 
 namespace vna {
@@ -31,12 +33,16 @@ class ExportsTest : public ScanSim, public ::testing::WithParamInterface<ModelCa
 
   // Both ports calibrated on the real bridge, as a person calibrates them,
   // into a file for the client.
-  std::string CalibrateAndSave() {
-    Calibrate(1, 100, 1);
-    cal_delta_freq = 1;
+  std::string CalibrateAndSave(double start = 1, double end = 100, double step = 1) {
+    Calibrate(start, end, step);
+    cal_delta_freq = step;
     PortB_on = transmission_mode = 1;
     RunThroughCal();
-    const std::string cal = dir_ / "real_bridge.vcal";
+    return SavedAs("real_bridge.vcal");
+  }
+  // The calibration in force saved as `name` in the test's folder.
+  std::string SavedAs(const std::string& name) {
+    const std::string cal = dir_ / name;
     testhook::QueueFileAnswer(cal);
     EXPECT_TRUE(SaveCalFile());
     return cal;
@@ -163,6 +169,49 @@ TEST_P(ExportsTest, AnOverloadedReadReturnsTheOverload) {
 TEST_P(ExportsTest, ACalibrationLoadedBeforeAnyOpenSaysNoInstrumentIsOpen) {
   Begin();
   RunClient("load-before-open", CalibrateAndSave());
+}
+
+// A Port B read corrects with the Port B calibration in force, and with no
+// other: a file without Port B data that replaced a two-port one leaves
+// the reads uncorrected, as before any Port B calibration, not corrected
+// (or extrapolated) with the table it replaced. A file whose Port B ratio
+// is 0, which would correct nothing (or divide a reading by nearly
+// nothing), is refused as a gain of 0 is, and the calibration in force
+// stays.
+TEST_P(ExportsTest, PortBReadsCorrectOnlyWithThePortBCalibrationInForce) {
+  Begin();
+  const std::string cal = CalibrateAndSave();
+  ASSERT_LT(CalDataB[MaxCalBNdx].freq, 150);  // the client reads past it there
+  PortB_cal = 0;
+  const std::string port_a_only = SavedAs("port_a_only.vcal");
+  // Row 10 of the low range, at 11 MHz: its ratio 0.
+  std::vector<std::string> lines = testing::FileCrLfLines(cal);
+  size_t row = 0;
+  while (row < lines.size() && lines[row].rfind("B Low range", 0) != 0) ++row;
+  ASSERT_LT(row + 11, lines.size());
+  std::string& line = lines[row + 11];
+  const size_t ratio = line.find_first_not_of(' ', line.find(' ', line.find('.')));
+  line.replace(ratio, line.find(' ', ratio) - ratio, "0.0000000");
+  const std::string zero_ratio = dir_.Write("zero_ratio.vcal", testing::JoinCrLf(lines));
+  RunClient("port-b-cal", cal,
+            {"VNA_TEST_PORT_A_ONLY_CAL=" + port_a_only, "VNA_TEST_ZERO_RATIO_CAL=" + zero_ratio});
+}
+
+// A single-precision client names a record of the calibration by the float
+// nearest to it, which may lie a little more than a hertz from it: read
+// there, at both ends of each port's calibration, as on the record.
+TEST_P(ExportsTest, ASinglePrecisionClientReadsAtTheEndsOfTheCalibration) {
+  Begin();
+  const std::string cal = CalibrateAndSave(32.1, 34.9, 0.1);
+  const double first = CalDataA[0].freq, last = CalDataA[MaxCalANdx].freq;
+  EXPECT_EQ(CalDataB[0].freq, first);
+  EXPECT_EQ(CalDataB[MaxCalBNdx].freq, last);
+  // Floats this far off are what the check is about.
+  ASSERT_LT(static_cast<float>(first), first - 1e-6);
+  ASSERT_GT(static_cast<float>(last), last + 1e-6);
+  char ends[100];
+  std::snprintf(ends, sizeof ends, "VNA_TEST_CAL_ENDS=%.17g %.17g", first, last);
+  RunClient("single-precision", cal, {ends});
 }
 
 // A reply that comes after its read gave up is never taken by a later read.
