@@ -23,6 +23,22 @@ class RunReading {
   RunReading& operator=(const RunReading&) = delete;
 };
 
+// A run that has read and holds its last reading on the screen until a
+// person closes its window: it refuses no command, yet it is not over, so
+// another program's request is answered at once as during a run, not left
+// to wait for the window and run after it.
+class RunHolding {
+ public:
+  RunHolding() { ++runs_holding; }
+  ~RunHolding() { --runs_holding; }
+  RunHolding(const RunHolding&) = delete;
+  RunHolding& operator=(const RunHolding&) = delete;
+};
+
+inline bool RunHolds() {
+  return runs_holding > 0;
+}
+
 // True while a run reads: a command that would change what it computes with
 // does nothing now.
 inline bool RunReads() {

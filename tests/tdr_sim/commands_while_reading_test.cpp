@@ -217,16 +217,31 @@ TEST_F(WhileReading, AMailboxRequestDuringAToolIsAnsweredAsDropped) {
   EXPECT_EQ(average, 16);
 }
 
+// The mailbox's values as another program leaves them between requests,
+// polled from here on.
+void IdleMailbox() {
+  StoreWrite(testing::kMailboxKey, "dataready", "null");
+  StoreWrite(testing::kMailboxKey, "csvready", "");
+  main_loop_on = 1;
+  regctl_mode = 2;
+}
+
+// A client's request for a Port A scan of 5 to 20 MHz.
+void WriteRequest() {
+  StoreWrite(testing::kMailboxKey, "startfreq", "5");
+  StoreWrite(testing::kMailboxKey, "endfreq", "20");
+  StoreWrite(testing::kMailboxKey, "deltafreq", "0.5");
+  StoreWrite(testing::kMailboxKey, "scanport", "0");
+  StoreWrite(testing::kMailboxKey, "dataready", "1");
+}
+
 // A request written while a person's own run reads (Recycle here), with the
 // mailbox's loop waiting under the run as the program's main loop: dropped
 // and answered at once, while the run reads on; never scanned afterwards.
 TEST_F(WhileReading, AMailboxRequestDuringAPersonsRunIsAnsweredAtOnce) {
   Sim().SetDut("z=75,-30");
   const double limits[] = {start_freq, end_freq, delta_freq};
-  StoreWrite(testing::kMailboxKey, "dataready", "null");
-  StoreWrite(testing::kMailboxKey, "csvready", "");
-  main_loop_on = 1;
-  regctl_mode = 2;
+  IdleMailbox();
   const int first = std::stoi(Sim().Status("readings"));
   int written = -1, answered = -1;
   std::string answer;
@@ -235,11 +250,7 @@ TEST_F(WhileReading, AMailboxRequestDuringAPersonsRunIsAnsweredAtOnce) {
   auto during_recycle = [&] {
     const int n = std::stoi(Sim().Status("readings"));
     if (written < 0 && n >= first + 20) {
-      StoreWrite(testing::kMailboxKey, "startfreq", "5");
-      StoreWrite(testing::kMailboxKey, "endfreq", "20");
-      StoreWrite(testing::kMailboxKey, "deltafreq", "0.5");
-      StoreWrite(testing::kMailboxKey, "scanport", "0");
-      StoreWrite(testing::kMailboxKey, "dataready", "1");
+      WriteRequest();
       written = n;
       written_time = std::chrono::steady_clock::now();
     }
@@ -272,6 +283,73 @@ TEST_F(WhileReading, AMailboxRequestDuringAPersonsRunIsAnsweredAtOnce) {
   EXPECT_EQ(answer, "error 7");
   EXPECT_GE(answered, written) << "not answered while the run read";
   EXPECT_EQ(StoreRead(testing::kMailboxKey, "dataready", "null"), "null");
+  EXPECT_EQ(start_freq, limits[0]);
+  EXPECT_EQ(end_freq, limits[1]);
+  EXPECT_EQ(delta_freq, limits[2]);
+}
+
+// A request written while Point Data's Single Shot window holds its
+// reading (a person's run that reads no more, under the mailbox's loop) is
+// answered at once as during any person's run: not left waiting for the
+// window, and not scanned once the window has closed.
+TEST_F(WhileReading, AMailboxRequestWhileASingleShotHoldsItsReadingIsAnsweredAtOnce) {
+  Sim().SetDut("z=75,-30");
+  const double limits[] = {start_freq, end_freq, delta_freq};
+  IdleMailbox();
+  bool written = false, held_answer = false;
+  std::string answer;
+  std::chrono::steady_clock::time_point written_time;
+  int readings_at_close = -1;
+  AnswerEnterFrequency(7);  // Single Shot
+  auto during_hold = [&] {
+    // Held: its one reading taken, the relays off, nothing reading.
+    if (pointwin_run == 0 || RunReads() || relay_state != 0) return;
+    if (!written) {
+      WriteRequest();
+      written = true;
+      written_time = std::chrono::steady_clock::now();
+      return;
+    }
+    answer = StoreRead(testing::kMailboxKey, "csvready", "");
+    held_answer = !answer.empty();
+    // A client that has no answer in 10 s gives up; the person closes the
+    // window either way.
+    if (held_answer || std::chrono::steady_clock::now() - written_time > std::chrono::seconds(10)) {
+      readings_at_close = std::stoi(Sim().Status("readings"));
+      PostEvent(point_win, kEvClose);
+    }
+  };
+  bool started = false;
+  testhook::SetPumpHook([&] {
+    if (started) return;
+    started = true;
+    testhook::SetPumpHook(during_hold);
+    {
+      // The mailbox's poll wakes the window's wait as a person's events would.
+      const Watchdog dog(std::chrono::seconds(60), "Point Data");
+      Deliver(Button("Point Data", kBtnPointData));
+    }
+    // The mailbox's loop polls once more after the window closed, then ends.
+    const auto closed = std::chrono::steady_clock::now();
+    testhook::SetPumpHook([closed] {
+      if (std::chrono::steady_clock::now() - closed > std::chrono::milliseconds(1200))
+        main_loop_on = 0;
+    });
+  });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "the mailbox's loop");
+    RegistryControl();
+  }
+  testhook::SetPumpHook(nullptr);
+  main_loop_on = 1;
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(written) << "the Single Shot never held its reading";
+  EXPECT_TRUE(held_answer) << "no answer while the window held its reading";
+  EXPECT_EQ(answer, "error 7");
+  EXPECT_EQ(StoreRead(testing::kMailboxKey, "csvready", ""), "error 7");
+  EXPECT_EQ(StoreRead(testing::kMailboxKey, "dataready", "null"), "null");
+  EXPECT_EQ(std::stoi(Sim().Status("readings")), readings_at_close)
+      << "the request was scanned after the window closed";
   EXPECT_EQ(start_freq, limits[0]);
   EXPECT_EQ(end_freq, limits[1]);
   EXPECT_EQ(delta_freq, limits[2]);
@@ -365,6 +443,7 @@ const Action kAllowed[] = {
     Menu("Save Image BitMap", 2173),
     Menu("Cursor Normally ON", 3163),
 };
+
 class EveryCommandWhileReading : public WhileReading, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
