@@ -150,6 +150,10 @@ void CloseToolWindows() {
   main_loop_on = 0;
   scan_running = 0;
   recycle_on = 0;
+  // A box or dialog that does not block the main window (one over a window
+  // that stays on top, as Point Data's frequency box) would keep the run
+  // that waits on it, and the program, from ending.
+  EndWaitingModals();
   // The main loop, or a tool's wait loop, may be blocked waiting for events.
   WakeEvents();
 }
