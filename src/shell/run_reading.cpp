@@ -17,7 +17,9 @@ int said_x = 0, said_end = 0;  // where it stands on the line
 
 bool RunRefuses() {
   if (!RunReads()) return false;
-  if (!refusal_said && main_win.IsOpen()) {
+  // Said again when the line was wiped since (a pass's results took it, or
+  // the graph was cleared), not when another status line took its place.
+  if ((!refusal_said || head_status_end <= 0) && main_win.IsOpen()) {
     refusal_said = true;
     PrintHeadStatus(20, kRefused);
     said_x = head_status_x;

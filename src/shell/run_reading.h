@@ -48,7 +48,7 @@ inline bool RunReads() {
 // The gate of every command, button, key and window control that would
 // change what a run reads with, or open a wait inside it: true while a run
 // reads, and then said once in the run on the main window's status line
-// (the command does nothing).
+// (the command does nothing); said again when the line was wiped since.
 bool RunRefuses();
 
 // True while the run that reads is the Recycle loop of the button bar: what

@@ -12,6 +12,8 @@
 #include "platform/store.h"
 #include "shell/run_reading.h"
 #include "shell/mailbox.h"
+#include "graph/geometry.h"
+#include "support/glyphs.h"
 #include "tdr_sim/while_reading.h"
 
 namespace vna::test {
@@ -388,6 +390,52 @@ TEST_F(WhileReading, ARefusalIsSaidOnceInTheRun) {
   Deliver(Menu("Meters/feet", 32198));
   EXPECT_NE(metric, metric_before);
   EXPECT_EQ(RefusalNotes(), 0);
+}
+
+// A command refused in the middle of a Port A scan says so on the first
+// line; the scan's results then take that line ("Min SWR = ..." at
+// graph_left + 25, line0_y), and the end of the run, which takes the
+// refusal away, leaves them whole and nothing of the refusal beside them.
+// In a window of 1024 pixels the refusal stands after the calibration's
+// range, clear of the results; in one of 1600 it stands at the line's
+// start, where the results are printed.
+TEST_F(WhileReading, TheEndOfARefusalLeavesTheScansResults) {
+  Sim().SetDut("z=75,-30");
+  plot_swrA = 1;
+  for (const int width : {1024, 1600}) {
+    SCOPED_TRACE("main window " + std::to_string(width) + " pixels wide");
+    // Opened as the fixture opens it, at that width.
+    CloseWindow(main_win);
+    WinWidth = width;
+    OpenWindow(main_win, 0, 0, WinWidth, WinHeight, kWinCaption | kWinSysMenu | kWinSizing, "",
+               MainWindowHandler);
+    SetTextBackground(main_win, true, bg_color);
+    MeasureGraphLayout();
+    testhook::ClearLogs();
+    const int first = std::stoi(Sim().Status("readings"));
+    OnPump([this, first] { return std::stoi(Sim().Status("readings")) >= first + 5; },
+           [] { Deliver(Button("Limits", kBtnLimits)); });
+    Deliver(Button("Scan", kBtnScan));
+    SavePng("refusal_then_results_" + std::to_string(width));
+    ASSERT_EQ(RefusalNotes(), 1);
+    std::string results;
+    for (const auto& p : testhook::Prints())
+      if (p.window == main_win.name && p.text.starts_with("Min SWR = ")) results = p.text;
+    ASSERT_FALSE(results.empty()) << "no results printed";
+    // The results are printed in the graph's text font, one point larger
+    // than the files panel's: every pixel their letters ink is ink still.
+    const TextFont font{"arial", font_size + 1, font_weight};
+    int wiped = 0, inked = 0;
+    ForEachInk(font, results, graph_left + 25, line0_y, [&](int x, int y) {
+      ++inked;
+      wiped += ReadPixel(main_win, x, y) == bg_color;
+    });
+    ASSERT_GT(inked, 50);
+    EXPECT_EQ(wiped, 0) << "of " << inked << " pixels of \"" << results << "\"";
+    // Left of the results, where a refusal at the line's start begins
+    // (x = 20), the line is background.
+    EXPECT_EQ(NotColor(main_win, 20, line0_y, graph_left + 25 - 20, LineHeight(font), bg_color), 0);
+  }
 }
 
 // A Single Shot's window that only holds its reading reads no more: the
