@@ -32,9 +32,12 @@ void NoteResize() {
   int w = 0, h = 0;
   OuterSize(main_win, w, h);
   if (w <= 200 || !SizeChanged(w, h)) return;
+  resize_pending = 1;
+  // Not while a run reads: the window is made anew only after the run, and
+  // the note would stand over the run's graph and traces until then.
+  if (RunReads()) return;
   MoveTo(main_win, 100, 50);
   PrintItems(main_win, {"  Width = ", w, "    Height = ", h, "   "});
-  resize_pending = 1;
 }
 
 // Not while a run reads: the new window and its redraw of the stored scan

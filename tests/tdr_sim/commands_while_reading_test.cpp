@@ -438,6 +438,34 @@ TEST_F(WhileReading, TheEndOfARefusalLeavesTheScansResults) {
   }
 }
 
+// A resize of the main window in the middle of a run is made once the run
+// has ended, at the first mouse move after it: meanwhile nothing of it is
+// printed over the run's graph ("  Width = ..."), where it would stay
+// over the traces until then.
+TEST_F(WhileReading, AResizeDuringARunPrintsNothingOverItsGraph) {
+  Sim().SetDut("z=75,-30");
+  last_WinWidth = WinWidth;
+  last_WinHeight = WinHeight;
+  resize_pending = 0;
+  const int first = std::stoi(Sim().Status("readings"));
+  OnPump([this, first] { return std::stoi(Sim().Status("readings")) >= first + 5; },
+         [] {
+           last_WinWidth -= 100;  // the window manager made it 100 pixels wider
+           DeliverEvent(main_win, kEvResize, 0, 0, 0, 0, 0);
+         });
+  Deliver(Button("Scan", kBtnScan));
+  SavePng("resized_during_scan");
+  EXPECT_EQ(resize_pending, 1);
+  for (const auto& p : testhook::Prints())
+    EXPECT_EQ(p.text.find("Width ="), std::string::npos) << p.window << ": " << p.text;
+  const int opened = main_win.instance;
+  DeliverEvent(main_win, kEvMouseMove, 0, 0, 0, graph_left + 100, graph_top + 100);
+  EXPECT_EQ(resize_pending, 0);
+  EXPECT_NE(main_win.instance, opened) << "not made anew at the first move after the run";
+  last_WinWidth = WinWidth;
+  last_WinHeight = WinHeight;
+}
+
 // A Single Shot's window that only holds its reading reads no more: the
 // commands act while it shows it, and they meet the user's own averaging.
 // A Tune window reads on, and refuses them.
