@@ -71,7 +71,7 @@ void Zoom(int n, int& zoom, int& open_flag, const int& closed_flag, void (*draw)
 }
 
 // Closing a chart ends the Recycle loop that redraws it; any other run that
-// reads goes on, as only Halt ends it.
+// reads goes on, as only Halt (or the Recycle button) ends it.
 void EndRecycleWithChart() {
   if (!RunReads() || RecycleLoopReads()) recycle_on = 0;
 }

@@ -7,8 +7,12 @@
 namespace vna {
 namespace {
 
-// What acts while a run reads: the rest is refused.
-const char kRefused[] = "  Busy reading: only Halt, Quit and Print act until it ends  ";
+// What a refused command meets. Halt, Quit, Print, Save Image BitMap,
+// Cursor Normally ON, the Recycle button where it ends what repeats, close
+// boxes and a run's own window act: the line names none of them as the
+// only ones, and stays short enough to stand whole beside the results and
+// the notes.
+const char kRefused[] = "  Busy reading: most commands do nothing until it ends  ";
 
 bool refusal_said = false;
 int said_x = 0, said_end = 0;  // where it stands on the line

@@ -1,8 +1,8 @@
 // A run that reads the instrument lets window events through while it reads,
 // so commands reach the program in the middle of it. Held for as long as the
-// run reads, this makes those commands refuse (only Halt, Quit and what only
-// looks still act): the port, the calibration, the averaging, the limits, the
-// relays the run computes with stay what it set out with.
+// run reads, this makes those commands refuse (only what stops it, Quit and
+// what only looks still act): the port, the calibration, the averaging, the
+// limits, the relays the run computes with stay what it set out with.
 #pragma once
 
 #include "shell/state.h"

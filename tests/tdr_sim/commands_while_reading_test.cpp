@@ -520,6 +520,13 @@ const Action kAllowed[] = {
     Menu("Cursor Normally ON", 3163),
 };
 
+// The runs that repeat with recycle_on set, which the Recycle button ends
+// as Halt does (its second click); in every other run it is refused, as
+// its first click would start a loop of scans inside the run.
+bool RecycleEnds(const std::string& run) {
+  return run == "Recycle" || run == "DistanceToFault" || run == "Stub";
+}
+
 class EveryCommandWhileReading : public WhileReading, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
@@ -558,11 +565,38 @@ TEST_P(EveryCommandWhileReading, IsRefusedUnlessItOnlyLooks) {
         acted.push_back(std::string(a.name) + " did nothing");
     }
     Deliver(Menu("Cursor Normally ON", 3163));  // back as it was
+    // The Recycle button last: where it acts it ends the run.
+    const Snapshot before = Take(Sim());
+    const int recycle_before = recycle_on;
+    Deliver(Button("Recycle", kBtnRecycle));
+    if (RecycleEnds(run.name)) {
+      if (recycle_before == 0 || recycle_on != 0) acted.push_back("Recycle did not end the run");
+    } else if (const std::string changed = Changed(before, Take(Sim()));
+               !changed.empty() || recycle_on != recycle_before) {
+      acted.push_back("Recycle" + changed + " recycle_on " + std::to_string(recycle_before) +
+                      " -> " + std::to_string(recycle_on));
+    }
     if (run.then) run.then();
   };
   RunToItsEnd(run, at_pump, reached);
   if (HasFatalFailure()) return;
   for (const std::string& a : acted) ADD_FAILURE() << a;
+  // What the refusal says is true: it names no commands as the only ones
+  // that act where others act too, and it stands whole on the line.
+  int notes = 0;
+  for (const auto& p : testhook::Prints()) {
+    if (p.window != main_win.name || p.text.find("Busy reading") == std::string::npos) continue;
+    ++notes;
+    EXPECT_EQ(p.text.find("..."), std::string::npos) << "cut on the line: " << p.text;
+    if (p.text.find("only") == std::string::npos) continue;
+    std::vector<std::string> acting = {
+        "Halt", "Quit", "Print", "Save Image BitMap", "Cursor Normally ON", "close"};
+    if (RecycleEnds(run.name)) acting.push_back("Recycle");
+    for (const std::string& name : acting)
+      EXPECT_NE(p.text.find(name), std::string::npos)
+          << "it says only some act, and not \"" << name << "\", which acts: " << p.text;
+  }
+  EXPECT_GE(notes, 1) << "no refusal said";
   testhook::Reset();
   CloseDialog(dlg_vna_test, 2);
   CloseDialog(dlg_mux, 2);
