@@ -51,10 +51,11 @@ inline bool RunReads() {
 // (the command does nothing); said again when the line was wiped since.
 bool RunRefuses();
 
-// True while the run that reads is the Recycle loop of the button bar: what
-// ends that loop (a second Recycle click, closing the chart each pass
-// redraws) acts. A tool that repeats with recycle_on set for itself is no
-// Recycle loop: those end it only through Halt.
+// True while the run that reads is the Recycle loop of the button bar:
+// closing the chart each pass redraws ends it, and a zoom of that chart
+// redraws it in place. A tool that repeats with recycle_on set for itself
+// is no Recycle loop: closing a chart ends none of those (Halt and the
+// Recycle button do).
 inline bool RecycleLoopReads() {
   return recycle_loop_on != 0;
 }

@@ -466,6 +466,76 @@ TEST_F(WhileReading, AResizeDuringARunPrintsNothingOverItsGraph) {
   last_WinHeight = WinHeight;
 }
 
+// A zoom of the Smith chart in the middle of Recycle redraws the chart in
+// place at the new zoom (its grid of zoom 2, whose circles include 0.3;
+// clicked in the middle of a pass, which has no stored scan to draw, once
+// the pass has stored it), and Recycle goes on; nothing the pass reads
+// changes, and the grid is drawn anew though Recycle keeps the traces of
+// its passes (recycle_count 0).
+TEST_F(WhileReading, ASmithZoomDuringRecycleRedrawsTheChartAndRecycleGoesOn) {
+  Sim().SetDut("z=75,-30");
+  Deliver(Button("Scan", kBtnScan));  // the scan the chart shows
+  ASSERT_GT(scanA_npoints, 50);
+  smith_zoom = 1;
+  recycle_count = 0;
+  enum Stage { kChart, kRecycle, kZoomed, kHalted } stage = kChart;
+  int at_zoom = -1;
+  bool zoomed_values_kept = false;
+  std::string changed = "not zoomed";
+  size_t prints_before = 0;
+  testhook::SetPumpHook([&] {
+    const int n = std::stoi(Sim().Status("readings"));
+    switch (stage) {
+      case kChart: {
+        // The chart waits; Recycle from the button bar.
+        if (smith_open == 0 || smith_drawn <= 0) return;
+        stage = kRecycle;
+        at_zoom = n + 30;
+        Deliver(Button("Recycle", kBtnRecycle));
+        stage = kHalted;
+        PostEvent(smith_win, kEvClose);
+        break;
+      }
+      case kRecycle:
+        if (n < at_zoom || smith_drawn <= 0) return;
+        {
+          const Snapshot before = Take(Sim());
+          const double rs = point_Rs, xs = point_Xs;
+          const int decimals = number_decimals;
+          prints_before = testhook::Prints().size();
+          DeliverEvent(smith_win, kEvCommand, 2202, 0, 0, 0, 0);  // 2X
+          changed = Changed(before, Take(Sim()));
+          zoomed_values_kept = point_Rs == rs && point_Xs == xs && number_decimals == decimals;
+          at_zoom = n;
+          stage = kZoomed;
+        }
+        break;
+      case kZoomed:
+        // Two passes more (55 points each).
+        if (n >= at_zoom + 120) Halt();
+        break;
+      case kHalted:
+        break;
+    }
+  });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "Smith with Recycle");
+    Deliver(Button("Smith", kBtnSmith));
+  }
+  testhook::SetPumpHook(nullptr);
+  ASSERT_EQ(stage, kHalted);
+  EXPECT_EQ(smith_zoom, 2);
+  EXPECT_EQ(changed, "");
+  EXPECT_TRUE(zoomed_values_kept) << "the point or the decimals the pass reads changed";
+  EXPECT_GE(std::stoi(Sim().Status("readings")), at_zoom + 120) << "Recycle did not go on";
+  bool grid_of_2x = false;
+  const auto& prints = testhook::Prints();
+  for (size_t i = prints_before; i < prints.size(); ++i)
+    grid_of_2x |= prints[i].window == smith_win.name && prints[i].text == " 0.3";
+  EXPECT_TRUE(grid_of_2x) << "the chart was not drawn at zoom 2";
+  EXPECT_EQ(RefusalNotes(), 0);
+}
+
 // A Single Shot's window that only holds its reading reads no more: the
 // commands act while it shows it, and they meet the user's own averaging.
 // A Tune window reads on, and refuses them.
