@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/scan_file_a.h"
 #include "tdr_sim/while_reading.h"
 
 namespace vna::test {
@@ -253,6 +254,45 @@ INSTANTIATE_TEST_SUITE_P(Tools, HaltAndQuit,
                            return std::string(kTools[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) == Stop::kHalt ? "Halt" : "Quit");
                          });
+
+// Quit in the middle of the stub's trimming, whose scans read with the
+// tool's averaging of 16 where the user had 4: the tool gives the 4 back,
+// and the scan the exit saves records it, so the same scan loaded at the
+// next start puts back the user's 4 (not 16, which the next exit would
+// write into the init file).
+TEST_F(WhileReading, QuitInTheStubsTrimmingLeavesTheUsersAveragingInTheSavedScan) {
+  AverageADC(4);
+  Instrument().SetDut(Line(50, 0.66, 10, "open"));
+  metric = 1;
+  AnswerDialog(GetTitle(dlg_tuning_stub), {{1, "7.1"}, {4, "10"}}, 5);
+  main_loop_on = 1;
+  bool quit = false;
+  OnPump([] { return Printed("Excess Length ="); },
+         [&quit] {
+           quit = true;
+           Deliver(Button("Quit", kBtnQuit));
+         });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "the stub");
+    Deliver(Menu("1/4Wave Stub", 213));
+  }
+  ASSERT_TRUE(quit) << "the trimming never showed a cut";
+  EXPECT_EQ(main_loop_on, 0);
+  EXPECT_EQ(average, 4);
+  // The exit's save of the last Port A scan, the trim scan Quit ended, in
+  // the format the program's start sets.
+  ASSERT_EQ(scana_ok, 1);
+  scan_format_A = 130;
+  save_mode = 1;
+  SaveScanA();
+  // The next start: its init file's averaging, then that scan loaded.
+  main_loop_on = 1;
+  AverageADC(8);
+  save_mode = 1;
+  LoadScanA();
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_EQ(average, 4);
+}
 
 // Quit in the middle of every run a person can start: the run returns at
 // once, with no box that waits for an answer, and the program's loop ends.
