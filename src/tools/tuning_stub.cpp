@@ -201,7 +201,8 @@ bool Stopped() {
 void SayHalted() {
   vna_status = kStatusSearchHalted;
   if (main_loop_on == 0) return;
-  Topmost("The velocity factor was not measured:\rthe measurement was halted.");
+  MsgBox(&main_win, "The velocity factor was not measured:\rthe measurement was halted.",
+         " 1/4 Wave Tuning Stub", kMbOk, kIconNone, true);
 }
 
 // Measures VF and, when it and the cable are usable, guides the trimming.

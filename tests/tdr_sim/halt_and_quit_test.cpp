@@ -24,9 +24,11 @@ struct Tool {
   std::function<void(WhileReading&)> prepare;
   Action start;
   Kept kept;
-  // Words a halted run must say ("" for a tool that ends without a word),
-  // and words nothing may say once it was halted.
+  // Words a halted run must say ("" for a tool that ends without a word)
+  // and the caption of the box that says them (the tool's own), and words
+  // nothing may say once it was halted.
   const char* halted_word;
+  const char* halted_caption;
   std::vector<const char*> never;
   // A tool that repeats until Halt: the readings after which a whole run
   // counts as done (0: it ends by itself).
@@ -60,6 +62,7 @@ const Tool kTools[] = {
        return Values({relayA + 0.0, relayB + 0.0});
      },
      "halted",
+     " Distance to Fault",
      {"Distance to fault =", "Zo =", "Error = 1", "Lossy"}},
     {"Stub",
      [](WhileReading& f) {
@@ -72,6 +75,7 @@ const Tool kTools[] = {
      // The velocity factor of the first run, or the one it had before.
      [] { return std::string(std::fabs(VF - 0.8) < 1e-12 ? "VF before" : "VF measured"); },
      "halted",
+     " 1/4 Wave Tuning Stub",
      {"too short", "incorrect", "Error = 1", "cannot be measured"},
      [] { return Printed("Excess Length ="); },
      0.2},
@@ -93,6 +97,7 @@ const Tool kTools[] = {
        return Values({xtal_Fs, xtal_Fp, xtal_Rs, xtal_Ls, xtal_Cs, xtal_Cp, xtal_Q});
      },
      "halted",
+     " Crystal Measurement",
      {"not found", "Error"}},
     {"PortACalibration",
      [](WhileReading& f) {
@@ -119,6 +124,7 @@ const Tool kTools[] = {
               cal_file_name;
      },
      "halted",
+     "  Cal Halted",
      {"Calibration File ---", "Cal Problem", "No data"}},
     {"PortBCalibration",
      PreparePortBCal,
@@ -127,7 +133,8 @@ const Tool kTools[] = {
        return Values({PortB_cal + 0.0, CalDataB[1].ratio_low, CalDataB[1].phase_low, RngGain[2],
                       RngGain[3], RngGain[5]});
      },
-     "",
+     "halted",
+     "  Cal Halted",
      {"Complete", "error"}},
 };
 
@@ -233,7 +240,11 @@ TEST_P(HaltAndQuit, ShowsAndKeepsNothingItDidNotFinish) {
       }
       bool said = *t.halted_word == 0;
       for (const std::string& b : o.boxes) {
-        said |= *t.halted_word != 0 && b.find(t.halted_word) != std::string::npos;
+        const bool says = *t.halted_word != 0 && b.find(t.halted_word) != std::string::npos;
+        said |= says;
+        if (says) {
+          EXPECT_TRUE(b.starts_with(std::string(t.halted_caption) + "|")) << b;
+        }
         for (const char* word : t.never)
           EXPECT_EQ(b.find(word), std::string::npos) << "after Halt: [" << b << "]";
       }
