@@ -4,6 +4,7 @@
 // it as it was; Halt and what only looks still act. Both ports calibrated on
 // the 180 MHz model, as the cable tools need.
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -357,6 +358,13 @@ TEST_F(WhileReading, AMailboxRequestWhileASingleShotHoldsItsReadingIsAnsweredAtO
   EXPECT_EQ(delta_freq, limits[2]);
 }
 
+// The picture of a window other than the main one, beside SavePng's.
+void SaveWindowPng(Window& w, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(VNA_BINARY_DIR) / "tdr";
+  std::filesystem::create_directories(dir);
+  w.impl->image.save(QString::fromStdString((dir / (name + ".png")).string()));
+}
+
 // The notes that say a command was refused because a run reads.
 int RefusalNotes() {
   int n = 0;
@@ -511,8 +519,11 @@ TEST_F(WhileReading, ASmithZoomDuringRecycleRedrawsTheChartAndRecycleGoesOn) {
         }
         break;
       case kZoomed:
-        // Two passes more (55 points each).
-        if (n >= at_zoom + 120) Halt();
+        // Two passes more (55 points each); the chart as they left it.
+        if (n >= at_zoom + 120) {
+          SaveWindowPng(smith_win, "smith_zoomed_during_recycle");
+          Halt();
+        }
         break;
       case kHalted:
         break;
