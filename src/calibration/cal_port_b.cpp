@@ -132,6 +132,7 @@ class PortBCal {
   void ExitFailed();
   void ExitNoRef();
   void ExitWeak();
+  void ExitHalted();
   void GiveBack();
   // After a reading: Halt and the reference signal; `code` names the pass
   // in what a missing reference says.
@@ -588,6 +589,24 @@ void PortBCal::ExitFailed() {
          kMbOk, kIconNone, true);
 }
 
+// Halted (not as the program ends): the calibration in force stays, and
+// that is said, as a halted Port A calibration says it. A further channel
+// of a multichannel calibration is said by that calibration's end.
+void PortBCal::ExitHalted() {
+  GiveBack();
+  calB_error = 999;
+  if (main_loop_on == 0 || mux_chan >= 2) return;
+  std::string text;
+  if (calB_only == 0) {
+    text = "Calibration of Port B has been halted. The new cal data is for Port A only.";
+  } else if (PortB_cal != 0) {
+    text = "Calibration has been halted. Previous cal data will be used.";
+  } else {
+    text = "Calibration has been halted. Port B is not calibrated.";
+  }
+  MsgBox(&main_win, text, "  Cal Halted", kMbOk, kIconNone, true);
+}
+
 void PortBCal::NormalEnd() {
   if (calB_error != 0) {
     ExitFailed();
@@ -636,8 +655,7 @@ void PortBCal::Run() {
       NormalEnd();
       return;
     case End::kHalted:
-      GiveBack();
-      calB_error = 999;
+      ExitHalted();
       return;
     case End::kNoRef:
       // After a recorded failure (an overload, for one, switches the

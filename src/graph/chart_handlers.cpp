@@ -71,7 +71,7 @@ void Zoom(int n, int& zoom, int& open_flag, const int& closed_flag, void (*draw)
 }
 
 // Closing a chart ends the Recycle loop that redraws it; any other run that
-// reads goes on, as only Halt ends it.
+// reads goes on, as only Halt (or the Recycle button) ends it.
 void EndRecycleWithChart() {
   if (!RunReads() || RecycleLoopReads()) recycle_on = 0;
 }
@@ -111,7 +111,15 @@ int SmithHandler() {
   if (msg_id != kEvCommand) return 0;
   const int id = msg_ctl_id;
   if (id >= 2201 && id <= 2205) {
-    Zoom(id - 2200, smith_zoom, smith_open, smith_closed, Smith);
+    if (RecycleLoopReads() && smith_drawn > 0) {
+      // Redrawn in place without a wait, as the loop draws it: the loop
+      // goes on.
+      if (smith_zoom == id - 2200) return 0;
+      smith_zoom = id - 2200;
+      SmithZoomedInRecycle();
+    } else {
+      Zoom(id - 2200, smith_zoom, smith_open, smith_closed, Smith);
+    }
   } else if (id == 2206) {
     PrintWindowImage(smith_win);
   } else if (id == 2207) {

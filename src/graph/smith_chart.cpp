@@ -23,6 +23,10 @@
 namespace vna {
 namespace {
 
+// The grid is drawn over the open window in recycle mode too, at the next
+// drawing: the zoom changed.
+bool grid_anew = false;
+
 struct Label {
   int x, y;  // position at chart scale 1, before the offset rule
 };
@@ -251,7 +255,8 @@ void Smith() {
   Zsm_imag = Z0imag;
   FindMarkerPoints();
   Window& w = smith_win;
-  if (recycle_on == 0 || recycle_on * recycle_count > 0) DrawGrid(w, g, false);
+  if (recycle_on == 0 || recycle_on * recycle_count > 0 || grid_anew) DrawGrid(w, g, false);
+  grid_anew = false;
   if (point_smith == 0) {
     DrawTrace(w, g, 0, false, smith_px, smith_py);
     Mask(w, g);
@@ -281,6 +286,19 @@ void Smith() {
     FocusMainWindow();
   }
   SUB = "";
+}
+
+void SmithZoomedInRecycle() {
+  if (recycle_on == 0 || smith_drawn <= 0) return;
+  const double rs = point_Rs, xs = point_Xs;
+  const int decimals = number_decimals;
+  // In the middle of a pass there is no stored scan to draw: the loop's
+  // drawing after the pass draws the grid anew.
+  grid_anew = true;
+  Smith();
+  point_Rs = rs;
+  point_Xs = xs;
+  number_decimals = decimals;
 }
 
 void Smith_2() {

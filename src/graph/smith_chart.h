@@ -32,6 +32,13 @@ void FindMarkerPoints();
 // data (point_smith) and in recycle mode (drawn over the open window).
 // Draws nothing and changes no flag with fewer than 3 points or in TDR mode.
 void Smith();
+// The chart drawn anew in place at smith_zoom, grid and all, in recycle
+// mode (which draws over the open window without waiting): a zoom in the
+// middle of the Recycle loop. In the middle of a pass, which has no stored
+// scan to draw, the loop's drawing after the pass draws the grid anew. The
+// current point's Rs and Xs and the decimals of number texts, which a run
+// reads, stay as they were.
+void SmithZoomedInRecycle();
 
 // The second chart in smith2_win: the same at smith2_zoom with the trace
 // turned by twice smith_rotation degrees, waiting while smith2_open is set.

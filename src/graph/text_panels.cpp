@@ -166,6 +166,16 @@ void PrintHeadStatus(int x, const std::string& text) {
   PrintBeside(x, text, head_status_x, head_status_end, head_figure_x, head_figure_end);
 }
 
+void WipeHeadStatus() {
+  if (head_status_end <= 0) return;
+  Window& w = main_win;
+  const DrawState kept = w.draw;
+  SetFont(w, "arial", font_size, font_weight);
+  FillRect(w, head_status_x, line0_y, head_status_end - head_status_x, InkLineHeight(w), bg_color);
+  head_status_x = head_status_end = 0;
+  SetFont(w, kept.font_face, kept.font_points, kept.font_weight, kept.font_italic);
+}
+
 void DrawHeadNotes() {
   Window& w = main_win;
   int after = results_line_end;

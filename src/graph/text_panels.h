@@ -56,6 +56,9 @@ void PrintHeadProgress(int x, const std::string& text);
 // line before it, and stays until the graph is cleared; running figures
 // shown after it stand clear of it.
 void PrintHeadStatus(int x, const std::string& text);
+// Wipes the status line shown, and forgets it: a scan's results take the
+// first line's place, and a status line wiped later would wipe them.
+void WipeHeadStatus();
 // Where the titles at the right end of the first line begin ("Rs,",
 // "Insertion", "Group"), or those of the second line that stand up in its
 // rows ("Zmag", "Zphase", "S21phase"), or the window's right edge without

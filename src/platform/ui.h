@@ -262,6 +262,10 @@ class BoxesBeside {
   Form* kept_;
 };
 
+// Ends every modal dialog that runs with 2 and closes every message box as
+// its close box would: nothing waits for a person any more.
+void EndWaitingModals();
+
 // Counts the message boxes and modal dialogs (common dialogs too) put up so
 // far, each as it is asked for (also when it is answered at once) and again
 // as it is answered. Whatever lies outside the program (the instrument, say) may have

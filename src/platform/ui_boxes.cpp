@@ -36,6 +36,10 @@ void EndAllModals() {
 
 using namespace qt;
 
+void EndWaitingModals() {
+  EndAllModals();
+}
+
 namespace {
 
 struct BoxButton {

@@ -231,6 +231,7 @@ void PointDataMode() {
       plot_s11 = kept_plot_s11;
       given_back = true;
       reading.reset();
+      const RunHolding holding;
       while (pointwin_run != 0 && main_loop_on != 0) WaitEvents();
     }
     FocusMainWindow();

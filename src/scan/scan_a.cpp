@@ -53,6 +53,9 @@ void PrintResults(long zmag_steps, int points, bool cut_short) {
   // printed again after them, they start after the results' last letter.
   int end = 0;
   if (plot_swrA != 0) {
+    // The results take the first line: a status line said meanwhile (a
+    // command refused while the scan read) goes first, whole.
+    WipeHeadStatus();
     WipeHeadNotes();
     end = PrintOnHeadLine(
         graph_left + 25, line0_y,

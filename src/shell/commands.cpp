@@ -191,9 +191,11 @@ bool ActsWhileReading(int id) {
     case kMenuCursorOn:
       return true;
     case kBtnRecycle:
-      // Ends the Recycle loop, as Halt; a tool that repeats with recycle_on
-      // set for itself is no Recycle loop.
-      return RecycleLoopReads();
+      // A second click ends what repeats with recycle_on set, as Halt: the
+      // Recycle loop, and the tools that run on that flag (distance to
+      // fault's searches, the stub). Its first click would start a loop of
+      // scans inside the run.
+      return recycle_on > 0;
     default:
       return false;
   }

@@ -115,8 +115,9 @@ void TakeRequest() {
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
   }
-  if (scan_running != 0 || RunReads()) {
-    // The running scan or measurement goes on with what it started with.
+  if (scan_running != 0 || RunReads() || RunHolds()) {
+    // The running scan or measurement goes on with what it started with;
+    // one that holds its reading on the screen is not over either.
     vna_status = kCtlScanRunning;
     StoreWrite(regctl_key, "csvready", ErrorAnswer(vna_status));
     return;
@@ -290,10 +291,11 @@ namespace {
 constexpr int kPollMs = 500;
 
 // The polling loop below waits under a run a person started from it, so a
-// request written meanwhile is looked at here, between the run's readings:
-// checked, and dropped with its answer at once.
+// request written meanwhile is looked at here, between the run's readings
+// or while the run holds its reading: checked, and dropped with its answer
+// at once.
 void PollWhileARunReads() {
-  if (!RunReads() || taking_request || regctl_mode <= 1 || vna_present == 0) return;
+  if (!(RunReads() || RunHolds()) || taking_request || regctl_mode <= 1 || vna_present == 0) return;
   if (StoreRead(regctl_key, "dataready", "null").find("null") != std::string::npos) return;
   // The status is the run's own: its loop tests it after the events.
   const int status = vna_status;

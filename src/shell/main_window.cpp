@@ -32,9 +32,12 @@ void NoteResize() {
   int w = 0, h = 0;
   OuterSize(main_win, w, h);
   if (w <= 200 || !SizeChanged(w, h)) return;
+  resize_pending = 1;
+  // Not while a run reads: the window is made anew only after the run, and
+  // the note would stand over the run's graph and traces until then.
+  if (RunReads()) return;
   MoveTo(main_win, 100, 50);
   PrintItems(main_win, {"  Width = ", w, "    Height = ", h, "   "});
-  resize_pending = 1;
 }
 
 // Not while a run reads: the new window and its redraw of the stored scan
@@ -150,6 +153,10 @@ void CloseToolWindows() {
   main_loop_on = 0;
   scan_running = 0;
   recycle_on = 0;
+  // A box or dialog that does not block the main window (one over a window
+  // that stays on top, as Point Data's frequency box) would keep the run
+  // that waits on it, and the program, from ending.
+  EndWaitingModals();
   // The main loop, or a tool's wait loop, may be blocked waiting for events.
   WakeEvents();
 }

@@ -7,8 +7,12 @@
 namespace vna {
 namespace {
 
-// What acts while a run reads: the rest is refused.
-const char kRefused[] = "  Busy reading: only Halt, Quit and Print act until it ends  ";
+// What a refused command meets. Halt, Quit, Print, Save Image BitMap,
+// Cursor Normally ON, the Recycle button where it ends what repeats, close
+// boxes and a run's own window act: the line names none of them as the
+// only ones, and stays short enough to stand whole beside the results and
+// the notes.
+const char kRefused[] = "  Busy reading: most commands do nothing until it ends  ";
 
 bool refusal_said = false;
 int said_x = 0, said_end = 0;  // where it stands on the line
@@ -17,7 +21,9 @@ int said_x = 0, said_end = 0;  // where it stands on the line
 
 bool RunRefuses() {
   if (!RunReads()) return false;
-  if (!refusal_said && main_win.IsOpen()) {
+  // Said again when the line was wiped since (a pass's results took it, or
+  // the graph was cleared), not when another status line took its place.
+  if ((!refusal_said || head_status_end <= 0) && main_win.IsOpen()) {
     refusal_said = true;
     PrintHeadStatus(20, kRefused);
     said_x = head_status_x;

@@ -12,6 +12,7 @@ int main_loop_on = 0, loop_restore = 0, lbutton_down = 0, resize_pending = 0;
 std::string key_sequence;
 int focus_win = 0, help_open = 0;
 int runs_reading = 0;
+int runs_holding = 0;
 int recycle_loop_on = 0;
 
 std::string command_line, msg_text, PortA_title, PortB_title;

@@ -38,6 +38,9 @@ extern int help_open;  // 1 while a browser window is open
 // above 0, the commands that arrive through the events a run lets through and
 // would change what it computes with are refused (RunReading, RunReads).
 extern int runs_reading;
+// Runs that read no more but hold their last reading on the screen until a
+// person closes their window (Point Data's Single Shot): RunHolding.
+extern int runs_holding;
 // 1 while the Recycle loop of the button bar runs: what ends it (a second
 // Recycle click, closing the chart each pass redraws) acts in it.
 extern int recycle_loop_on;

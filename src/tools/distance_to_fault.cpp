@@ -49,8 +49,8 @@ void CannotMeasure(const FailedReading& failure) {
     // The program ends: no box waits for an answer.
   } else if (failure.status == kStatusSearchHalted) {
     // What the measurement reached is no result, and the cable is not to blame.
-    MsgBox(&main_win, "Distance to Fault cannot be measured\rThe measurement was halted.", "",
-           kMbOk, kIconNone, true);
+    MsgBox(&main_win, "Distance to Fault cannot be measured\rThe measurement was halted.",
+           " Distance to Fault", kMbOk, kIconNone, true);
   } else if (failure.status == kStatusNoCrossing) {
     MsgBox(&main_win, "Distance to Fault cannot be measured\rError = " + NumStr(failure.status), "",
            kMbOk, kIconNone, true);

@@ -73,6 +73,7 @@ struct StubWords {
   std::string readout;          // the last pass's readout line
   int scan_status = 0;          // the last trim scan's failure
   double scan_at = 0;           // and where it stopped, MHz
+  bool scan_stored = false;     // a trim scan is the stored Port A scan
 };
 
 // The measured velocity factor, in the graph's text font.
@@ -116,6 +117,7 @@ void TrimPass(double target, double u, StubWords& words) {
   const int x = Rnd(graph_left + (stub_freq - start_freq) * px_per_MHz + 0.5);
   DrawLine(w, x, graph_zero_y - 180, x, graph_zero_y + 180);
   Scan_A();
+  if (scan_stored_none == 0) words.scan_stored = true;
   // Halted, the relays are off: nothing more to read. A scan that failed
   // has said so; a reading of the search that failed is said here. Either
   // ends the trimming.
@@ -169,6 +171,10 @@ void TrimGuidance(double target, double u, StubWords& words) {
   words.velocity_factor.clear();
   while (main_loop_on == 1 && recycle_on > 0) TrimPass(target, u, words);
   RestoreAveraging(saved_average);  // a failure's status stays
+  // The trim scans read with the tool's averaging, which it gives back: the
+  // one stored records the user's, so that a scan file saved from it (at
+  // exit too, after Quit in the trimming) puts back what the user had.
+  if (words.scan_stored) scanhdr_avg = scanA_record.avg = average;
 }
 
 // What the measurement reads, from the search's start at 1 MHz (or the
@@ -195,7 +201,8 @@ bool Stopped() {
 void SayHalted() {
   vna_status = kStatusSearchHalted;
   if (main_loop_on == 0) return;
-  Topmost("The velocity factor was not measured:\rthe measurement was halted.");
+  MsgBox(&main_win, "The velocity factor was not measured:\rthe measurement was halted.",
+         " 1/4 Wave Tuning Stub", kMbOk, kIconNone, true);
 }
 
 // Measures VF and, when it and the cable are usable, guides the trimming.

@@ -407,7 +407,8 @@ TEST_F(CalBSim, CancelAndHaltKeepThePortBCalibration) {
   AnswerPrompt("", true, [] { OnPump([] { return PointsShown() >= 4; }, PressHalt); });
   RunCalB();
   ExpectScriptFollowed();
-  EXPECT_EQ(Captions(), Strings{});
+  // Halted, it says so, as a halted Port A calibration does.
+  EXPECT_EQ(Captions(), Strings{"  Cal Halted"});
   EXPECT_EQ(calB_error, 999);
   EXPECT_EQ(PortB_cal, 1);
   EXPECT_EQ(CalinProgress, 0);

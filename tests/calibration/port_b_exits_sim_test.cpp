@@ -173,6 +173,12 @@ class PortBExitsSim : public InForceSim, public ::testing::WithParamInterface<Ro
         return {" Port B gain error  //7723|*",
                 " Port B cal error  30|Port B cal error : BGain range 2 error"};
       case Exit::kHalt:
+        // Said as a halted Port A calibration says it: the calibration in
+        // force stays.
+        return {"  Cal Halted|" +
+                std::string(part ? "Calibration of Port B has been halted. The new cal data is "
+                                   "for Port A only."
+                                 : "Calibration has been halted. Previous cal data will be used.")};
       case Exit::kCancel:
         return {};
     }
@@ -209,6 +215,7 @@ class PortBExitsSim : public InForceSim, public ::testing::WithParamInterface<Ro
     AnswerRstd("50");
     AnswerBox(kIdYes, " Cal B Option ");
     QueueExit(r.exit);
+    if (r.exit == Exit::kHalt) AnswerBox(kIdOk, "  Cal Halted");
     // Port A alone is offered for saving, and not saved: the calibration in
     // force is read back.
     testhook::Answer save;

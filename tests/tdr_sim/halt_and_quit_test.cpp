@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/scan_file_a.h"
 #include "tdr_sim/while_reading.h"
 
 namespace vna::test {
@@ -23,9 +24,11 @@ struct Tool {
   std::function<void(WhileReading&)> prepare;
   Action start;
   Kept kept;
-  // Words a halted run must say ("" for a tool that ends without a word),
-  // and words nothing may say once it was halted.
+  // Words a halted run must say ("" for a tool that ends without a word)
+  // and the caption of the box that says them (the tool's own), and words
+  // nothing may say once it was halted.
   const char* halted_word;
+  const char* halted_caption;
   std::vector<const char*> never;
   // A tool that repeats until Halt: the readings after which a whole run
   // counts as done (0: it ends by itself).
@@ -59,6 +62,7 @@ const Tool kTools[] = {
        return Values({relayA + 0.0, relayB + 0.0});
      },
      "halted",
+     " Distance to Fault",
      {"Distance to fault =", "Zo =", "Error = 1", "Lossy"}},
     {"Stub",
      [](WhileReading& f) {
@@ -71,6 +75,7 @@ const Tool kTools[] = {
      // The velocity factor of the first run, or the one it had before.
      [] { return std::string(std::fabs(VF - 0.8) < 1e-12 ? "VF before" : "VF measured"); },
      "halted",
+     " 1/4 Wave Tuning Stub",
      {"too short", "incorrect", "Error = 1", "cannot be measured"},
      [] { return Printed("Excess Length ="); },
      0.2},
@@ -92,6 +97,7 @@ const Tool kTools[] = {
        return Values({xtal_Fs, xtal_Fp, xtal_Rs, xtal_Ls, xtal_Cs, xtal_Cp, xtal_Q});
      },
      "halted",
+     " Crystal Measurement",
      {"not found", "Error"}},
     {"PortACalibration",
      [](WhileReading& f) {
@@ -118,6 +124,7 @@ const Tool kTools[] = {
               cal_file_name;
      },
      "halted",
+     "  Cal Halted",
      {"Calibration File ---", "Cal Problem", "No data"}},
     {"PortBCalibration",
      PreparePortBCal,
@@ -126,7 +133,8 @@ const Tool kTools[] = {
        return Values({PortB_cal + 0.0, CalDataB[1].ratio_low, CalDataB[1].phase_low, RngGain[2],
                       RngGain[3], RngGain[5]});
      },
-     "",
+     "halted",
+     "  Cal Halted",
      {"Complete", "error"}},
 };
 
@@ -232,7 +240,11 @@ TEST_P(HaltAndQuit, ShowsAndKeepsNothingItDidNotFinish) {
       }
       bool said = *t.halted_word == 0;
       for (const std::string& b : o.boxes) {
-        said |= *t.halted_word != 0 && b.find(t.halted_word) != std::string::npos;
+        const bool says = *t.halted_word != 0 && b.find(t.halted_word) != std::string::npos;
+        said |= says;
+        if (says) {
+          EXPECT_TRUE(b.starts_with(std::string(t.halted_caption) + "|")) << b;
+        }
         for (const char* word : t.never)
           EXPECT_EQ(b.find(word), std::string::npos) << "after Halt: [" << b << "]";
       }
@@ -253,6 +265,45 @@ INSTANTIATE_TEST_SUITE_P(Tools, HaltAndQuit,
                            return std::string(kTools[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) == Stop::kHalt ? "Halt" : "Quit");
                          });
+
+// Quit in the middle of the stub's trimming, whose scans read with the
+// tool's averaging of 16 where the user had 4: the tool gives the 4 back,
+// and the scan the exit saves records it, so the same scan loaded at the
+// next start puts back the user's 4 (not 16, which the next exit would
+// write into the init file).
+TEST_F(WhileReading, QuitInTheStubsTrimmingLeavesTheUsersAveragingInTheSavedScan) {
+  AverageADC(4);
+  Instrument().SetDut(Line(50, 0.66, 10, "open"));
+  metric = 1;
+  AnswerDialog(GetTitle(dlg_tuning_stub), {{1, "7.1"}, {4, "10"}}, 5);
+  main_loop_on = 1;
+  bool quit = false;
+  OnPump([] { return Printed("Excess Length ="); },
+         [&quit] {
+           quit = true;
+           Deliver(Button("Quit", kBtnQuit));
+         });
+  {
+    const Watchdog dog(std::chrono::seconds(100), "the stub");
+    Deliver(Menu("1/4Wave Stub", 213));
+  }
+  ASSERT_TRUE(quit) << "the trimming never showed a cut";
+  EXPECT_EQ(main_loop_on, 0);
+  EXPECT_EQ(average, 4);
+  // The exit's save of the last Port A scan, the trim scan Quit ended, in
+  // the format the program's start sets.
+  ASSERT_EQ(scana_ok, 1);
+  scan_format_A = 130;
+  save_mode = 1;
+  SaveScanA();
+  // The next start: its init file's averaging, then that scan loaded.
+  main_loop_on = 1;
+  AverageADC(8);
+  save_mode = 1;
+  LoadScanA();
+  EXPECT_EQ(vna_status, 0);
+  EXPECT_EQ(average, 4);
+}
 
 // Quit in the middle of every run a person can start: the run returns at
 // once, with no box that waits for an answer, and the program's loop ends.

@@ -1387,6 +1387,62 @@ TEST_F(WindowManagerTest, TheMainWindowsCloseBoxDuringARunsBoxEndsTheProgram) {
   EXPECT_EQ(code, 0) << "the program did not end within 30 s of the close box";
 }
 
+// Point Data's frequency box waits over the point window, which stays on
+// top, so the main window is not blocked by it: the main window's close box,
+// or Quit, clicked meanwhile ends the box, the point window and the program.
+class EndWhilePointDatasBoxWaits : public WindowManagerTest,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndWhilePointDatasBoxWaits, EndsTheProgram) {
+  const bool quit = GetParam();
+  sim_args_ = {"--pace"};
+  init_lines_ = {{"start_freq", "1"}, {"end_freq", "30"}, {"delta_freq", "0.0145"}};
+  StartProgram("z=20,56.1");
+  // A click that comes before start-up has loaded the calibration is told
+  // that the instrument needs one: answered, and clicked again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    ClickBarButton(4);  // Point Data
+    if (x_->WaitFor(" Enter Frequency (MHz)", 4s)) break;
+    if (const XWin early = x_->Find("Cal Problem  3377")) {
+      x_->Keys({"Return"});
+      WaitLeft(early, 5s);
+      std::this_thread::sleep_for(1s);
+    }
+  }
+  const XWin box = ExpectFocusedWindow(" Enter Frequency (MHz)", "frequency_box");
+  ASSERT_NE(box, 0u);
+  // The point window, which stays on top over the whole main window, moved
+  // off its title bar and its button bar.
+  const XWin point = x_->Find(" Point Data");
+  ASSERT_NE(point, 0u);
+  x_->Xdo({"windowmove", std::to_string(point), "300", "760"});
+  std::this_thread::sleep_for(500ms);
+  Shot(quit ? "before_quit" : "before_close_box");
+  const auto clicked = std::chrono::steady_clock::now();
+  if (quit) {
+    ClickBarButton(11);  // Quit
+  } else {
+    ClickCloseBox(main_);
+  }
+  const int code = test::WaitProcess(app_, 30s);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - clicked)
+                      .count();
+  if (code < 0) {
+    Shot("still_running");  // TearDown ends it
+  } else {
+    app_ = -1;
+  }
+  std::printf("[point-data-box-end] %s: %lld ms from the click to the end of the program\n",
+              quit ? "Quit" : "close box", static_cast<long long>(ms));
+  EXPECT_EQ(code, 0) << "the program did not end within 30 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCloseBoxOrQuit, EndWhilePointDatasBoxWaits, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Quit" : "CloseBox");
+                         });
+
 // A run a person starts, and how.
 struct QuitRun {
   const char* name;
