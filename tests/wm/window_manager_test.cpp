@@ -178,7 +178,22 @@ class WindowManagerTest : public ::testing::Test {
     ASSERT_NE(main_, 0u) << "no main window";
     ASSERT_TRUE(x_->WaitFocus(main_, 20s)) << "the main window never had the focus";
     // A first start stops at its box that no calibration was found.
-    if (calibrated) WaitMenus();
+    if (calibrated) {
+      WaitMenus();
+      WaitStartUpDone();
+    }
+  }
+
+  // The menus come with the model, before start-up has loaded the
+  // calibration: a run started meanwhile finds none. Start-up's supply
+  // check comes after the calibration.
+  void WaitStartUpDone() {
+    const auto end = std::chrono::steady_clock::now() + 40s;
+    while (std::stol(sim_->Status("supplies")) < 1) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "start-up never asked the supply";
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);  // its last steps: the amplitude, the tool tips
   }
 
   // Start-up greys the menus until it is done: a click before goes nowhere.
