@@ -289,7 +289,11 @@ int Get_Raw_Data(int resend) {
 
       const int sum = ReplyWordSum(rx_buf);
       if (sum == 0) raw_valid = 0;  // an all-zero reply is never analysed
-      if (CalinProgress > 0 || sum % 65536 == 256 * rx_buf[70] + rx_buf[71]) {
+      // A calibration's records are checked as any reading: a damaged reply
+      // kept there would falsify every reading corrected with it. Only the
+      // filler of a reply that never came passes unchecked, and its status
+      // fails the reading.
+      if (vna_status == kStatusNoDataCal || sum % 65536 == 256 * rx_buf[70] + rx_buf[71]) {
         port_status = 1;
       } else {
         raw_valid = 0;

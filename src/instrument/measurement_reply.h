@@ -68,7 +68,9 @@ void UnpackReply();
 
 // Reads the reply to a measuring command ("U", "T", "E" mode 1 or 5) into
 // rx_buf, asks for it again with "R" while its checksum fails (five replies
-// at most), unpacks it into ADCdata and refines freq from the read-back word.
+// at most; during a calibration too, where only the filler of a reply that
+// never came, kStatusNoDataCal, goes unchecked), unpacks it into ADCdata and
+// refines freq from the read-back word.
 // Failures set vna_status (values above) and, except for a silent port, stop
 // the running scan. resend > 0 asks with "R" before the first read.
 // While a reply is owed (reply_owed), the owed one may come first: once a
