@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "instrument/measurement_reply.h"
+#include "instrument/supply.h"
 #include "scan/scan_sim.h"
 #include "shell/vna_exports.h"
 
@@ -272,6 +273,34 @@ TEST_P(RepeatedReply, RepliesAskedForAgainAreTheInstrumentsOwn) {
     EXPECT_EQ(b.status, 0);
     EXPECT_FALSE(False(b, clean_b)) << std::abs(b.value);
     EXPECT_FALSE(False(ReadA(50), clean_a));
+  }
+}
+
+// A stray byte ahead of the temperature's two bytes: the reply read is the
+// stray byte and the first of them, a voltage near the sensor's zero that
+// no instrument reads (-276.65 degrees C on the single-DDS model, -34.70 on
+// the two-multiplier model). The query gives the true temperature, or
+// fails with its status; it never hands out that value.
+TEST_P(RepeatedReply, AStrayByteAheadOfTheTemperatureIsNoTemperature) {
+  BeginRepeated();
+  const std::string query = std::string(GetParam()) == "uhf" ? "ZU" : "ZT";
+  for (const char* temp : {"25", "-10", "60"}) {
+    SCOPED_TRACE(std::string(temp) + " degrees C");
+    Sim().Control(std::string("temp ") + temp);
+    const double clean = VNA_GetTemperature(0);
+    ASSERT_NEAR(clean, std::stod(temp), 0.3);
+    for (int strays = 1; strays <= 2; ++strays) {
+      Sim().Fault("stray " + std::to_string(strays) + " 0 on " + query);
+      const double t = VNA_GetTemperature(0);
+      EXPECT_EQ(Sim().Status("faults"), "none");
+      Sim().Fault("none");
+      if (strays == 1) {
+        EXPECT_NEAR(t, clean, 0.3) << "asked again, the reply is the instrument's own";
+      } else {
+        EXPECT_TRUE(std::abs(t - clean) < 0.3 || t == kStatusImpossibleTemperature) << t;
+      }
+      EXPECT_NEAR(VNA_GetTemperature(0), clean, 0.3) << "the next query is in step";
+    }
   }
 }
 
