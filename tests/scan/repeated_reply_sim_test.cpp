@@ -338,5 +338,37 @@ TEST_P(RepeatedReply, ABandScanThatLosesStepEndsThere) {
   bandscan_mode = 0;  // else the next test's Rescan would be a band scan
 }
 
+// On a line at its own pace the stream's bytes trickle in: a stray byte
+// ahead of the first level, inside it or behind it may still be on its way
+// when the level's two bytes are read. The pass ends at that level all the
+// same, drawing nothing.
+TEST_P(RepeatedReply, ABandScanOnAPacedLineDrawsNoLevelOutOfStep) {
+  BeginRepeated({"--pace"});
+  Sim().SetDut("series:r=5,l=2u,c=240p");
+  freq = 10;
+  Send_Freq(1);
+  const std::vector<double> clean = BandLevels();
+  ASSERT_EQ(vna_status, 0);
+  ASSERT_GT(clean.size(), 400u);
+  int drawn = 0;
+  for (int round = 0; round < 5; ++round) {
+    for (const char* fault : {"stray 1 0", "stray 1 1", "stray 1 2"}) {
+      SCOPED_TRACE(std::string(fault) + ", round " + std::to_string(round));
+      testhook::ClearLogs();
+      Sim().Fault(std::string(fault) + " after 0");  // the first level, at 7.000 MHz
+      const std::vector<double> levels = BandLevels();
+      drawn += static_cast<int>(levels.size());
+      EXPECT_EQ(levels.size(), 0u) << "a level drawn from bytes out of step: " << levels[0];
+      EXPECT_EQ(vna_status, kStatusBadChecksums);
+      const auto boxes = testhook::MsgBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].text.find("Freq =  7 Turn"), std::string::npos) << boxes[0].text;
+    }
+  }
+  std::printf("[ stray, paced ] %s: %d levels drawn out of step\n", GetParam(), drawn);
+  EXPECT_EQ(BandLevels(), clean) << "the next pass is the device's again";
+  bandscan_mode = 0;
+}
+
 }  // namespace
 }  // namespace vna
