@@ -1,9 +1,11 @@
 // Replies the line repeats or disturbs, from the simulator's twice and
 // stray faults: a copy of a reply that lands behind a later command at the
-// same frequency, a stray byte inside a measurement reply, and one in the
-// band scan's stream. Every reading is the device's or fails with its
-// status; none is a copy or a shifted reply taken with status 0. Both
-// models.
+// same frequency, or many replies later; a stray byte inside a measurement
+// reply, ahead of the temperature's two bytes, and in the band scan's
+// stream (on a paced line too). Every reading is the device's or fails with
+// its status; none is a copy or a shifted reply taken with status 0. Equal
+// replies the instrument sends itself, at every gain step of a Port B read
+// with nothing on the port, cost one "R" at most. Both models.
 #include <cmath>
 #include <complex>
 #include <cstdio>
