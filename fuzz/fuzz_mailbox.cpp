@@ -57,8 +57,10 @@ fuzz::Guard& Guarded() {
     g->Add("vna_silent", vna_silent).Add("silent_queries", silent_queries);
     g->Add("silent_modal_waits", silent_modal_waits);
     g->Add("resend_heels", resend_heels).Add("settings_sent", settings_sent);
-    g->Add("taken_replies", taken_replies).Add("taken_reply_cmds", taken_reply_cmds);
-    g->Add("taken_reply_settings", taken_reply_settings).Add("taken_next", taken_next);
+    g->Add("taken_replies", taken_replies).Add("taken_reply_hash", taken_reply_hash);
+    g->Add("taken_reply_cmds", taken_reply_cmds).Add("taken_reply_settings", taken_reply_settings);
+    g->Add("taken_reply_flags", taken_reply_flags).Add("taken_reply_chain", taken_reply_chain);
+    g->Add("taken_buckets", taken_buckets).Add("taken_next", taken_next);
     // Set by the harness for each input, before the request is read.
     g->Drop(&PortA_cal).Drop(&PortB_cal).Drop(&regctl_mode).Drop(&control_csv);
     g->Drop(&vna_present);

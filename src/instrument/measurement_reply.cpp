@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "calibration/state.h"
 #include "files/settings.h"
@@ -79,7 +80,7 @@ namespace {
 // Whether two measuring commands measure the same: the port, the
 // multipliers and the tuning words, whatever their multiplier-change flag
 // and settling time say.
-bool SameMeasurement(const std::string& a, const std::string& b) {
+bool SameMeasurement(std::string_view a, std::string_view b) {
   if (a.size() != b.size() || a.empty() || a[0] != b[0]) return false;
   if (a[0] == 'E' && a.size() == 20) {
     return ((a[1] ^ b[1]) & ~4) == 0 && a[2] == b[2] && ((a[3] ^ b[3]) & 0x20) == 0 &&
@@ -89,31 +90,127 @@ bool SameMeasurement(const std::string& a, const std::string& b) {
   return a == b;
 }
 
-// Slot k's settings, as the commands last sent of each kind then.
-std::string* SettingsTaken(int k) {
-  return taken_reply_settings + k * kSettingKinds;
+// taken_reply_flags
+constexpr uint8_t kTakenFilled = 1;
+// The instrument gave these bytes for this measurement under other
+// settings too: they do not depend on the settings (no signal on the port,
+// say), and an equal reply under yet others is its own.
+constexpr uint8_t kTakenAnySettings = 2;
+// The command or the settings did not fit their room: never the same.
+constexpr uint8_t kTakenOdd = 4;
+
+uint64_t ReplyHash(const int* bytes) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (int i = 0; i < kReplyBytes; ++i) h = (h ^ static_cast<uint8_t>(bytes[i])) * 1099511628211ull;
+  return h;
+}
+
+int& BucketOf(uint64_t hash) {
+  return taken_buckets[hash % kTakenBuckets];
+}
+
+// The settings sent, each kind's bytes after their count, into room; false
+// when they do not fit.
+bool PackSettings(char (&room)[kTakenSettingsRoom]) {
+  size_t at = 0;
+  for (const std::string& s : settings_sent) {
+    if (at + 1 + s.size() > sizeof room) return false;
+    room[at++] = static_cast<char>(s.size());
+    s.copy(room + at, s.size());
+    at += s.size();
+  }
+  std::fill(room + at, room + sizeof room, 0);
+  return true;
+}
+
+std::string_view TakenCommand(int k) {
+  return {taken_reply_cmds[k] + 1,
+          static_cast<size_t>(static_cast<uint8_t>(taken_reply_cmds[k][0]))};
+}
+
+bool SameBytes(const int* bytes, int k) {
+  for (int i = 0; i < kReplyBytes; ++i) {
+    if (bytes[i] != taken_replies[k][i]) return false;
+  }
+  return true;
+}
+
+// What the taken replies equal to `bytes` say of it as the reply to
+// `command` under the settings sent now.
+struct Matches {
+  bool any = false;        // a reply taken is equal to it
+  bool own = false;        // one taken for this measurement reads so under these settings
+  bool elsewhere = false;  // one taken for this measurement under other settings
+  int same = -1;           // the slot of one taken for this measurement with these settings
+};
+
+Matches MatchTaken(const int* bytes, std::string_view command) {
+  Matches m;
+  char now[kTakenSettingsRoom];
+  const bool settings_known = PackSettings(now);
+  const uint64_t h = ReplyHash(bytes);
+  for (int k = BucketOf(h) - 1; k >= 0; k = taken_reply_chain[k] - 1) {
+    if (taken_reply_hash[k] != h || !SameBytes(bytes, k)) continue;
+    m.any = true;
+    if ((taken_reply_flags[k] & kTakenOdd) != 0 || !SameMeasurement(command, TakenCommand(k))) {
+      continue;
+    }
+    // The same measurement made again with the same settings reads the same.
+    const bool same_settings =
+        settings_known && std::equal(now, now + sizeof now, taken_reply_settings[k]);
+    if (same_settings) m.same = k;
+    if (same_settings || (taken_reply_flags[k] & kTakenAnySettings) != 0) {
+      m.own = true;
+    } else {
+      m.elsewhere = true;
+    }
+  }
+  return m;
+}
+
+// Takes slot k out of its bucket's chain.
+void Unlink(int k) {
+  int* link = &BucketOf(taken_reply_hash[k]);
+  while (*link != 0 && *link != k + 1) link = &taken_reply_chain[*link - 1];
+  if (*link == k + 1) *link = taken_reply_chain[k];
 }
 
 }  // namespace
 
 bool CopiesTakenReply(const int* bytes, const std::string& command) {
-  for (int k = 0; k < kTakenReplies; ++k) {
-    if (taken_reply_cmds[k].empty() ||
-        !std::equal(bytes, bytes + kReplyBytes, taken_replies[k].begin()))
-      continue;
-    // The same measurement made again with the same settings reads the same.
-    if (!SameMeasurement(command, taken_reply_cmds[k])) return true;
-    if (!std::equal(settings_sent, settings_sent + kSettingKinds, SettingsTaken(k))) return true;
-  }
-  return false;
+  const Matches m = MatchTaken(bytes, command);
+  return m.any && !m.own;
 }
 
 void TakeReply(const int* bytes, const std::string& command) {
+  const Matches m = MatchTaken(bytes, command);
+  uint8_t flags = kTakenFilled;
+  // Taken while an equal reply stands for this measurement under other
+  // settings (asked for again, it was the instrument's own): a reading seen
+  // under two settings.
+  if (m.elsewhere) flags |= kTakenAnySettings;
+  // The same reading taken again moves to the newest slot, so that a point
+  // read over and over keeps one slot, not the whole ring, and stays as
+  // long as the ring's newest.
+  if (m.same >= 0) {
+    flags |= taken_reply_flags[m.same] & kTakenAnySettings;
+    Unlink(m.same);
+    taken_reply_flags[m.same] = 0;
+  }
   const int k = taken_next;
-  std::copy(bytes, bytes + kReplyBytes, taken_replies[k].begin());
-  taken_reply_cmds[k] = command;
-  // Copied into strings that keep their room: a point allocates nothing here.
-  std::copy(settings_sent, settings_sent + kSettingKinds, SettingsTaken(k));
+  if ((taken_reply_flags[k] & kTakenFilled) != 0) Unlink(k);
+  for (int i = 0; i < kReplyBytes; ++i) taken_replies[k][i] = static_cast<uint8_t>(bytes[i]);
+  taken_reply_hash[k] = ReplyHash(bytes);
+  if (command.size() < sizeof taken_reply_cmds[k]) {
+    taken_reply_cmds[k][0] = static_cast<char>(command.size());
+    command.copy(taken_reply_cmds[k] + 1, command.size());
+  } else {
+    flags |= kTakenOdd;
+  }
+  if (!PackSettings(taken_reply_settings[k])) flags |= kTakenOdd;
+  taken_reply_flags[k] = flags;
+  taken_reply_chain[k] = BucketOf(taken_reply_hash[k]);
+  BucketOf(taken_reply_hash[k]) = k + 1;
   taken_next = (k + 1) % kTakenReplies;
 }
 
@@ -291,7 +388,11 @@ int Get_Raw_Data(int resend) {
 
       const int sum = ReplyWordSum(rx_buf);
       if (sum == 0) raw_valid = 0;  // an all-zero reply is never analysed
-      if (CalinProgress > 0 || sum % 65536 == 256 * rx_buf[70] + rx_buf[71]) {
+      // A calibration's records are checked as any reading: a damaged reply
+      // kept there would falsify every reading corrected with it. Only the
+      // filler of a reply that never came passes unchecked, and its status
+      // fails the reading.
+      if (vna_status == kStatusNoDataCal || sum % 65536 == 256 * rx_buf[70] + rx_buf[71]) {
         port_status = 1;
       } else {
         raw_valid = 0;

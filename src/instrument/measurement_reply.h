@@ -52,12 +52,20 @@ constexpr double kReadBackSpan = 0.005;
 bool ReplyAnswersCommand(const int* bytes, const std::string& command);
 
 // Whether `bytes`, a whole reply with its checksum right, repeats one of
-// the last replies taken byte for byte while `command` measures something
-// else than the command that reply answered (another port, frequency or
-// multiplier pair), or with other settings: a copy of that reply, which a
-// line can deliver behind a later command, not a reading of this one.
+// the last replies taken (kTakenReplies of them, some 29 s of readings)
+// byte for byte while `command` measures something else than the command
+// that reply answered (another port, frequency or multiplier pair), or
+// with other settings: a copy of that reply, which a line can deliver
+// behind a later command, however many replies later, not a reading of
+// this one. Not a copy: an equal reply taken for this measurement with
+// these settings (the same measurement reads the same), or with any
+// settings once the instrument gave it under two (asked for again with
+// "R", it sent it as its own): a reading that the settings do not change,
+// as with no signal at the port.
 bool CopiesTakenReply(const int* bytes, const std::string& command);
-// Keeps the reply taken for `command` among the last replies taken.
+// Keeps the reply taken for `command` among the last replies taken, the
+// oldest giving way (the same reading taken again keeps one slot, the
+// newest); nothing is allocated.
 void TakeReply(const int* bytes, const std::string& command);
 
 // The ADC words of the reply in rx_buf into ADCdata, scaled by adc_scale and
@@ -68,13 +76,15 @@ void UnpackReply();
 
 // Reads the reply to a measuring command ("U", "T", "E" mode 1 or 5) into
 // rx_buf, asks for it again with "R" while its checksum fails (five replies
-// at most), unpacks it into ADCdata and refines freq from the read-back word.
+// at most; during a calibration too, where only the filler of a reply that
+// never came, kStatusNoDataCal, goes unchecked), unpacks it into ADCdata and
+// refines freq from the read-back word.
 // Failures set vna_status (values above) and, except for a silent port, stop
 // the running scan. resend > 0 asks with "R" before the first read.
 // While a reply is owed (reply_owed), the owed one may come first: once a
 // whole reply is in, the instrument is asked with "R" for its last reply,
 // which is this command's, and the reply is what ends the bytes up to it.
-// So is a reply that copies the last one taken (CopiesTakenReply). Every
+// So is a reply that copies one taken before (CopiesTakenReply). Every
 // "R" waits for the line to be quiet first, and the next command waits
 // again (AskForReplyAgain).
 // A reply that does not answer the command (ReplyAnswersCommand) is no

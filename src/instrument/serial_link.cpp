@@ -107,6 +107,12 @@ void NoteSetting(const std::string& bytes, int n) {
   if (kind >= 0) settings_sent[kind].assign(bytes, 0, static_cast<size_t>(n));
 }
 
+// A version query waited for the reply the instrument may owe and got no
+// byte at all: it is silent, not stalled past a reader's patience. Until a
+// byte comes or the link is opened anew, a query waits for no owed reply
+// again.
+bool owed_wait_found_silent = false;
+
 // One open at baudrate and one version query, as each step of CheckComm does.
 void QueryAt(int baud) {
   baudrate = baud;
@@ -162,6 +168,7 @@ void OpenCommPort() {
     port_status = 1;
   }
   vna_silent = 0;  // a new link: whatever is at its end has not been asked yet
+  owed_wait_found_silent = false;
   DelayMs(100);
 }
 
@@ -187,13 +194,14 @@ bool AnswersAtLinkSpeed() {
   // An instrument that stalled past a reader's patience answers late, the
   // reply it owes first: its answer is waited for longer than a reader
   // waits for a reply.
-  const bool owed = reply_owed != 0;
+  const bool owed = reply_owed != 0 && !owed_wait_found_silent;
   StartExchange("V", 1);
   // As the version query waits: 200 ms for the first byte, 100 ms after
   // each further one; the reply itself is not kept.
   int limit = owed ? kOwedReplyWaitMs : 200, empty = 0;
   std::string text;
-  for (int received = 0; received < 1024;) {
+  int received = 0;
+  while (received < 1024) {
     if (ReadOneByte(1, limit + 1 - empty) == 1) {
       text += static_cast<char>(std::tolower(rx_byte[0]));
       if (rx_byte[0] == '@' && text.find("vna") != std::string::npos) {
@@ -207,6 +215,7 @@ bool AnswersAtLinkSpeed() {
       break;
     }
   }
+  if (owed && received == 0) owed_wait_found_silent = true;
   reply_owed = 1;  // it may still come, ahead of the next command's reply
   return false;
 }
@@ -272,6 +281,7 @@ int ReadOneByte(int expected, int patience) {
   const int r = SerialReadByte(hcom, b, expected, patience);
   if (r == 1) {
     vna_silent = 0;
+    owed_wait_found_silent = false;
     rx_byte[0] = b;
     rx_byte[1] = 0;
     bytes_read = 1;

@@ -23,7 +23,10 @@ void CheckComm();
 // past a reader's patience is found answering once it is done.
 constexpr int kOwedReplyWaitMs = 1500;
 // Whether the instrument answers the version query at the link's present
-// speed (its reply is read and dropped; one it owed may come first).
+// speed (its reply is read and dropped; one it owed may come first). Once a
+// query that waited for an owed reply got no byte at all, later ones wait
+// for none (200 ms for the first byte) until a byte comes or the link is
+// opened anew.
 bool AnswersAtLinkSpeed();
 // Asks the instrument at 57600 to move to 115000, as CheckComm asks it,
 // and moves the open port there after it.

@@ -23,8 +23,13 @@ std::string exchange_cmd;
 int reply_owed = 0;
 int resend_heels = 0;
 std::string settings_sent[kSettingKinds];
-std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies{};
-std::string taken_reply_cmds[kTakenReplies], taken_reply_settings[kTakenReplies * kSettingKinds];
+uint8_t taken_replies[kTakenReplies][kRxBufSize] = {};
+uint64_t taken_reply_hash[kTakenReplies] = {};
+char taken_reply_cmds[kTakenReplies][kTakenCmdRoom] = {};
+char taken_reply_settings[kTakenReplies][kTakenSettingsRoom] = {};
+uint8_t taken_reply_flags[kTakenReplies] = {};
+int taken_reply_chain[kTakenReplies] = {};
+int taken_buckets[kTakenBuckets] = {};
 int taken_next = 0;
 
 // Model, clocks and identification

@@ -5,7 +5,6 @@
 // (files/settings.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -48,15 +47,25 @@ extern int resend_heels;
 constexpr int kSettingKinds = 7;
 constexpr int kMuxSetting = 6;  // the slot of the multiplexer channel ("L")
 extern std::string settings_sent[kSettingKinds];
-// The last measurement replies taken (a ring, taken_next the slot of the
-// next), each with the command it answered and settings_sent then (slot k's
-// from k * kSettingKinds on): a reply that repeats one of them byte for byte
-// while the instrument measures something else now is a copy of it, not a
-// reading.
-constexpr int kTakenReplies = 4;
-extern std::array<std::array<int, kRxBufSize>, kTakenReplies> taken_replies;
-extern std::string taken_reply_cmds[kTakenReplies];  // "" in a slot never filled
-extern std::string taken_reply_settings[kTakenReplies * kSettingKinds];
+// The last measurement replies taken (a ring of kTakenReplies, taken_next
+// the slot of the next; some 29 s of readings at the line's fastest, 7 ms
+// a reading and its command at 115000 baud), each with the command it
+// answered and settings_sent then, found by a hash of its bytes: a reply
+// that repeats one of them byte for byte while the instrument measures
+// something else now is a copy of it, not a reading. Fixed room, so that
+// taking a reply allocates nothing.
+constexpr int kTakenReplies = 4096;
+constexpr int kTakenBuckets = 8192;     // heads of the chains of slots whose hashes share a bucket
+constexpr int kTakenCmdRoom = 24;       // the command's bytes after their count (20 at most)
+constexpr int kTakenSettingsRoom = 48;  // each kind's bytes after their count (6 x 7 at most)
+extern uint8_t taken_replies[kTakenReplies][kRxBufSize];
+extern uint64_t taken_reply_hash[kTakenReplies];
+extern char taken_reply_cmds[kTakenReplies][kTakenCmdRoom];
+extern char taken_reply_settings[kTakenReplies][kTakenSettingsRoom];
+// kTakenFilled, kTakenAnySettings, kTakenOdd (see measurement_reply.cpp).
+extern uint8_t taken_reply_flags[kTakenReplies];
+extern int taken_reply_chain[kTakenReplies];  // the next slot of its bucket + 1; 0 ends it
+extern int taken_buckets[kTakenBuckets];      // a bucket's first slot + 1; 0 for none
 extern int taken_next;
 
 // ---- Model, clocks and identification ----

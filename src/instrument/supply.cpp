@@ -56,6 +56,13 @@ double TemperatureFromRaw(int raw, bool two_multiplier_model) {
   return (c + 40) * (9.0 / 5) - 40;
 }
 
+bool PossibleTemperature(double c, bool two_multiplier_model) {
+  constexpr double kPartsLeast = -55, kPartsMost = 125;
+  constexpr double kUhfSensorZero = -34.9, kZeroMargin = 5;
+  const double least = two_multiplier_model ? kUhfSensorZero + kZeroMargin : kPartsLeast;
+  return c >= least && c <= kPartsMost;
+}
+
 double SupplyFromRaw(int raw) {
   return std::fabs(raw / 215.0) + batt_offset;
 }
@@ -70,17 +77,27 @@ void ReadTemperature() {
   raw_valid = 0;
   vna_status = 0;
   const std::string cmd = model_uhf == 1 ? "ZU" : "ZT";
-  StartExchange(cmd, 2);
-  if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
-    msg_text = " Check VNA power and comm cable.";
-    if (!api_busy && !InstrumentGone()) {
-      MsgBox(&main_win, " No data from VNA.\r" + msg_text, " Comm Port Problem 2951", kMbOk);
+  for (int asked = 0; asked < 2; ++asked) {
+    StartExchange(cmd, 2);
+    if (ReadReplyBytes(2, kTempEmptyLimit) < 2) {
+      msg_text = " Check VNA power and comm cable.";
+      if (!api_busy && !InstrumentGone()) {
+        MsgBox(&main_win, " No data from VNA.\r" + msg_text, " Comm Port Problem 2951", kMbOk);
+      }
+      vna_status = kStatusNoTemperatureReply;
+      return;
     }
-    vna_status = kStatusNoTemperatureReply;
-    return;
+    const double f = TemperatureFromRaw(rx_buf[0] * 256 + rx_buf[1], model_uhf == 1);
+    if (PossibleTemperature((f + 40) * 5 / 9 - 40, model_uhf == 1)) {
+      temperature_F = f;
+      if (DIAGMODE) PrintAt(graph_right - 100, 5, {" Temp= ", temperature_F, " degF  "});
+      return;
+    }
+    // A reply out of step: the rest of it, still coming, would shift the
+    // next one too.
+    DropUntilQuiet();
   }
-  temperature_F = TemperatureFromRaw(rx_buf[0] * 256 + rx_buf[1], model_uhf == 1);
-  if (DIAGMODE) PrintAt(graph_right - 100, 5, {" Temp= ", temperature_F, " degF  "});
+  vna_status = kStatusImpossibleTemperature;
 }
 
 void GetBattV() {

@@ -7,8 +7,22 @@ namespace vna {
 
 // ReadTemperature's status when the instrument did not answer its query.
 constexpr int kStatusNoTemperatureReply = 34516;
+// ReadTemperature's status when two replies in a row gave a temperature no
+// instrument reads (PossibleTemperature).
+constexpr int kStatusImpossibleTemperature = 34517;
+// Whether an instrument can read `c` degrees C at its sensor: within the
+// widest rating of electronic parts (-55 to 125, military grade), and on
+// the two-multiplier model more than 5 degrees above its sensor's zero
+// (0 V at the converter is -34.9 C there: the least it can report, and no
+// temperature). A reply out of step gives such values: with a stray byte
+// ahead of it, its first byte alone (-276.65 C on the single-DDS model,
+// -34.70 on the two-multiplier model, at 25 C).
+bool PossibleTemperature(double c, bool two_multiplier_model);
 
 // Sets temperature_F (76.543 without a sensor or an instrument) and vna_status.
+// A reply that gives a temperature no instrument reads is asked for once
+// more; a second one fails the query (kStatusImpossibleTemperature, no box)
+// and temperature_F keeps its value.
 // A query that finds the instrument gone shows no box of its own: the loss
 // has been said.
 void ReadTemperature();

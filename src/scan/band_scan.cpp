@@ -64,6 +64,19 @@ void Say(int x, int y, const std::string& text) {
   PrintText(main_win, text);
 }
 
+// The first level answers the command itself, and is read as soon as its
+// two bytes are in: a byte more (a stray one ahead of it, inside it or
+// behind it) may still be on its way on a line that carries the bytes at
+// its pace. Later levels are read with a byte's time to spare behind them
+// (the port sleeps through the rest of a level and one byte more). Whether
+// a byte comes within the time one takes and two polls more; a pass pays
+// that once.
+bool ByteOnItsWay() {
+  constexpr int kByteAndPollReads = 2;
+  if (ReadOneByte(1, kByteAndPollReads) == 1) return true;
+  return ReadOneByte(1, 1) == 1;
+}
+
 // How a pass ended.
 enum class PassEnd {
   kWhole,     // the end marker, Halt, or the most readings a pass may hold
@@ -152,7 +165,7 @@ PassEnd Pass(int estimate, double step) {
     // asks for the next: a byte already behind them means a byte more came
     // (a stray one, or a level twice), and this level and every later one
     // would be made of the wrong bytes.
-    if (taken >= first && SerialWaiting(hcom) > 0) {
+    if (taken >= first && (SerialWaiting(hcom) > 0 || (readings == 1 && ByteOnItsWay()))) {
       lost_step = true;
       break;
     }

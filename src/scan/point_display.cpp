@@ -204,9 +204,10 @@ void ShowPointData() {
     const int reading_status = vna_status;
     ReadTemperature();
     if (std::fabs(temperature_F - old) < 1) temperature_F = old + 0.05 * (temperature_F - old);
-    // An answered query leaves the status the reading's own; one that
-    // failed (its own box, or the instrument lost) ends the point data.
-    if (vna_status == 0) vna_status = reading_status;
+    // An answered query leaves the status the reading's own (one whose
+    // temperature was impossible keeps the last one shown); one that failed
+    // (its own box, or the instrument lost) ends the point data.
+    if (vna_status == 0 || vna_status == kStatusImpossibleTemperature) vna_status = reading_status;
   }
   SetPen(point_win, bg_color);
   SetFill(point_win, true, bg_color);

@@ -14,9 +14,11 @@
 #include "instrument/supply.h"
 #include "instrument/told_state.h"
 #include "instrument/version.h"
+#include "platform/clock.h"
 #include "platform/testhook.h"
 #include "platform/ui.h"
 #include "point_sim.h"
+#include "shell/vna_exports.h"
 
 namespace vna {
 namespace {
@@ -248,6 +250,30 @@ TEST_P(LateReply, AVersionReplyLateInATellingLeavesTheNextReadingTrue) {
     EXPECT_EQ(Measure('A', 50).status, 0);
   }
   EXPECT_EQ(baudrate, kBaudHigh);
+}
+
+// An instrument that falls silent: the read that finds it so gives up,
+// and the version query of the next read's telling waits long for the
+// reply it may still owe (an instrument that stalled answers that first).
+// Once that wait got no byte at all, the instrument is silent, not
+// stalled: each later read's query waits as for any version reply, not the
+// owed reply's time again. Once the instrument answers, a read is taken.
+TEST_P(LateReply, ASilentInstrumentIsNotWaitedForAsOwingAReply) {
+  Begin();
+  double out1 = 0, out2 = 0;
+  ASSERT_EQ(VNA_ReadPointB(0, 50, &out1, &out2), 0);
+  Sim().Fault("silence");
+  EXPECT_EQ(VNA_ReadPointB(0, 50, &out1, &out2), kStatusNoData);  // found silent
+  EXPECT_EQ(VNA_ReadPointB(0, 50, &out1, &out2), kStatusNoData);  // the owed reply waited for
+  for (int read = 0; read < 3; ++read) {
+    const uint64_t start = TickMs64();
+    EXPECT_EQ(VNA_ReadPointB(0, 50, &out1, &out2), kStatusNoData);
+    EXPECT_LT(TickMs64() - start, static_cast<uint64_t>(kOwedReplyWaitMs))
+        << "a silent instrument waited for as owing a reply";
+  }
+  Sim().Fault("none");
+  EXPECT_EQ(VNA_ReadPointB(0, 50, &out1, &out2), 0);
+  EXPECT_NEAR(out1, 0.1, 0.005);
 }
 
 }  // namespace

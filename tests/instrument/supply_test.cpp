@@ -46,10 +46,31 @@ TEST_F(Housekeeping, TemperatureCommandFollowsTheModel) {
   ReadTemperature();
   EXPECT_EQ(vna_status, 0);
   EXPECT_NEAR(temperature_F, 88.25282, 1e-5);
+  // The same raw value is -57.7 degrees C on the single-DDS model, colder
+  // than any instrument runs: asked once more, then a failed query that
+  // keeps the last temperature.
   model_uhf = 0;
   ReadTemperature();
-  EXPECT_NEAR(temperature_F, (-57.67606 + 40) * 1.8 - 40, 1e-4);
-  EXPECT_EQ(port_.Received(), "ZUZT");
+  EXPECT_EQ(vna_status, kStatusImpossibleTemperature);
+  EXPECT_NEAR(temperature_F, 88.25282, 1e-5);
+  EXPECT_EQ(port_.Received(), "ZUZTZT");
+}
+
+TEST(TemperatureConversion, OnlyWhatAnInstrumentCanRead) {
+  // Within the rating of electronic parts, and on the two-multiplier model
+  // clear of its sensor's zero, 0 V at -34.9 degrees C.
+  EXPECT_TRUE(PossibleTemperature(-55, false));
+  EXPECT_FALSE(PossibleTemperature(-55.1, false));
+  EXPECT_TRUE(PossibleTemperature(125, false));
+  EXPECT_FALSE(PossibleTemperature(125.1, true));
+  EXPECT_TRUE(PossibleTemperature(-29.8, true));
+  EXPECT_FALSE(PossibleTemperature(-30, true));
+  // A stray byte ahead of the reply leaves its first byte alone (0 to 15 of
+  // a 12-bit converter): never a possible temperature on either model.
+  for (int raw = 0; raw < 16; ++raw) {
+    EXPECT_FALSE(PossibleTemperature((TemperatureFromRaw(raw, false) + 40) * 5 / 9 - 40, false));
+    EXPECT_FALSE(PossibleTemperature((TemperatureFromRaw(raw, true) + 40) * 5 / 9 - 40, true));
+  }
 }
 
 TEST_F(Housekeeping, NoSensorOrNoInstrumentSendsNothing) {

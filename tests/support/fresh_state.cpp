@@ -51,10 +51,19 @@ std::string Bytes(const T& v) {
 template <class T>
 void KeepOne(const std::string& name, T& v) {
   if constexpr (std::is_array_v<T>) {
-    Restores().push_back(
-        [&v, saved = std::vector<std::remove_extent_t<T>>(std::begin(v), std::end(v))] {
-          std::copy(saved.begin(), saved.end(), v);
-        });
+    // Element by element, a table of several dimensions as one row.
+    using Element = std::remove_all_extents_t<T>;
+    static_assert(std::rank_v<T> <= 2, "a table of at most two dimensions");
+    Element* first = nullptr;
+    if constexpr (std::rank_v < T >> 1) {
+      first = &v[0][0];
+    } else {
+      first = &v[0];
+    }
+    const size_t n = sizeof v / sizeof(Element);
+    Restores().push_back([first, saved = std::vector<Element>(first, first + n)] {
+      std::copy(saved.begin(), saved.end(), first);
+    });
   } else {
     Restores().push_back([&v, saved = v] { v = saved; });
   }
@@ -127,7 +136,8 @@ void KeepInstrumentRunState() {
   Keep(vna_present, vna_status, port_status, raw_valid, comm_ok, rx_buf, ADCdata, vna_silent);
   Keep(silent_modal_waits);
   Keep(reply_owed, exchange_cmd, resend_heels, settings_sent, silent_queries);
-  Keep(taken_replies, taken_reply_cmds, taken_reply_settings, taken_next);
+  Keep(taken_replies, taken_reply_hash, taken_reply_cmds, taken_reply_settings, taken_reply_flags);
+  Keep(taken_reply_chain, taken_buckets, taken_next);
   Keep(model_uhf, model7306, two_osc, OSC, ddsclk1, ddsclk2, DDS_Clk, dds_clk4);
   Keep(freq_offset1, freq_offset2, FreqOffset, has_temp, sync_allowed);
   Keep(settle_ms, mult_code, new_mults, mult_changed, dds_mult1, dds_mult2);
