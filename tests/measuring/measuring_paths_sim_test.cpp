@@ -365,6 +365,73 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, ToldBeforeEveryReading, ::testing::ValuesIn(
                            return Paths()[info.param.path].name;
                          });
 
+// The Vector Scope's readings with the instrument reset in an instant right
+// behind each of their own switches (the channel forgotten, as every other
+// setting), where the line settles before it is read: each keeps what its
+// clean run keeps, and the simulator took no reading on a channel it was not
+// told. The channel scans read right behind their switch, and a reset right
+// behind a telling's own "L" is one no reply shows: like any reset between
+// two readings that follow each other, the age of the telling bounds those
+// (the unseen resets' tests).
+class ResetBehindEachSwitch : public MeasuringPaths {};
+
+TEST_P(ResetBehindEachSwitch, KeepsWhatTheCleanRunKeeps) {
+  const Path& path = Paths()[GetParam().path];
+  model_ = path.model;
+  Begin();
+  path.prepare(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  testhook::ClearLogs();
+  Sim().Mark("clean");
+  const Outcome clean = path.run(*this);
+  ASSERT_EQ(clean.status, 0);
+  // The fault counts every "L"; the run's own are those not right behind a
+  // telling's auto power-down.
+  std::vector<int> own;
+  int sent_l = 0;
+  const auto sent = Sim().CommandsSince("clean");
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i][0] != 'L') continue;
+    if (!(i > 0 && sent[i - 1][0] == 'D')) own.push_back(sent_l);
+    ++sent_l;
+  }
+  ASSERT_FALSE(own.empty());
+  for (size_t n = 0; n < own.size(); ++n) {
+    SCOPED_TRACE("reset behind switch " + std::to_string(n + 1) + " of " +
+                 std::to_string(own.size()));
+    testhook::ClearLogs();
+    Sim().Fault("reset on L after " + std::to_string(own[n]));
+    const Outcome reset = path.run(*this);
+    Sim().Fault("none");
+    EXPECT_EQ(reset.status, 0) << test::MessageLog();
+    ASSERT_EQ(reset.kept.size(), clean.kept.size());
+    for (size_t i = 0; i < clean.kept.size(); ++i) {
+      EXPECT_NEAR(reset.kept[i].value, clean.kept[i].value,
+                  path.tolerance + 1e-6 * std::fabs(clean.kept[i].value))
+          << "at " << clean.kept[i].key;
+    }
+  }
+  EXPECT_EQ(Sim().Status("untold"), "0") << "readings not told since the reset";
+  testhook::Reset();
+}
+
+std::vector<Case> SettledSwitchPaths() {
+  std::vector<Case> out;
+  for (int p = 0; p < static_cast<int>(Paths().size()); ++p) {
+    const std::string& name = Paths()[p].name;
+    if (name.starts_with("VectorScope")) {
+      out.push_back({p, 0, At::kFirst});
+    }
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(SettledSwitches, ResetBehindEachSwitch,
+                         ::testing::ValuesIn(SettledSwitchPaths()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return Paths()[info.param.path].name;
+                         });
+
 // A Port B scan through a path weak enough that its first point is ranged
 // up the gain steps: a reply of zeros on the first re-read of the ranging
 // (below 10 MHz, where the link sets no status for it) is no level to range

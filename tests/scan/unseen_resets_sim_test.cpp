@@ -104,7 +104,7 @@ struct Readings {
   // loop may end at a failure).
   void Expect(const RandomReset& reset, int at_least) const {
     ASSERT_TRUE(reset.Done()) << "the instrument was not reset";
-    int judged = 0, failed = 0, false_before = 0;
+    int judged = 0, failed = 0, false_before = 0, false_after = 0;
     std::string first_false;
     for (const Reading& r : list) {
       const bool late = r.begun > reset.On() + kToldWithin;
@@ -117,6 +117,7 @@ struct Readings {
         continue;
       }
       ++judged;
+      false_after += r.is_true ? 0 : 1;
       if (!r.is_true && first_false.empty()) {
         first_false =
             r.what + ", " +
@@ -130,8 +131,10 @@ struct Readings {
       EXPECT_GE(judged, at_least) << "readings more than a second after the reset";
     }
     // For the record: what the reset falsified within its second.
-    std::printf("[ readings ] %zu in all, %d failed, %d false within the second, %d judged\n",
-                list.size(), failed, false_before, judged);
+    std::printf(
+        "[ readings ] %zu in all, %d failed, %d false within the second, %d judged, %d false "
+        "after it\n",
+        list.size(), failed, false_before, judged, false_after);
   }
 };
 
