@@ -9,6 +9,12 @@
 //   tellings    tellings per scan (the averaging command only they send)
 //   told_%      the first row's wall time above the second's, in % of it
 //               (goal: at most 6 %), shown on the second row
+// Then what one telling takes (with its version query, as after a wait or a
+// box, and without, as when it has aged on a live link), and Point Data's
+// Tune at 12 MHz, whose readings are 300 ms apart: each follows that wait
+// and is told first. Its counters:
+//   period_ms   from one reading to the next
+//   tellings    tellings per reading
 //
 //   build/bench/bench_told_age
 #include <benchmark/benchmark.h>
@@ -33,8 +39,10 @@
 #include "instrument/version.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/testhook.h"
 #include "platform/ui.h"
 #include "scan/freq_list.h"
+#include "scan/point_data.h"
 #include "scan/scan_a.h"
 #include "scan/state.h"
 #include "shell/dialogs.h"
@@ -127,6 +135,76 @@ void BM_ScanTold(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScanTold)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Telling(benchmark::State& state) {
+  const bool ask_first = state.range(0) != 0;
+  live_data = 1;
+  for (auto _ : state) {
+    if (!TellInstrumentState(ask_first)) {
+      state.SkipWithError("the telling failed");
+      break;
+    }
+  }
+  state.SetLabel(ask_first ? "version query first" : "on a live link");
+}
+
+BENCHMARK(BM_Telling)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PointDataTune(benchmark::State& state) {
+  constexpr uint64_t kRunMs = 15000;
+  PointWinWidth = 1024;
+  PointWinHeight = 700;
+  point_smith = point_smith_new = tone_on = voice = 0;
+  PortB_on = transmission_mode = 0;
+  double period = 0, tellings = 0;
+  int runs = 0;
+  testhook::Enable();  // the frequency dialog answered as a person would
+  for (auto _ : state) {
+    testhook::Answer a;
+    a.caption = " Enter Frequency (MHz)";
+    a.texts = {{1, "12"}};
+    a.press = 2;  // Tune
+    testhook::QueueAnswer(a);
+    pointwin_run = pointdata_on = 0;
+    // From the first reading shown to the close: the readings between (a
+    // part of a period at the end, under 2 % of the run).
+    const std::string mark = "tune" + std::to_string(runs);
+    uint64_t first = 0, last = 0;
+    testhook::SetPumpHook([&] {
+      if (last != 0 || pointwin_run == 0 || pointdata_on == 0) return;
+      if (first == 0) {
+        first = TickMs64();
+        bench->sim->Mark(mark);
+      }
+      if (TickMs64() - first < kRunMs) return;
+      last = TickMs64();
+      bench->sim->Mark(mark + " closed");
+      PostEvent(point_win, kEvClose);
+    });
+    PointDataMode();
+    testhook::SetPumpHook(nullptr);
+    long readings = 0, told = 0;
+    const auto sent = bench->sim->CommandsSince(mark);
+    const auto after = bench->sim->CommandsSince(mark + " closed");
+    for (size_t i = 0; i + after.size() < sent.size(); ++i) {
+      readings += !sent[i].empty() && sent[i][0] == 'E';
+      told += !sent[i].empty() && sent[i][0] == 'J';
+    }
+    if (vna_status != 0 || readings < 3 || last == 0) {
+      state.SkipWithError("Tune did not read on");
+      break;
+    }
+    period += static_cast<double>(last - first) / readings;
+    tellings += static_cast<double>(told) / readings;
+    ++runs;
+  }
+  testhook::Enable(false);
+  if (runs == 0) return;
+  state.counters["period_ms"] = period / runs;
+  state.counters["tellings"] = tellings / runs;
+}
+
+BENCHMARK(BM_PointDataTune)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vna
