@@ -33,8 +33,10 @@ class Panels : public PanelSim, public ::testing::WithParamInterface<std::string
   // coming at once (a click after a box, or one on a link idle for longer
   // than the gaps between readings, first tells it everything it may have
   // forgotten: the told-state tables test that).
+  // Told just now, so that no telling for the age of the last one falls
+  // inside the click either.
   static void FreshLink() {
-    EnsureInstrumentTold();
+    if (EnsureInstrumentTold() == Telling::kFresh) TellInstrumentState(false);
     InstrumentAnswered();  // the checks between two clicks take no pause
   }
   Commands ClickSends(Dialog& d, int id, size_t least) {
