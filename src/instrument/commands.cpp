@@ -53,13 +53,21 @@ double AmplitudePercent(double percent) {
   return percent > 100 ? 100 : percent;
 }
 
+std::string AmplitudeCommand(double percent) {
+  return "M" + HexDigits(AmplitudeCode(percent), 4);
+}
+
+std::string RelayCommand() {
+  return Bytes("K", {40 + 2 * relayB + relayA});
+}
+
 void SendAmplitude(double percent) {
-  Send("M" + HexDigits(AmplitudeCode(percent), 4));
+  Send(AmplitudeCommand(percent));
   SettleMs(20);
 }
 
 void SendRelays() {
-  Send(Bytes("K", {40 + 2 * relayB + relayA}));
+  Send(RelayCommand());
   SettleMs(5);
 }
 
@@ -230,9 +238,6 @@ void SelectOsc(int n) {
 
 namespace {
 
-// Whether the instrument answers now. Switched off and on, it came back at
-// 57600: a link the program raised to 115000 reaches it only once it is
-// raised again.
 // The instrument answers "L" at once: a measurement reply's patience.
 constexpr int kMuxReplyEmptyReads = 500;
 
@@ -248,6 +253,9 @@ bool SendMuxAgain() {
   return answered;
 }
 
+// Whether the instrument answers now. Switched off and on, it came back at
+// 57600: a link the program raised to 115000 reaches it only once it is
+// raised again.
 bool InstrumentAnswersNow() {
   if (AnswersAtLinkSpeed()) return true;
   if (baudrate != kBaudHigh) return false;
@@ -287,11 +295,11 @@ bool TellInstrumentState(bool ask_first) {
   // One that was never sent the amplitude runs at its power-up amplitude,
   // which need not be the one the program holds.
   if (last_dds_amp < 0) last_dds_amp = AmplitudePercent(DDS_Amplitude);
-  Send("M" + HexDigits(AmplitudeCode(last_dds_amp), 4));
+  Send(AmplitudeCommand(last_dds_amp));
   settle = 20;
   SendGainBytes(GainBytes());
   PrintGainLine();
-  Send(Bytes("K", {40 + 2 * relayB + relayA}));
+  Send(RelayCommand());
   Send(Bytes("K", {168 + dds_power_sent}));
   WriteDirect(autopoweroff != 0 ? "D1" : "D0");
   // The multiplexer comes up on channel 0: the channel last switched to

@@ -92,17 +92,26 @@ class CalBSim : public CalSim {
   void AnswerMultichannelUpToChannel2() {
     GetDayNumber();
     Mux_Cal = day_number;  // one cleaning cycle
-    AnswerLimits("1", "30", "1");
-    AnswerPrompt("short");
-    AnswerPrompt("open");
-    AnswerPrompt("load");
-    AnswerRstd("50");
-    AnswerBox(kIdYes, " Cal B Option ");
+    AnswerUpToPortB();
     AnswerPrompt("");  // the reference line on channel 1
     AnswerPrompt("");  // save
     AnswerDialog(" Enter a comment", {{1, "multi"}}, 2);
     testhook::QueueFileAnswer(dir / "multi.vcal");
     AnswerBox(kIdOk, " Calibration");
+  }
+  // Channel 2's Port B calibration file against channel 1's, in dB at their
+  // fifth record.
+  double ChannelTwoAgainstOneDb() {
+    mux_chan = 0;
+    double ratio[3] = {};
+    for (int chan : {1, 2}) {
+      file_name = dir / ("multi.chan" + std::to_string(chan));
+      GetPortACal(0);
+      EXPECT_EQ(vna_status, 0);
+      EXPECT_EQ(PortB_cal, 1);
+      ratio[chan] = CalDataB[5].ratio_low;
+    }
+    return 20 * std::log10(ratio[2] / ratio[1]);
   }
   static void RunCalB() {
     Watchdog dog(std::chrono::seconds(100), "a Port B calibration");
@@ -240,15 +249,7 @@ TEST_P(CalBModels, AChannelCalibratedAfterAPowerCycleAtItsBoxIsMeasuredOnItsOwnL
   ExpectScriptFollowed();
   EXPECT_EQ(testhook::MsgBoxes().back().text, " Multichannel cal for 2 channels is complete.");
   EXPECT_EQ(Sim().Status("untold"), "0") << "readings on a channel the instrument was not told";
-  mux_chan = 0;
-  double ratio[3] = {};
-  for (int chan : {1, 2}) {
-    file_name = dir / ("multi.chan" + std::to_string(chan));
-    GetPortACal(0);
-    ASSERT_EQ(vna_status, 0);
-    ratio[chan] = CalDataB[5].ratio_low;
-  }
-  EXPECT_NEAR(20 * std::log10(ratio[2] / ratio[1]), -6, 0.1) << "channel 2's own line";
+  EXPECT_NEAR(ChannelTwoAgainstOneDb(), -6, 0.1) << "channel 2's own line";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, CalBModels, ::testing::Values("uhf", "7306"));
@@ -663,33 +664,12 @@ TEST_F(CalBSim, MultichannelCalibrationWritesAFilePerChannelUntilNo) {
   EXPECT_FALSE(std::filesystem::exists(dir / "multi.vcal"));
 
   // Channel 2 holds its own line: 6 dB below channel 1's.
-  mux_chan = 0;
-  double ratio[3] = {};
-  for (int chan : {1, 2}) {
-    file_name = dir / ("multi.chan" + std::to_string(chan));
-    GetPortACal(0);
-    ASSERT_EQ(vna_status, 0);
-    EXPECT_EQ(PortB_cal, 1);
-    ratio[chan] = CalDataB[5].ratio_low;
-  }
-  EXPECT_NEAR(20 * std::log10(ratio[2] / ratio[1]), -6, 0.1);
+  EXPECT_NEAR(ChannelTwoAgainstOneDb(), -6, 0.1);
 }
 
 TEST_F(CalBSim, MultichannelStopsAtAFailedChannel) {
   BeginB("uhf", {"--chan", "2=isolated"});
-  GetDayNumber();
-  Mux_Cal = day_number;
-  AnswerLimits("1", "30", "1");
-  AnswerPrompt("short");
-  AnswerPrompt("open");
-  AnswerPrompt("load");
-  AnswerRstd("50");
-  AnswerBox(kIdYes, " Cal B Option ");
-  AnswerPrompt("");
-  AnswerPrompt("");
-  AnswerDialog(" Enter a comment", {{1, "multi"}}, 2);
-  testhook::QueueFileAnswer(dir / "multi.vcal");
-  AnswerBox(kIdOk, " Calibration");
+  AnswerMultichannelUpToChannel2();
   AnswerBox(kIdYes, " Chan 2 ");
   AnswerBox(kIdNo, " Check through cable");
   AnswerBox(kIdOk, " Cal Problem");

@@ -123,10 +123,7 @@ class DamagedReplyCal : public CalSim, public ::testing::WithParamInterface<std:
     AnswerPrompt("open");
     AnswerPrompt("load");
     AnswerRstd("50");
-    AnswerBox(kIdNo, " Cal B Option ");
-    AnswerPrompt("");  // save
-    AnswerDialog(" Enter a comment", {{1, "line"}}, 2);
-    testhook::QueueFileAnswer(dir / file);
+    AnswerSave("line", file);
     RunBandCal();
     return vna_status == 0 && PortA_cal == 1 && cal_unsaved == 0 && testhook::PendingAnswers() == 0;
   }

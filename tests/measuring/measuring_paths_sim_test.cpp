@@ -57,6 +57,13 @@ const Fault kFaults[] = {
 };
 // clang-format on
 
+// Whether command i of those sent is a multiplexer switch of the run's own:
+// a telling sends the channel in force again, last, right behind the auto
+// power-down.
+bool OwnSwitch(const std::vector<std::vector<uint8_t>>& sent, size_t i) {
+  return sent[i][0] == 'L' && !(i > 0 && sent[i - 1][0] == 'D');
+}
+
 // The supply, temperature and external port queries of each path's clean
 // run (none for a path not named). Every case checks them, so a path that
 // starts or stops querying is seen here.
@@ -174,13 +181,9 @@ TEST_P(MeasuringPaths, AFailedReadingIsSaidAndNothingUnmeasuredIsKept) {
       << "the supply queries of " << path.name << " are not those kQueries lists";
   ASSERT_EQ(std::stol(Sim().Status("temperatures")) - temperatures, queries.temperature)
       << "the temperature queries of " << path.name << " are not those kQueries lists";
-  // The path's own: a telling sends the channel in force again, last,
-  // right behind the auto power-down.
   long extports = 0;
   const auto sent = Sim().CommandsSince("clean run");
-  for (size_t i = 0; i < sent.size(); ++i) {
-    extports += sent[i][0] == 'L' && !(i > 0 && sent[i - 1][0] == 'D');
-  }
+  for (size_t i = 0; i < sent.size(); ++i) extports += OwnSwitch(sent, i);
   ASSERT_EQ(extports, queries.extport)
       << "the external port queries of " << path.name << " are not those kQueries lists";
   // A path that reads nowhere below fault.under takes the fault at any reading.
@@ -385,14 +388,13 @@ TEST_P(ResetBehindEachSwitch, KeepsWhatTheCleanRunKeeps) {
   Sim().Mark("clean");
   const Outcome clean = path.run(*this);
   ASSERT_EQ(clean.status, 0);
-  // The fault counts every "L"; the run's own are those not right behind a
-  // telling's auto power-down.
+  // The fault counts every "L", a telling's too.
   std::vector<int> own;
   int sent_l = 0;
   const auto sent = Sim().CommandsSince("clean");
   for (size_t i = 0; i < sent.size(); ++i) {
     if (sent[i][0] != 'L') continue;
-    if (!(i > 0 && sent[i - 1][0] == 'D')) own.push_back(sent_l);
+    if (OwnSwitch(sent, i)) own.push_back(sent_l);
     ++sent_l;
   }
   ASSERT_FALSE(own.empty());

@@ -197,41 +197,22 @@ void ExportReadsRaised(ToldStateSim& t, int off_ms) {
 // Two mailbox requests in a row, the instrument switched off and on while
 // the mailbox polls between them.
 void MailboxInARow(ToldStateSim& t, int off_ms) {
-  const std::string& key = testing::kMailboxKey;
-  const auto request = ToldStateSim::WriteMailboxRequest;
-  StoreWrite(key, "dataready", "null");
-  main_loop_on = 1;
-  regctl_mode = 2;
-  testhook::AnswerAlways(" Hardware Reset", kIdRetry);
   Seen seen;
-  int answered = 0;
+  int answers = 0;
   std::unique_ptr<PowerCycler> cycler;
-  request();
-  testhook::SetPumpHook([&] {
-    if (ScanAInProgress()) return;
-    const std::string ready = StoreRead(key, "csvready", "");
-    if (ready.empty()) return;
-    StoreWrite(key, "csvready", "");
-    ++answered;
-    if (ready.starts_with("error") || scana_ok != 1) seen.failed = true;
+  ToldStateSim::MailboxRequestsInARow([&](int answered, bool failed) {
+    answers = answered;
+    if (failed) seen.failed = true;
     for (int i = 0; i < scan_npoints; ++i) {
       seen.Reading(PortAIsTrue(scanA_Rs[i], scanA_Xs[i]),
                    "request " + std::to_string(answered) + " at " + std::to_string(scanA_freq[i]) +
                        " MHz: " + Text(scanA_Rs[i], scanA_Xs[i]));
     }
-    if (answered == 1) {
-      cycler = std::make_unique<PowerCycler>(t.Simulator(), 0, 20, off_ms);
-      request();
-    } else {
-      main_loop_on = 0;
-    }
+    if (answered > 1) return false;
+    cycler = std::make_unique<PowerCycler>(t.Simulator(), 0, 20, off_ms);
+    return true;
   });
-  test::Watchdog dog(std::chrono::seconds(60), "the mailbox");
-  RegistryControl();
-  testhook::SetPumpHook(nullptr);
-  testhook::AnswerAlways(" Hardware Reset", 0);
-  main_loop_on = 1;
-  ASSERT_EQ(answered, 2);
+  ASSERT_EQ(answers, 2);
   ASSERT_TRUE(cycler->Done());
   seen.Expect(2 * 21, true);
 }

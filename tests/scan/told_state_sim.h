@@ -16,12 +16,16 @@
 #include <tuple>
 #include <vector>
 
+#include "graph/markers.h"
+#include "graph/state.h"
 #include "instrument/serial_link.h"
 #include "platform/store.h"
 #include "scan/point_data.h"
+#include "scan/scan_a.h"
 #include "scan/scan_sim.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/mailbox.h"
 #include "shell/setup_dialogs.h"
 #include "shell/vna_exports.h"
 #include "support/mailbox_request.h"
@@ -300,6 +304,46 @@ class ToldStateSim : public ScanSim,
       StoreWrite(key, name, text);
     }
     StoreWrite(key, "dataready", "1");
+  }
+  // Port A requests over 5 to 15 MHz answered one after the other by the
+  // mailbox's polling loop, a Hardware Reset box answered Retry: each answer
+  // goes to `answered` (its count from 1, and whether it failed, with the
+  // scan it answered in the scan arrays), which says whether another request
+  // follows; the loop ends after the first answer it says no to.
+  static void MailboxRequestsInARow(const std::function<bool(int, bool)>& answered) {
+    const std::string& key = testing::kMailboxKey;
+    StoreWrite(key, "dataready", "null");
+    main_loop_on = 1;
+    regctl_mode = 2;
+    testhook::AnswerAlways(" Hardware Reset", kIdRetry);
+    int count = 0;
+    WriteMailboxRequest();
+    testhook::SetPumpHook([&] {
+      if (ScanAInProgress()) return;
+      const std::string ready = StoreRead(key, "csvready", "");
+      if (ready.empty()) return;
+      StoreWrite(key, "csvready", "");
+      if (answered(++count, ready.starts_with("error") || scana_ok != 1)) {
+        WriteMailboxRequest();
+      } else {
+        main_loop_on = 0;
+      }
+    });
+    test::Watchdog dog(std::chrono::seconds(60), "the mailbox");
+    RegistryControl();
+    testhook::SetPumpHook(nullptr);
+    testhook::AnswerAlways(" Hardware Reset", 0);
+    main_loop_on = 1;
+  }
+  // A Port A scan over 5 to 15 MHz with markers 1 to 3 at 6, 10 and 14 MHz,
+  // the marker window set to measure them anew, Rs among its columns.
+  void ThreeMarkersOnAScan() {
+    ScanA();
+    ClearMarkers();
+    const double at[] = {6, 10, 14};
+    for (int i = 1; i <= 3; ++i) markers[i].Freq = at[i - 1];
+    plot_rsA = 1;
+    marker_measure = 1;
   }
   void Mailbox(const char* port) {
     testing::MailboxRequest(

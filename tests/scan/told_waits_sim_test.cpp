@@ -143,11 +143,6 @@ void RecyclePause(ToldStateSim& t) {
 // instrument was switched off and on meanwhile.
 void MailboxPolling(ToldStateSim& t) {
   const std::string& key = testing::kMailboxKey;
-  StoreWrite(key, "csvready", "");
-  for (const auto& [name, text] : std::map<std::string, std::string>{
-           {"startfreq", "5"}, {"endfreq", "15"}, {"deltafreq", "0.5"}, {"scanport", "0"}}) {
-    StoreWrite(key, name, text);
-  }
   StoreWrite(key, "dataready", "null");
   main_loop_on = 1;
   regctl_mode = 2;
@@ -156,7 +151,7 @@ void MailboxPolling(ToldStateSim& t) {
     if (!requested) {
       requested = true;
       t.PowerCycle();
-      StoreWrite(key, "dataready", "1");
+      ToldStateSim::WriteMailboxRequest();
     }
     if (!StoreRead(key, "csvready", "").empty()) main_loop_on = 0;
   });
@@ -227,12 +222,7 @@ struct LimitsAside {
 // reset in an instant in its pause after the second pass, the window closed
 // after the fourth. Every pass after the reset reads the device.
 void MarkerWindowPause(ToldStateSim& t) {
-  t.ScanA();
-  ClearMarkers();
-  const double at[] = {6, 10, 14};
-  for (int i = 1; i <= 3; ++i) markers[i].Freq = at[i - 1];
-  plot_rsA = 1;
-  marker_measure = 1;
+  t.ThreeMarkersOnAScan();
   // The last row of a pass is printed just before its pause.
   auto last_rows = [] {
     int n = 0;

@@ -189,44 +189,22 @@ void ExportReads(UnseenResets& t, bool port_b, int gap_ms, int off_ms) {
 
 // Mailbox requests of Port A one after the other over 5 to 15 MHz.
 void MailboxRequests(UnseenResets& t, int off_ms) {
-  const std::string& key = testing::kMailboxKey;
-  const auto request = ToldStateSim::WriteMailboxRequest;
-  StoreWrite(key, "dataready", "null");
-  main_loop_on = 1;
-  regctl_mode = 2;
-  testhook::AnswerAlways(" Hardware Reset", kIdRetry);
   Readings seen;
   RandomReset reset(t.Simulator(), 100, 1500, off_ms, t.seed_);
   SCOPED_TRACE("reset " + std::to_string(reset.AtMs()) + " ms into the loop, seed " +
                std::to_string(t.seed_));
   const auto cap = Clock::now() + std::chrono::seconds(20);
-  int answered = 0;
   auto begun = Clock::now();
-  request();
-  testhook::SetPumpHook([&] {
-    if (ScanAInProgress()) return;
-    const std::string ready = StoreRead(key, "csvready", "");
-    if (ready.empty()) return;
-    StoreWrite(key, "csvready", "");
-    ++answered;
-    const int status = ready.starts_with("error") || scana_ok != 1 ? 1 : 0;
+  ToldStateSim::MailboxRequestsInARow([&](int answered, bool failed) {
     for (int i = 0; i < scan_npoints; ++i) {
-      seen.Add(begun, PortAIsTrue(scanA_Rs[i], scanA_Xs[i]), status,
+      seen.Add(begun, PortAIsTrue(scanA_Rs[i], scanA_Xs[i]), failed ? 1 : 0,
                "request " + std::to_string(answered) + " at " + std::to_string(scanA_freq[i]) +
                    " MHz: " + Text(scanA_Rs[i], scanA_Xs[i]));
     }
-    if (reset.ReadLongEnough() || Clock::now() > cap) {
-      main_loop_on = 0;
-    } else {
-      begun = Clock::now();
-      request();
-    }
+    if (reset.ReadLongEnough() || Clock::now() > cap) return false;
+    begun = Clock::now();
+    return true;
   });
-  test::Watchdog dog(std::chrono::seconds(60), "the mailbox");
-  RegistryControl();
-  testhook::SetPumpHook(nullptr);
-  testhook::AnswerAlways(" Hardware Reset", 0);
-  main_loop_on = 1;
   seen.Expect(reset, 2 * 21);
 }
 
@@ -343,12 +321,7 @@ void Recycle(UnseenResets& t, int pause_ms, int off_ms) {
 // read long enough after the reset. A marker's reading is judged from when
 // its value before was seen.
 void MarkerRecycle(UnseenResets& t, int off_ms) {
-  t.ScanA();
-  ClearMarkers();
-  const double at[] = {6, 10, 14};
-  for (int i = 1; i <= 3; ++i) markers[i].Freq = at[i - 1];
-  plot_rsA = 1;
-  marker_measure = 1;
+  t.ThreeMarkersOnAScan();
   testhook::AnswerAlways(" Hardware Reset", kIdRetry);
   Readings seen;
   std::unique_ptr<RandomReset> reset;
